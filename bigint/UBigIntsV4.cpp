@@ -1,0 +1,1 @@
+#include "vorlane/UBigIntsV4.h"

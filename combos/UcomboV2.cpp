@@ -1,0 +1,1 @@
+#include "vorlane/UcomboV2.h"

@@ -1,0 +1,23 @@
+// An outside program that uses every installed unit through its public
+// header; it exits non-zero when an answer is wrong.
+#include <vorlane/MathsLib.h>
+#include <vorlane/Platform.h>
+#include <vorlane/UBigIntsV4.h>
+#include <vorlane/UcomboV2.h>
+
+#include <cstdio>
+
+int main() {
+  int failures = 0;
+  auto check = [&](bool ok, const char* what) {
+    if (!ok) {
+      std::fprintf(stderr, "consumer: %s\n", what);
+      ++failures;
+    }
+  };
+
+  vorlane::RandSeed64 = 0;
+  check(vorlane::Random64() == 1.0L / 18446744073709551616.0L, "Random64 from seed 0");
+
+  return failures == 0 ? 0 : 1;
+}
