@@ -1,1 +1,8 @@
 #include "vorlane/UBigIntsV4.h"
+
+namespace vorlane {
+
+void UBigIntsV4Startup() {}
+void UBigIntsV4Shutdown() {}
+
+}  // namespace vorlane

@@ -7,6 +7,15 @@
 
 namespace vorlane {
 
+/// \name Unit start-up and shut-down
+/// The program runs MathsLibStartup before any window exists and
+/// MathsLibShutdown after its message loop. A caller that runs neither
+/// still finds the unit started on first use.
+/// @{
+void MathsLibStartup();
+void MathsLibShutdown();
+/// @}
+
 /// \name 64-bit pseudo-random generator
 /// A linear congruential generator modulo 2^64 (multiplier
 /// 6364136223846793005, increment 1), separate from the general generator of

@@ -16,8 +16,13 @@ int main() {
     }
   };
 
+  // MathsLib
   vorlane::RandSeed64 = 0;
   check(vorlane::Random64() == 1.0L / 18446744073709551616.0L, "Random64 from seed 0");
+
+  // UBigIntsV4
+
+  // UcomboV2
 
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,8 @@
+#include "vorlane/MathsLib.h"
+
+namespace vorlane {
+
+void MathsLibStartup() {}
+void MathsLibShutdown() {}
+
+}  // namespace vorlane
