@@ -19,6 +19,10 @@ int main() {
   // MathsLib
   vorlane::RandSeed64 = 0;
   check(vorlane::Random64() == 1.0L / 18446744073709551616.0L, "Random64 from seed 0");
+  check(vorlane::SharedPrimes().GetNthPrime(78499) == 1000003, "SharedPrimes built on first use");
+  vorlane::SharedPrimes().GetFactors(1000070001221);
+  check(vorlane::SharedPrimes().nbrfactors == 2 && vorlane::SharedPrimes().Factors[2] == 1000037,
+        "GetFactors beyond the table");
 
   // UBigIntsV4
 
