@@ -1,0 +1,256 @@
+// The record, the unit base, the pool of temporaries and the assignments.
+#include "UBigIntsV4Internal.h"
+
+#include "vorlane/Platform.h"
+
+#include <algorithm>
+
+namespace vorlane {
+namespace bigint_detail {
+
+int32_t LimbBase = 1000;
+int32_t LimbDigits = 0;
+std::vector<TInteger> ScratchPool;
+int32_t ScratchInUse = 0;
+bool FreeOnRelease = false;
+
+namespace {
+
+bool started = false;
+constexpr int32_t kPoolSize = 20;
+
+// Magnitude of an int64_t without overflow for the most negative one.
+uint64_t Magnitude(int64_t v) {
+  return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+}
+
+}  // namespace
+
+void EnsureStarted() {
+  if (!started) UBigIntsV4Startup();
+}
+
+void SetLimbBase(int32_t Request) {
+  LimbBase = 10;
+  LimbDigits = 1;
+  Request = std::clamp(Request, 10, 1000000);
+  // Rounds at 11 x 10^k rather than at the powers themselves, so 109 gives
+  // 100 and 110 gives 1000.
+  while (Request > 10) {
+    ++LimbDigits;
+    Request /= 10;
+    LimbBase *= 10;
+  }
+  if (ScratchInUse > 0)
+    ShowNotice("Warning - Base value changed,\rall scratchpad variables have been released");
+  ScratchPool.assign(kPoolSize, TInteger{});
+  for (auto& entry : ScratchPool) {
+    entry.Base = LimbBase;
+    entry.AssignZero();
+  }
+  ScratchInUse = 0;
+}
+
+namespace {
+
+// The entry a take hands out; the pool grows by one when all are taken.
+void TakeEntry(TInteger& Dest) {
+  EnsureStarted();
+  if (ScratchInUse == static_cast<int32_t>(ScratchPool.size())) {
+    TInteger entry;
+    entry.Base = LimbBase;
+    entry.AssignZero();
+    ScratchPool.push_back(std::move(entry));
+  }
+  // A taken value is the caller's own copy; the entry only keeps the count.
+  Dest.Base = LimbBase;
+  ++ScratchInUse;
+}
+
+}  // namespace
+
+void TakeScratchCopy(const TInteger& Source, TInteger& Dest) {
+  TakeEntry(Dest);
+  Dest.fDigits.clear();
+  Dest.Sign = 0;
+  Dest.Assign(Source);
+}
+
+void TakeScratchInt(TInteger& Dest, int64_t Value) {
+  TakeEntry(Dest);
+  Dest.Assign(Value);
+}
+
+void TakeScratchZero(TInteger& Dest) { TakeScratchInt(Dest, 0); }
+
+void ReleaseScratch(TInteger& Value) {
+  if (FreeOnRelease) {
+    TDigits().swap(Value.fDigits);
+    Value.Sign = 0;
+    return;
+  }
+  if (ScratchInUse > 0) {
+    --ScratchInUse;
+    auto& entry = ScratchPool[static_cast<size_t>(ScratchInUse)];
+    entry.fDigits.resize(1);
+    entry.fDigits.shrink_to_fit();
+  }
+}
+
+void SetLimbCount(TInteger& Value, int32_t Count) {
+  Value.fDigits.resize(static_cast<size_t>(std::max(Count, 0)), 0);
+}
+
+int32_t LimbCount(const TInteger& Value) { return static_cast<int32_t>(Value.fDigits.size()); }
+
+void Prepare(TInteger& v) {
+  if (v.Base == 0) {
+    EnsureStarted();
+    v.Base = LimbBase;
+  }
+  if (v.fDigits.empty()) v.AssignZero();
+}
+
+const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder) {
+  if (v.Base == base && !v.fDigits.empty()) return v;
+  holder = TInteger{};
+  holder.Base = base;
+  holder.Assign(v);
+  return holder;
+}
+
+}  // namespace bigint_detail
+
+using namespace bigint_detail;
+
+void UBigIntsV4Startup() {
+  if (started) return;
+  started = true;
+  SetLimbBase(100000);
+  GeneralRandomize();
+}
+
+void UBigIntsV4Shutdown() {
+  std::vector<TInteger>().swap(ScratchPool);
+  ScratchInUse = 0;
+  started = false;
+}
+
+TInteger::TInteger(int64_t initialValue) {
+  EnsureStarted();
+  Base = LimbBase;
+  Assign(initialValue);
+}
+
+TInteger TInteger::Create(int64_t initialValue) { return TInteger(initialValue); }
+
+void TInteger::Free() {
+  TDigits().swap(fDigits);
+  Sign = 0;
+}
+
+void TInteger::AssignZero() {
+  fDigits.assign(1, 0);
+  Sign = 0;
+}
+
+void TInteger::AssignOne() {
+  fDigits.assign(1, 1);
+  Sign = 1;
+}
+
+void TInteger::SetSign(int32_t s) { Sign = s > 0 ? 1 : (s < 0 ? -1 : 0); }
+
+void TInteger::Assign(int64_t I2) {
+  EnsureStarted();
+  Base = LimbBase;
+  uint64_t m = Magnitude(I2);
+  if (m < static_cast<uint64_t>(Base)) {
+    AssignSmall(I2);
+    return;
+  }
+  const auto b = static_cast<uint64_t>(Base);
+  fDigits.clear();
+  fDigits.reserve(20);
+  while (m != 0) {
+    fDigits.push_back(static_cast<int64_t>(m % b));
+    m /= b;
+  }
+  Sign = I2 < 0 ? -1 : 1;
+  Normalize();
+}
+
+void TInteger::AssignSmall(int64_t Value) {
+  if (Base == 0) {
+    EnsureStarted();
+    Base = LimbBase;
+  }
+  const uint64_t m = Magnitude(Value);
+  if (m >= static_cast<uint64_t>(Base)) {
+    Assign(Value);
+  } else if (Value == 0) {
+    AssignZero();
+  } else {
+    Sign = Value < 0 ? -1 : 1;
+    fDigits.assign(1, static_cast<int64_t>(m));
+  }
+}
+
+void TInteger::Assign(const TInteger& I2) {
+  if (this == &I2) {
+    Prepare(*this);
+    return;
+  }
+  const int32_t sourceBase = EffectiveBase(I2);
+  if (Base == 0) Base = sourceBase;
+  if (Base == sourceBase) {
+    fDigits = I2.fDigits;
+    Sign = I2.Sign;
+    Normalize();
+    return;
+  }
+  TInteger text = I2;
+  text.Base = sourceBase;
+  Assign(std::string_view(text.ConvertToDecimalString(false)));
+}
+
+void TInteger::Normalize() {
+  if (fDigits.empty()) {
+    AssignZero();
+    return;
+  }
+  size_t top = fDigits.size() - 1;
+  while (top > 0 && fDigits[top] == 0) --top;
+  fDigits.resize(top + 1);
+  if (top == 0 && fDigits[0] == 0) Sign = 0;
+}
+
+int32_t TInteger::DigitsPerLimb() const {
+  if (Base == LimbBase && LimbDigits != 0) return LimbDigits;
+  int32_t digits = 0;
+  for (int32_t b = Base; b > 1; b /= 10) ++digits;
+  return digits;
+}
+
+namespace {
+
+int32_t DecimalDigits(int64_t v) {
+  int32_t d = 0;
+  while (v > 0) {
+    ++d;
+    v /= 10;
+  }
+  return d;
+}
+
+}  // namespace
+
+int32_t TInteger::DigitCount() const {
+  if (fDigits.empty()) return 0;
+  const int64_t top = fDigits.back();
+  int32_t count = DigitsPerLimb() * static_cast<int32_t>(fDigits.size() - 1);
+  if (top > 0) count += DecimalDigits(top);
+  return count;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,292 @@
+// Modular powers, gcd, modular inverse, primality and random values.
+#include "UBigIntsV4Internal.h"
+
+#include "vorlane/Platform.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vorlane {
+namespace bigint_detail {
+namespace {
+
+bool IsOneValue(const TInteger& v) {
+  return v.Sign == 1 && v.fDigits.size() == 1 && v.fDigits[0] == 1;
+}
+
+// |v| mod d for a small d, without changing v.
+uint64_t SmallRemainder(const TInteger& v, uint64_t d) {
+  const Divider div(d);
+  const auto base = static_cast<uint64_t>(EffectiveBase(v));
+  uint64_t rem = 0;
+  for (size_t i = v.fDigits.size(); i-- > 0;) {
+    const uint64_t cur = rem * base + static_cast<uint64_t>(v.fDigits[i]);
+    rem = cur - div.Div(cur) * d;
+  }
+  return rem;
+}
+
+// Trial divisors 11, 13, 17, 19, 23, 25, ...: every 6j - 1 and 6j + 1.
+template <typename Visit>
+bool TrialDivisors(uint64_t limit, bool inclusive, Visit visit) {
+  uint64_t d = 11, step = 2;
+  while (inclusive ? d <= limit : d < limit) {
+    if (!visit(d)) return false;
+    d += step;
+    step = 6 - step;
+  }
+  return true;
+}
+
+// One Miller-Rabin round with base a for n - 1 = 2^s * d.
+bool MillerRabinRound(const TInteger& n, const TInteger& nMinus1, const TInteger& d, int64_t s,
+                      int64_t a) {
+  Scratch x(a);
+  x->ModPow(d, n);
+  for (int64_t i = 0; i < s; ++i) {
+    Scratch y(*x);
+    y->Square();
+    y->Modulo(n);
+    if (IsOneValue(*y) && !IsOneValue(*x) && x->Compare(nMinus1) != 0) return false;
+    x->Assign(*y);
+  }
+  return IsOneValue(*x);
+}
+
+// Random decimal digits below `limit` appended to `text`.
+void AppendRandomDigits(std::string& text, int64_t count, int32_t limit) {
+  for (int64_t i = 0; i < count; ++i) text.push_back(static_cast<char>('0' + GeneralRandom(limit)));
+}
+
+}  // namespace
+}  // namespace bigint_detail
+
+using namespace bigint_detail;
+
+void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+  Prepare(*this);
+  Scratch e(I2);
+  Scratch mod(m);
+  if (e->IsZero()) {
+    AssignOne();
+    return;
+  }
+  if (e->IsNegative() || mod->IsZero()) return;
+  Scratch acc(1);
+  if (IsOneValue(*e)) {
+    Modulo(*mod);
+    acc->Assign(*this);
+  } else {
+    do {
+      if (e->IsOdd()) {
+        acc->Mult(*this);
+        acc->Modulo(*mod);
+      }
+      DivideBy2(*e);
+      Square();
+      Modulo(*mod);
+    } while (!IsOneValue(*e));
+    acc->Mult(*this);
+    acc->Modulo(*mod);
+  }
+  Assign(*acc);
+}
+
+void TInteger::Gcd(const TInteger& I2) {
+  Prepare(*this);
+  Scratch g0(I2);
+  Scratch g1(*this);
+  if (MagnitudeCompare(*g1, *g0) > 0) std::swap(*g0, *g1);
+  if (g1->IsZero() || g0->IsZero()) {
+    AssignZero();
+    return;
+  }
+  TInteger* g[2] = {&*g0, &*g1};
+  int i = 0, j = 1;
+  do {
+    g[i]->Modulo(*g[j]);
+    if (!g[i]->IsZero()) std::swap(i, j);
+  } while (!g[i]->IsZero());
+  Assign(*g[j]);
+  AbsoluteValue();
+}
+
+void TInteger::Gcd(int64_t I2) {
+  Scratch t(I2);
+  Gcd(*t);
+}
+
+void TInteger::InvMod(const TInteger& I2) {
+  Prepare(*this);
+  Scratch modulus(I2);
+  if (IsZero() || modulus->IsZero()) {
+    AssignZero();
+    return;
+  }
+  const int32_t s = Sign;
+  modulus->AbsoluteValue();
+  Scratch M(*modulus);
+  Scratch a(*this);
+  a->AbsoluteValue();
+  a->Modulo(*M);
+  Scratch q, r(1), x1(1), x2(0), t(0), qx(0);
+  do {
+    q->Assign(*M);
+    q->DivideRem(*a, *r);
+    if (!r->IsZero()) {
+      M->Assign(*a);
+      a->Assign(*r);
+    }
+    t->Assign(*x1);
+    qx->Assign(*q);
+    qx->Mult(*x1);
+    x1->Assign(*x2);
+    x1->Subtract(*qx);
+    x2->Assign(*t);
+  } while (!r->IsZero());
+  if (!IsOneValue(*a)) {
+    AssignZero();
+    return;
+  }
+  if (s < 0) t->ChangeSign();
+  if (t->IsNegative() && s > 0) t->Add(*modulus);
+  if (t->IsPositive() && s < 0) t->Subtract(*modulus);
+  Assign(*t);
+}
+
+bool TInteger::IsProbablyPrime() const {
+  if (fDigits.empty() || Sign <= 0) return false;  // zero and negative values are not prime
+  const int64_t last = fDigits[0] % 10;
+  int64_t small = 0;
+  const bool fits = ConvertToInt64(small);
+  if (fits && small < 10) return last == 2 || last == 3 || last == 5 || last == 7;
+  if (last != 1 && last != 3 && last != 7 && last != 9) return false;
+  if (SmallRemainder(*this, 3) == 0 || SmallRemainder(*this, 7) == 0) return false;
+  if (fits && small <= 120) return true;
+  if (fits && small < 1000000) {
+    const auto N = static_cast<uint64_t>(small);
+    auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(N)));
+    while (r * r > N) --r;
+    while ((r + 1) * (r + 1) <= N) ++r;
+    return TrialDivisors(r, true, [&](uint64_t d) { return N % d != 0; });
+  }
+  const int32_t base = EffectiveBase(*this);
+  const uint64_t bound = base <= 10 ? 32 : (base <= 100 ? 100 : 200);
+  if (!TrialDivisors(bound, false, [&](uint64_t d) { return SmallRemainder(*this, d) != 0; }))
+    return false;
+  Scratch n(*this);
+  Scratch nMinus1(*this);
+  nMinus1->Subtract(1);
+  Scratch d(*nMinus1);
+  int64_t s = 0;
+  while (!d->IsOdd()) {
+    DivideBy2(*d);
+    ++s;
+  }
+  for (int round = 0; round < 10; ++round) {
+    int32_t a = 0;
+    do {
+      a = GeneralRandom(999999);
+    } while (a < 2);
+    if (!MillerRabinRound(*n, *nMinus1, *d, s, a)) return false;
+  }
+  return true;
+}
+
+void TInteger::Getnextprime() {
+  Prepare(*this);
+  if (Compare(2) <= 0) {
+    Assign(3);
+    return;
+  }
+  if (!IsOdd()) Subtract(1);
+  do {
+    Add(2);
+  } while (!IsProbablyPrime());
+}
+
+bool TInteger::AssignRandomPrime(int32_t BitLength, std::string_view seed,
+                                 bool mustMatchBitLength) {
+  Prepare(*this);
+  AssignZero();
+  GeneralRandomize();
+  const std::string_view seedText = seed.substr(0, 7);
+  int64_t seedValue = 7777777;
+  {
+    int64_t parsed = 0;
+    const char* end = seedText.data() + seedText.size();
+    const auto [ptr, ec] = std::from_chars(seedText.data(), end, parsed);
+    if (ec == std::errc() && ptr == end && !seedText.empty()) seedValue = parsed;
+  }
+  const int64_t bits64 = BitLength;
+  std::string exponentText = "9";
+  AppendRandomDigits(exponentText, bits64 / 8 + 1, 9);
+  Scratch E(0);
+  E->Assign(std::string_view(exponentText));
+  int64_t adj = 0;
+  for (int tries = 0; tries < 20000; ++tries) {
+    std::string modulusText = "9";
+    AppendRandomDigits(modulusText, bits64 / 4 + adj + 1, 9);
+    Scratch M(0);
+    M->Assign(std::string_view(modulusText));
+    const int32_t bound = seedValue > 2147483647 ? 2147483647 : static_cast<int32_t>(seedValue);
+    Scratch p(GeneralRandom(bound));
+    p->ModPow(*E, *M);
+    if (!p->IsOdd()) p->Subtract(1);
+    if (!p->IsProbablyPrime()) continue;
+    const int32_t bits = mustMatchBitLength ? p->BitCount() : BitLength;
+    if (BitLength > bits) adj = (BitLength - bits) / 3;
+    if (bits == BitLength) {
+      Assign(std::string_view(p->ConvertToDecimalString(false)));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TInteger::RandomOfSize(int32_t size) {
+  Prepare(*this);
+  std::string text;
+  int32_t first = 0;
+  do {
+    first = GeneralRandom(10);
+  } while (first == 0);
+  text.push_back(static_cast<char>('0' + first));
+  if (size > 1) AppendRandomDigits(text, size - 1, 10);
+  Assign(std::string_view(text));
+}
+
+void TInteger::Random(const TInteger& maxint) {
+  Prepare(*this);
+  TInteger holder;
+  Scratch bound(maxint);
+  const TInteger& mx = InBase(*bound, Base, holder);
+  if (mx.Compare(1) < 0) {
+    AssignZero();
+    return;
+  }
+  // Every limb uniform below the base, the whole draw rejected unless it is
+  // below the bound; limbs are drawn from the top so that a draw already
+  // known to be too large is abandoned early.
+  const size_t L = mx.fDigits.size();
+  fDigits.assign(L, 0);
+  Sign = 1;
+  for (;;) {
+    bool below = false, above = false;
+    for (size_t i = L; i-- > 0;) {
+      fDigits[i] = GeneralRandom(Base);
+      if (!below) {
+        if (fDigits[i] > mx.fDigits[i]) {
+          above = true;
+          break;
+        }
+        if (fDigits[i] < mx.fDigits[i]) below = true;
+      }
+    }
+    if (!above && below) break;
+  }
+  Normalize();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,129 @@
+/// \file
+/// Unit-internal state and routines of UBigIntsV4, shared by the unit's
+/// source files and reachable by its own tests; not installed.
+#pragma once
+
+#include "vorlane/UBigIntsV4.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+__extension__ using u128 = unsigned __int128;
+
+/// \name Unit state (one instance for the process, one thread)
+/// @{
+extern int32_t LimbBase;     ///< Base of every value made from a number from now on.
+extern int32_t LimbDigits;   ///< LimbBase = 10^LimbDigits.
+extern std::vector<TInteger> ScratchPool;  ///< Entries of the temporaries stack.
+extern int32_t ScratchInUse;  ///< Entries currently taken (the stack depth).
+extern bool FreeOnRelease;    ///< Release gives up the value's storage, count unchanged.
+/// @}
+
+/// Runs the unit start-up if nothing has run it yet (first use).
+void EnsureStarted();
+
+/// Sets the unit base from \p Request (clamped to 10..1000000 and rounded to
+/// a power of ten at 11 x 10^k) and rebuilds the pool of 20 temporaries.
+void SetLimbBase(int32_t Request);
+
+/// \name Temporaries: strictly nested takes and releases
+/// @{
+void TakeScratchCopy(const TInteger& Source, TInteger& Dest);
+void TakeScratchInt(TInteger& Dest, int64_t Value);
+void TakeScratchZero(TInteger& Dest);
+void ReleaseScratch(TInteger& Value);
+
+/// A temporary taken for the lifetime of a scope, so that every return path
+/// gives it back in the right order.
+class Scratch {
+ public:
+  explicit Scratch(const TInteger& source) { TakeScratchCopy(source, v); }
+  explicit Scratch(int64_t value) { TakeScratchInt(v, value); }
+  Scratch() { TakeScratchZero(v); }
+  ~Scratch() { ReleaseScratch(v); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  TInteger& operator*() { return v; }
+  TInteger* operator->() { return &v; }
+
+ private:
+  TInteger v;
+};
+/// @}
+
+void SetLimbCount(TInteger& Value, int32_t Count);
+int32_t LimbCount(const TInteger& Value);
+
+/// The base a value's limbs are written in (the unit base for a value that
+/// never had one).
+inline int32_t EffectiveBase(const TInteger& v) { return v.Base != 0 ? v.Base : LimbBase; }
+
+/// Gives a never-assigned or freed value a base and the limbs of zero, so
+/// that every operation can read fDigits[0].
+void Prepare(TInteger& v);
+
+/// \p v itself when it is written in \p base and normalised, otherwise a copy
+/// converted into \p base held in \p holder.
+const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder);
+
+/// \name Magnitude routines
+/// @{
+int32_t MagnitudeCompare(const TInteger& a, const TInteger& b);
+/// |self| := |self| + |I2|; the sign stays.
+void MagnitudeAdd(TInteger& self, const TInteger& I2);
+/// self := the larger-magnitude operand minus the smaller, with its sign.
+void MagnitudeSubtract(TInteger& self, const TInteger& I2);
+/// @}
+
+/// \name Division engines
+/// @{
+/// Divides in place, truncating; returns the remainder (dividend's sign) in
+/// \p rem. d = 0 or 1 leaves the value unchanged with rem 0.
+void DivideRemInt64(TInteger& self, int64_t d, int64_t& rem);
+/// Halves the magnitude in place, truncating.
+void DivideBy2(TInteger& self);
+/// @}
+
+/// Normalises \p count limbs of \p r in base \p base with floor division, so
+/// negative limbs borrow; a carry left after the top limb is folded into it
+/// and reported with \p notice.
+void DoCarry(int64_t* r, int64_t base, int64_t count, std::string_view notice);
+
+/// Exact division by a fixed divisor d (2 <= d < 2^31) for 0 <= x < 2^63,
+/// with one multiplication: with 2^k <= d < 2^(k+1) and m = floor(2^(64+k)/d)
+/// + 1 (below 2^64 unless d is a power of two, which shifts instead), the
+/// error of x*m / 2^(64+k) is below 1/d.
+struct Divider {
+  uint64_t d = 1;
+  uint64_t m = 0;
+  int k = 0;
+  bool shift = true;
+  Divider() = default;
+  explicit Divider(uint64_t divisor) : d(divisor) {
+    while ((uint64_t{2} << k) <= d) ++k;
+    shift = (d & (d - 1)) == 0;
+    if (!shift) m = static_cast<uint64_t>((static_cast<u128>(1) << (64 + k)) / d) + 1;
+  }
+  uint64_t Div(uint64_t x) const {
+    if (shift) return x >> k;
+    return static_cast<uint64_t>((static_cast<u128>(x) * m) >> 64) >> k;
+  }
+};
+
+/// \name Limb-array products (normalised inputs and outputs)
+/// @{
+/// r[0 .. na+nb) := a * b, normalised, in base \p base; r must not overlap
+/// a or b. Chooses schoolbook or divide-and-conquer by length.
+void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+              int64_t base);
+/// r[0 .. 2n) := a * a, normalised.
+void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// Shorter operand length from which MulLimbs leaves schoolbook.
+extern size_t KaratsubaThreshold;
+/// @}
+
+}  // namespace vorlane::bigint_detail
