@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -16,6 +17,25 @@ constexpr uint64_t kIncrement = 1;
 constexpr long double kTwoToMinus64 = 1.0L / 18446744073709551616.0L;
 constexpr uint64_t kTwoTo63 = uint64_t{1} << 63U;
 
+// The hardware converts signed 64-bit integers only, so a state with its top
+// bit set converts as state - 2^64, and adding 2^64 back is exact. The
+// correction comes from a table rather than a branch: that bit is random, and
+// a branch on it would be mispredicted on every other call.
+constexpr long double kTopBitCorrection[2] = {0.0L, 18446744073709551616.0L};
+
+long double StateToReal(uint64_t u) {
+  return static_cast<long double>(static_cast<int64_t>(u)) + kTopBitCorrection[u >> 63U];
+}
+
+// trunc(p) for 0 <= p < 2^63, without switching the FPU to truncation (which
+// costs more than the multiplication): round in the current mode, which lands
+// at most one above trunc(p), and step back when it did.
+int64_t Truncate(long double p) {
+  auto k = static_cast<int64_t>(std::llrint(p));
+  if (static_cast<long double>(k) > p) --k;
+  return k;
+}
+
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "Random64 needs a long double with a 64-bit mantissa to be exact");
 }  // namespace
@@ -26,14 +46,15 @@ void Randomize64() {
 
 long double Random64() {
   RandSeed64 = RandSeed64 * kMultiplier + kIncrement;
-  return static_cast<long double>(RandSeed64) * kTwoToMinus64;
+  return StateToReal(RandSeed64) * kTwoToMinus64;
 }
 
 int64_t RandomInt64(uint64_t n) {
   const long double r = Random64();
   if (n >= kTwoTo63) throw std::domain_error("RandomInt64: bound must be below 2^63");
-  // r < 1 and n < 2^63, so the truncated product lies in [0, n).
-  return static_cast<int64_t>(static_cast<long double>(n) * r);
+  // r <= 1 - 2^-64 and n < 2^63, so the product rounds to at most n less one
+  // unit in its last place, and the truncated product lies in [0, n).
+  return Truncate(static_cast<long double>(static_cast<int64_t>(n)) * r);
 }
 
 }  // namespace vorlane
