@@ -1,8 +1,351 @@
+// The model of TComboSet: set-up, positioning, counting, and the unit's
+// start-up.
 #include "vorlane/UcomboV2.h"
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "ComboInternal.h"
+#include "vorlane/Platform.h"
 
 namespace vorlane {
 
-void UcomboV2Startup() {}
+constinit TComboSet SharedComboSet;
+
+void UcomboV2Startup() {
+  SharedComboSet = TComboSet{};
+  GeneralRandomize();
+  Randomize64();
+}
+
 void UcomboV2Shutdown() {}
+
+namespace {
+
+// A caller that runs no hook still finds the generators seeded: this runs
+// when the program loads, and every use of the unit links this file.
+[[maybe_unused]] const bool kStartedOnLoad = (UcomboV2Startup(), true);
+
+constexpr uint16_t kMaxValue = 600;
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+constexpr long double kTwoTo64 = 18446744073709551616.0L;
+
+[[noreturn]] void ThrowOverflow() {
+  throw std::overflow_error("TComboSet: count exceeds the signed 64-bit range");
+}
+
+// The binomial coefficient the slow way: factor by factor in long double,
+// dividing exactly where the factor allows, then rounded. -1 when the
+// rounded value is 2^63 or more.
+int64_t ComputeRCombo(int64_t r, int64_t n) {
+  long double f = 1.0L;
+  for (int64_t i = 1; i <= r; ++i) {
+    long double m = static_cast<long double>(n);
+    if (n % i == 0) {
+      m = static_cast<long double>(n / i);
+    } else {
+      f /= static_cast<long double>(i);
+    }
+    f *= m;
+    --n;
+    // C(n0, i) grows with i up to r <= n0/2, so past 2^64 the result can only
+    // overflow; stopping here also keeps huge arguments from looping long.
+    if (f >= kTwoTo64) return -1;
+  }
+  const long double rounded = f + 0.5L;
+  if (!(rounded < kTwoTo63)) return -1;
+  return static_cast<int64_t>(rounded);
+}
+
+// Rankers and unrankers ask for the same few coefficients over and over, so
+// those with n below kMemoN are kept once computed: 0 not yet computed, -1
+// overflow. Keyed by the smaller of r and n - r, which is all the
+// computation depends on.
+constexpr int64_t kMemoN = 1280;
+
+constexpr std::array<uint32_t, kMemoN + 1> MakeMemoOffsets() {
+  std::array<uint32_t, kMemoN + 1> offsets{};
+  for (int64_t n = 1; n <= kMemoN; ++n) {
+    offsets[static_cast<size_t>(n)] =
+        offsets[static_cast<size_t>(n - 1)] + static_cast<uint32_t>((n - 1) / 2 + 1);
+  }
+  return offsets;
+}
+constexpr auto kMemoOffsets = MakeMemoOffsets();
+
+std::atomic<int64_t>* Memo() {
+  static std::vector<std::atomic<int64_t>> memo(kMemoOffsets[kMemoN]);
+  return memo.data();
+}
+
+}  // namespace
+
+namespace combo_detail {
+
+int64_t CheckedAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
+  return sum;
+}
+
+int64_t CheckedMul(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) ThrowOverflow();
+  return product;
+}
+
+int64_t RCombo(int64_t r, int64_t n) {
+  if (n <= r || r <= 0) return 1;
+  if (r > n - r) r = n - r;
+  int64_t value = 0;
+  if (n < kMemoN) {
+    std::atomic<int64_t>& slot = Memo()[kMemoOffsets[static_cast<size_t>(n)] + r];
+    value = slot.load(std::memory_order_relaxed);
+    if (value == 0) {
+      value = ComputeRCombo(r, n);
+      slot.store(value, std::memory_order_relaxed);
+    }
+  } else {
+    value = ComputeRCombo(r, n);
+  }
+  if (value < 0) ThrowOverflow();
+  return value;
+}
+
+int64_t RepRCombo(int64_t r, int64_t n) {
+  // With r >= 1, a top value n + r - 1 past the range means a count past it.
+  if (r <= 0) return 1;
+  int64_t top = 0;
+  if (__builtin_add_overflow(n, r - 1, &top)) ThrowOverflow();
+  return RCombo(r, top);
+}
+
+int64_t RPermute(int64_t r, int64_t n) {
+  // Above 20 the factorial no longer fits; the count r!/(n-r)! overflows as
+  // soon as n >= r, while the plain product is kept below that.
+  if (r > 20 && n >= r) ThrowOverflow();
+  const int64_t factorial = (r >= 2 && r <= 20) ? TComboSet::Factorial(static_cast<int32_t>(r)) : 1;
+  return CheckedMul(factorial, RCombo(r, n));
+}
+
+int64_t RepRPermute(int64_t r, int64_t n) {
+  if (n <= 0) throw std::domain_error("TComboSet::GetRepRPermute: Number must be at least 1");
+  const long double y = static_cast<long double>(r) * std::log(static_cast<long double>(n));
+  if (y < 0) return 1;
+  // ln 2^63 = 43.668...: close to it the exponential may round either side
+  // of 2^63, so the exact power decides whether the count fits.
+  if (y > 43.7L) ThrowOverflow();
+  if (y > 43.6L) {
+    int64_t power = 1;
+    for (int64_t i = 0; i < r; ++i) {
+      if (__builtin_mul_overflow(power, n, &power)) ThrowOverflow();
+    }
+  }
+  const long double rounded = std::exp(y) + 0.5L;
+  if (!(rounded < kTwoTo63)) ThrowOverflow();
+  return static_cast<int64_t>(rounded);
+}
+
+int64_t FamilyCount(Family f, int64_t r, int64_t n) {
+  switch (f) {
+    case Family::LexCombo:
+    case Family::CoLexCombo: return RCombo(r, n);
+    case Family::Permute: return RPermute(r, n);
+    case Family::RepPermute: return RepRPermute(r, n);
+    case Family::RepCombo: return RepRCombo(r, n);
+  }
+  return 0;
+}
+
+}  // namespace combo_detail
+
+using namespace combo_detail;
+
+// ---- Counting ----
+
+int64_t TComboSet::GetNumberSubsets(uint16_t RPick, uint16_t Number, TCombotype ACtype) {
+  if (!IsKnown(ACtype)) return 0;
+  return FamilyCount(Traits(ACtype).family, RPick, Number);
+}
+
+int64_t TComboSet::Binomial(int32_t RPick, int32_t Number) { return Binom(RPick, Number); }
+int64_t TComboSet::GetRCombo(int32_t RPick, int32_t Number) { return RCombo(RPick, Number); }
+int64_t TComboSet::GetRepRCombo(int32_t RPick, int32_t Number) { return RepRCombo(RPick, Number); }
+int64_t TComboSet::GetRPermute(int32_t RPick, int32_t Number) { return RPermute(RPick, Number); }
+int64_t TComboSet::GetRepRPermute(int32_t RPick, int32_t Number) {
+  return RepRPermute(RPick, Number);
+}
+
+int64_t TComboSet::Factorial(int32_t Number) {
+  static constexpr std::array<int64_t, 21> kFactorials = [] {
+    std::array<int64_t, 21> table{};
+    table[0] = 1;
+    for (size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * static_cast<int64_t>(i);
+    return table;
+  }();
+  if (Number < 2 || Number > 20) return 1;
+  return kFactorials[static_cast<size_t>(Number)];
+}
+
+// ---- Set-up ----
+
+void TComboSet::MaxValuesError() {
+  ShowNotice("Values for N, R, and selected type exceed max values");
+  N = 0;
+  R = 0;
+}
+
+void TComboSet::ClearR() {
+  Selected.fill(0);
+  Loops.fill(0);
+}
+
+void TComboSet::SetupR(uint16_t NewR, uint16_t NewN, TCombotype NewCtype) {
+  const bool comboGroup = IsKnown(NewCtype) && IsComboFamily(Traits(NewCtype).family);
+  N = NewN == 0 ? 1 : NewN;
+  if (N > kMaxValue && !comboGroup) N = kMaxValue;
+  R = NewR == 0 ? 1 : NewR;
+  if (!AllowsRepetition(NewCtype) && R > N) R = N;
+  Ctype = NewCtype;
+  ClearR();
+  Place(NewCtype, false);
+}
+
+void TComboSet::SetupRFirstLast(uint16_t NewR, uint16_t NewN, TCombotype NewCType) {
+  N = NewN == 0 ? 1 : NewN;
+  if (N > kMaxValue) N = kMaxValue;
+  R = NewR == 0 ? 1 : NewR;
+  if (!AllowsRepetition(NewCType) && R > N) R = N;
+  Ctype = NewCType;
+  ClearR();
+  Place(NewCType, true);
+}
+
+void TComboSet::Setup(uint16_t newR, uint16_t newN, TCombotype NewCtype) {
+  SetupR(newR, newN, NewCtype);
+  Randomize64();
+}
+
+// The last steps of every set-up: capacity check, positioning, count.
+void TComboSet::Place(TCombotype kind, bool firstItself) {
+  if (R > kMaxValue) {
+    // The rules read position R+1; above 600 it would lie past the arrays.
+    MaxValuesError();
+    NumberOfSubsets = 0;
+    return;
+  }
+  // Per family: the start state before the first sequence, the first
+  // sequence, and the same two at the far end for the Down kinds.
+  using Placer = void (TComboSet::*)();
+  struct Placers {
+    Placer beforeFirst, first, afterLast, last;
+  };
+  static constexpr Placers kPlacers[5] = {
+      {&TComboSet::BeforeFirstLexRCombo, &TComboSet::FirstLexRCombo,
+       &TComboSet::AfterLastLexRCombo, &TComboSet::LastLexRCombo},
+      {&TComboSet::BeforeFirstLexRPermute, &TComboSet::FirstLexRPermute,
+       &TComboSet::AfterLastLexRPermute, &TComboSet::LastLexRPermute},
+      {&TComboSet::BeforeFirstCoLexRCombo, &TComboSet::FirstCoLexRCombo,
+       &TComboSet::AfterLastCoLexRCombo, &TComboSet::LastCoLexRCombo},
+      {&TComboSet::BeforeFirstLexRepRPermute, &TComboSet::FirstLexRepRPermute,
+       &TComboSet::AfterLastLexRepRPermute, &TComboSet::LastLexRepRPermute},
+      {&TComboSet::BeforeFirstLexRepRCombo, &TComboSet::FirstLexRepRCombo,
+       &TComboSet::AfterLastLexRepRCombo, &TComboSet::LastLexRepRCombo},
+  };
+  // An unknown kind is placed like Combinations.
+  const Family family = IsKnown(kind) ? Traits(kind).family : Family::LexCombo;
+  const bool down = IsKnown(kind) && Traits(kind).down;
+  const Placers& placers = kPlacers[static_cast<size_t>(family)];
+  (this->*(down ? (firstItself ? placers.last : placers.afterLast)
+                : (firstItself ? placers.first : placers.beforeFirst)))();
+  try {
+    NumberOfSubsets = GetNumberSubsets(R, N, kind);
+  } catch (const std::overflow_error&) {
+    // Stepping needs no count; 0 tells the caller it does not fit.
+    NumberOfSubsets = 0;
+  }
+}
+
+// ---- Positioning ----
+// Each writes Selected[1..R] (and the permutation flags) on cleared arrays.
+
+void TComboSet::FirstLexRCombo() {
+  for (int64_t i = 1; i <= R; ++i) Selected[i] = i;
+}
+
+void TComboSet::BeforeFirstLexRCombo() {
+  // One below the first sequence: the successor bumps the last position.
+  FirstLexRCombo();
+  Selected[R] = R - 1;
+}
+
+void TComboSet::LastLexRCombo() {
+  for (int64_t i = 1; i <= R; ++i) Selected[i] = N - R + i;
+}
+
+void TComboSet::AfterLastLexRCombo() {
+  LastLexRCombo();
+  Selected[R] = int64_t{N} + 1;
+}
+
+void TComboSet::FirstLexRPermute() {
+  for (int64_t i = 1; i <= R; ++i) {
+    Selected[i] = i;
+    Loops[i] = 1;
+  }
+}
+
+void TComboSet::BeforeFirstLexRPermute() {
+  // 0, N, N-1, ...: every position is at its largest free value except the
+  // first, so the successor releases them all and starts position 1 at 1.
+  Selected[1] = 0;
+  Loops[0] = 1;
+  for (int64_t i = 2; i <= R; ++i) {
+    Selected[i] = N - i + 2;
+    Loops[Selected[i]] = 1;
+  }
+}
+
+void TComboSet::LastLexRPermute() {
+  for (int64_t i = 1; i <= R; ++i) {
+    Selected[i] = N - i + 1;
+    Loops[Selected[i]] = 1;
+  }
+}
+
+void TComboSet::AfterLastLexRPermute() {
+  LastLexRPermute();
+  Loops[Selected[R]] = 0;
+  Selected[R] = int64_t{N} + 1;
+}
+
+void TComboSet::BeforeFirstCoLexRCombo() {
+  for (int64_t i = 1; i <= R; ++i) Selected[i] = i - 1;
+}
+
+void TComboSet::AfterLastCoLexRCombo() {
+  FirstLexRCombo();
+  Selected[R] = int64_t{N} + 1;
+}
+
+void TComboSet::FirstLexRepRPermute() {
+  for (int64_t i = 1; i <= R; ++i) Selected[i] = 1;
+}
+
+void TComboSet::BeforeFirstLexRepRPermute() {
+  FirstLexRepRPermute();
+  Selected[R] = 0;
+}
+
+void TComboSet::LastLexRepRPermute() {
+  for (int64_t i = 1; i <= R; ++i) Selected[i] = N;
+}
+
+void TComboSet::AfterLastLexRepRPermute() {
+  LastLexRepRPermute();
+  Selected[R] = int64_t{N} + 1;
+}
 
 }  // namespace vorlane

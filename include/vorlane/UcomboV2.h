@@ -1,6 +1,28 @@
 /// \file
 /// Unit UcomboV2: combinations and permutations in twelve orders.
+///
+/// A TComboSet holds one current sequence of R values drawn from 1..N in
+/// Selected[1..R]. Set it up for R, N and a kind, then step it with Getnext
+/// (or NextR / PrevR), convert between a sequence and its rank, or draw one at
+/// random, and read Selected after each call.
+///
+/// Counts that do not fit in a signed 64-bit integer: every counting function
+/// (GetRCombo, Binomial, GetRepRCombo, GetRPermute, GetRepRPermute,
+/// GetNumberSubsets) throws std::overflow_error instead of returning a count,
+/// and the ranking, unranking and random-selection methods let that error
+/// reach the caller rather than work with a count they cannot hold. The
+/// set-up operations still place their state, so stepping works for any
+/// size; they record a count of 0 (GetCount() == 0 after a successful set-up
+/// means "more sequences than a signed 64-bit integer holds").
+///
+/// Counts below 2^61 are exact. Above, the binomial coefficient is accumulated
+/// in long double and the power through a logarithm and an exponential, and
+/// both can end a unit or a few off; ranks and unranks near the top of the
+/// range follow those counts.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 #include "vorlane/MathsLib.h"
 
@@ -11,8 +33,223 @@ namespace vorlane {
 /// UcomboV2Shutdown after its message loop. A caller that runs neither
 /// still finds the unit started on first use.
 /// @{
+
+/// Resets SharedComboSet to a new object, reseeds the general generator from
+/// the clock and seeds the 64-bit generator with Randomize64.
 void UcomboV2Startup();
+/// Releases nothing: SharedComboSet lives until the process ends.
 void UcomboV2Shutdown();
 /// @}
+
+/// The twelve kinds of sequence. Values above 11 can be stored and passed;
+/// each method says what it does with them.
+enum class TCombotype : uint8_t {
+  Combinations = 0,            ///< R distinct increasing values, lexicographic.
+  Permutations = 1,            ///< R distinct values in any order, lexicographic.
+  CombinationsDown = 2,        ///< Combinations, walked backwards.
+  PermutationsDown = 3,        ///< Permutations, walked backwards.
+  CombinationsCoLex = 4,       ///< Combinations in co-lexicographic order.
+  CombinationsCoLexDown = 5,   ///< CombinationsCoLex, walked backwards.
+  PermutationsRepeat = 6,      ///< Any R values in 1..N, lexicographic.
+  PermutationsWithRep = 7,     ///< Synonym of PermutationsRepeat.
+  PermutationsRepeatDown = 8,  ///< PermutationsRepeat, walked backwards.
+  CombinationsWithrep = 9,     ///< R non-decreasing values, lexicographic.
+  CombinationsRepeat = 10,     ///< Synonym of CombinationsWithrep.
+  CombinationsRepeatDown = 11, ///< CombinationsWithrep, walked backwards.
+};
+
+/// Positions 0..601: index 0 and R+1 are sentinels read by the stepping rules.
+using ByteArray = std::array<int64_t, 602>;
+
+/// Walks, ranks, unranks and draws the sequences of one kind.
+///
+/// Invariants after a successful set-up: 1 <= N, 1 <= R <= 600, R <= N for the
+/// kinds without repetition, N <= 600 except for the combination kinds set up
+/// with SetupR (up to 65535). Selected[0] is 0; entries above R are 0.
+/// For the two permutation kinds Loops[v] is 1 exactly while value v is in use.
+/// A failed set-up leaves N = R = 0; such an object holds no sequence.
+///
+/// Values a caller writes into Selected outside 0..N+1 fall outside the
+/// stepping rules' contract: the result is then unspecified, but the object
+/// still reads and writes only inside its arrays.
+class TComboSet {
+ public:
+  /// The current sequence in Selected[1..R].
+  ByteArray Selected{};
+  /// The rank drawn by the last random selection.
+  int64_t RandomRank = 0;
+
+  /// \name Set-up and accessors
+  /// @{
+
+  /// Clamps N (0 -> 1, above 600 -> 600 except for the combination kinds)
+  /// and R (0 -> 1, above N -> N for the kinds without repetition), clears
+  /// both arrays and places the state from which the first Getnext yields the
+  /// first sequence. R above 600 shows "Values for N, R, and selected type
+  /// exceed max values" through the notice hook and leaves N = R = 0 and a
+  /// count of 0.
+  void SetupR(uint16_t NewR, uint16_t NewN, TCombotype NewCtype);
+  /// As SetupR, but places the first sequence of the kind's own order itself
+  /// and clamps N to 600 for every kind.
+  void SetupRFirstLast(uint16_t NewR, uint16_t NewN, TCombotype NewCType);
+  /// SetupR, then reseeds the 64-bit generator with Randomize64.
+  void Setup(uint16_t newR, uint16_t newN, TCombotype NewCtype);
+
+  int64_t GetCount() const { return NumberOfSubsets; }
+  int32_t GetR() const { return R; }
+  int32_t GetN() const { return N; }
+  TCombotype GetCtype() const { return Ctype; }
+  /// @}
+
+  /// \name Counting
+  /// These read no field. Each throws std::overflow_error when its count is
+  /// 2^63 or more (see the file comment).
+  /// @{
+
+  /// Count of sequences of kind ACtype, length RPick, values 1..Number;
+  /// 0 for a kind value above 11.
+  static int64_t GetNumberSubsets(uint16_t RPick, uint16_t Number, TCombotype ACtype);
+  /// 0 when Number <= 0 or Number < RPick, otherwise GetRCombo.
+  static int64_t Binomial(int32_t RPick, int32_t Number);
+  /// C(Number, RPick) when Number > RPick, 1 otherwise. Accumulated in long
+  /// double, dividing exactly where a factor allows: exact below 2^61.
+  static int64_t GetRCombo(int32_t RPick, int32_t Number);
+  /// Multisets of RPick values from Number: GetRCombo(RPick, Number+RPick-1).
+  static int64_t GetRepRCombo(int32_t RPick, int32_t Number);
+  /// Number! for 2 <= Number <= 20; 1 for every other argument.
+  static int64_t Factorial(int32_t Number);
+  /// Factorial(RPick) x GetRCombo(RPick, Number).
+  static int64_t GetRPermute(int32_t RPick, int32_t Number);
+  /// Number to the power RPick, as exp(RPick x ln Number) rounded; 1 for a
+  /// negative RPick. \throws std::domain_error for Number <= 0.
+  static int64_t GetRepRPermute(int32_t RPick, int32_t Number);
+  /// @}
+
+  /// \name Forward successors
+  /// True when Selected now holds the next sequence, false at the last one.
+  /// The rules apply to whatever Selected holds; NextR picks the rule of the
+  /// current forward kind and returns false for a Down kind.
+  /// @{
+  bool NextLexRCombo();
+  bool NextCoLexRCombo();
+  bool NextLexRepRCombo();
+  bool NextLexRepRPermute();
+  /// Keeps the in-use flags, also when it answers false at the end.
+  bool NextLexRPermute();
+  bool NextR();
+  bool GetNextCombo() { return NextLexRCombo(); }
+  bool GetNextPermute() { return NextLexRPermute(); }
+  bool GetNextComboWithRep() { return NextLexRepRCombo(); }
+  bool GetNextPermuteWithRep() { return NextLexRepRPermute(); }
+  /// @}
+
+  /// \name Predecessors, direction and validity
+  /// @{
+  bool PrevLexRCombo();
+  bool PrevCoLexRCombo();
+  bool PrevLexRepRCombo();
+  bool PrevLexRepRPermute();
+  /// Keeps the in-use flags, also when it answers false at the start.
+  bool PrevLexRPermute();
+  /// The rule of the current Down kind; false for a forward kind.
+  bool PrevR();
+  /// One step in the current kind's own direction.
+  bool GetNextPrevR();
+  bool Getnext() { return GetNextPrevR(); }
+  /// Switches to the twin kind of the other direction (false for a kind value
+  /// above 11). From a state that is not a valid sequence it sets the object
+  /// up afresh for the new kind.
+  bool ChangeRDirection();
+  /// True when Selected[1..R] is a sequence of the current kind; rebuilds the
+  /// in-use flags of the permutation kinds when it is. False for an object
+  /// that was never set up successfully.
+  bool IsValidRSequence();
+  /// @}
+
+  /// \name Ranking
+  /// Ranks count from 1 in the kind's own order (for a Down kind, the place in
+  /// the backward walk); 0 means Selected holds no valid sequence.
+  /// \throws std::overflow_error when the count does not fit in 64 bits.
+  /// @{
+  int64_t RankR();
+  int64_t RankLexRCombo();
+  int64_t RankCoLexRCombo();
+  int64_t RankLexRepRCombo();
+  int64_t RankLexRPermute();
+  int64_t RankLexRepRPermute();
+  /// @}
+
+  /// \name Unranking
+  /// True when Selected now holds the sequence of that rank. A kind outside
+  /// the method's family changes nothing; a rank outside 1..count leaves
+  /// Selected all zero for the combination methods and changes nothing for
+  /// the permutation methods. Each takes O(R x N) count look-ups at most.
+  /// \throws std::overflow_error when the count does not fit in 64 bits.
+  /// @{
+  bool UnRankR(int64_t Rank);
+  bool UnRankLexRCombo(int64_t Rank);
+  bool UnRankCoLexRCombo(int64_t Rank);
+  bool UnRankLexRepRCombo(int64_t Rank);
+  bool UnRankLexRPermute(int64_t Rank);
+  bool UnRankLexRepRPermute(int64_t Rank);
+  /// @}
+
+  /// \name Random selection
+  /// Draws RandomRank uniformly from 1..(the family's count for RPick and
+  /// Number) with RandomInt64, then unranks it on the object's own R, N and
+  /// kind. Set the object up with the same R and N first.
+  /// \throws std::overflow_error when a count does not fit in 64 bits.
+  /// @{
+  /// NewCtype only picks the family; false for a value above 11.
+  bool RandomR(int64_t RPick, int64_t Number, TCombotype NewCtype);
+  bool RandomCoLexRCombo(int64_t RPick, int64_t Number);
+  bool RandomLexRCombo(int64_t RPick, int64_t Number);
+  bool RandomLexRepRCombo(int64_t RPick, int64_t Number);
+  bool RandomLexRPermute(int64_t RPick, int64_t Number);
+  bool RandomLexRepRPermute(int64_t RPick, int64_t Number);
+  /// @}
+
+ private:
+  friend struct TComboSetTestAccess;  // lets the unit's tests read the fields
+
+  uint16_t N = 0;
+  uint16_t R = 0;
+  int64_t NumberOfSubsets = 0;
+  TCombotype Ctype = TCombotype::Combinations;
+  ByteArray Loops{};
+
+  void MaxValuesError();
+  void ClearR();
+  void Place(TCombotype kind, bool firstItself);
+  bool IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const;
+  bool IsValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) const;
+
+  // Positioning: "BeforeFirst"/"AfterLast" place the state one step outside
+  // the walk, "First"/"Last" place its end sequences.
+  void BeforeFirstLexRCombo();
+  void FirstLexRCombo();
+  void BeforeFirstLexRPermute();
+  void FirstLexRPermute();
+  void AfterLastLexRCombo();
+  void LastLexRCombo();
+  void AfterLastLexRPermute();
+  void LastLexRPermute();
+  void BeforeFirstCoLexRCombo();
+  void FirstCoLexRCombo() { FirstLexRCombo(); }
+  void AfterLastCoLexRCombo();
+  void LastCoLexRCombo() { LastLexRCombo(); }
+  void BeforeFirstLexRepRPermute();
+  void FirstLexRepRPermute();
+  void AfterLastLexRepRPermute();
+  void LastLexRepRPermute();
+  void BeforeFirstLexRepRCombo() { BeforeFirstLexRepRPermute(); }
+  void FirstLexRepRCombo() { FirstLexRepRPermute(); }
+  void AfterLastLexRepRCombo() { AfterLastLexRepRPermute(); }
+  void LastLexRepRCombo() { LastLexRepRPermute(); }
+
+};
+
+/// The unit's shared object, ready for any caller.
+extern TComboSet SharedComboSet;
 
 }  // namespace vorlane

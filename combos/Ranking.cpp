@@ -1,0 +1,294 @@
+// Ranking, unranking and random selection.
+//
+// Every formula counts in the forward order of its family (L); a Down kind's
+// rank is count + 1 - L. The counts come from the same functions that the
+// set-up uses, so a walk, its ranks and its unranks agree with each other
+// even where those counts are rounded.
+#include <bit>
+
+#include "ComboInternal.h"
+#include "vorlane/UcomboV2.h"
+
+namespace vorlane {
+
+using namespace combo_detail;
+
+namespace {
+
+inline bool OwnsKind(TCombotype kind, Family f) {
+  return IsKnown(kind) && Traits(kind).family == f;
+}
+
+// The family's count when Rank is one of its ranks for RPick and Number,
+// otherwise 0. Throws std::overflow_error when the count does not fit.
+int64_t CountIfValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) {
+  if (Rank < 1 || !IsKnown(kind)) return 0;
+  if (RPick < 1 || Number < 1 || (RPick > Number && !AllowsRepetition(kind))) return 0;
+  const int64_t count = FamilyCount(Traits(kind).family, RPick, Number);
+  return Rank <= count ? count : 0;
+}
+
+}  // namespace
+
+bool TComboSet::IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const {
+  return RPick >= 1 && Number >= 1 && (RPick <= Number || AllowsRepetition(kind));
+}
+
+bool TComboSet::IsValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) const {
+  return IsValidRN(RPick, Number, kind) && CountIfValidRank(RPick, Number, kind, Rank) != 0;
+}
+
+// ---- Ranking ----
+
+int64_t TComboSet::RankR() {
+  if (!IsKnown(Ctype)) return 0;
+  switch (Traits(Ctype).family) {
+    case Family::LexCombo: return RankLexRCombo();
+    case Family::Permute: return RankLexRPermute();
+    case Family::CoLexCombo: return RankCoLexRCombo();
+    case Family::RepPermute: return RankLexRepRPermute();
+    case Family::RepCombo: return RankLexRepRCombo();
+  }
+  return 0;
+}
+
+int64_t TComboSet::RankLexRCombo() {
+  if (!IsValidRSequence()) return 0;
+  const int64_t count = RCombo(R, N);
+  // Before each position's value come the combinations that agree so far
+  // and hold a smaller value there.
+  int64_t L = 1;
+  int64_t prev = 0;
+  for (int64_t i = 1; i <= R; ++i) {
+    for (int64_t j = prev + 1; j < Selected[i]; ++j) L = CheckedAdd(L, Binom(R - i, N - j));
+    prev = Selected[i];
+  }
+  return IsDownOf(Ctype, Family::LexCombo) ? count + 1 - L : L;
+}
+
+int64_t TComboSet::RankCoLexRCombo() {
+  if (!IsValidRSequence()) return 0;
+  const int64_t count = RCombo(R, N);
+  int64_t L = 1;
+  for (int64_t k = 1; k <= R; ++k) L = CheckedAdd(L, Binom(k, Selected[k] - 1));
+  return IsDownOf(Ctype, Family::CoLexCombo) ? count + 1 - L : L;
+}
+
+int64_t TComboSet::RankLexRepRCombo() {
+  if (!IsValidRSequence()) return 0;
+  const int64_t count = RepRCombo(R, N);
+  // Before position i's value: the non-decreasing completions of the R - i
+  // positions after it, for each smaller value it could have held.
+  int64_t L = 1;
+  int64_t prev = 1;
+  for (int64_t i = 1; i < R; ++i) {
+    for (int64_t v = prev; v < Selected[i]; ++v) L = CheckedAdd(L, RepRCombo(R - i, N - v + 1));
+    prev = Selected[i];
+  }
+  L = CheckedAdd(L, Selected[R] - prev);
+  return IsDownOf(Ctype, Family::RepCombo) ? count + 1 - L : L;
+}
+
+int64_t TComboSet::RankLexRPermute() {
+  if (!IsValidRSequence()) return 0;
+  // A repetition object can hold more positions than values: no
+  // permutation has that shape, and the formula would divide by zero.
+  if (R > N) return 0;
+  const int64_t count = RPermute(R, N);
+  // f = the permutations of the positions after i, (N-i)!/(N-R)!.
+  int64_t f = count / N;
+  int64_t L = 1;
+  // c = values below Selected[i] that no earlier position holds.
+  const auto freeBelow = [this](int64_t i, uint64_t usedMask) -> int64_t {
+    const int64_t v = Selected[i];
+    if (N < 64) return v - 1 - std::popcount(usedMask & ((uint64_t{1} << v) - 1));
+    int64_t c = v - 1;
+    for (int64_t k = 1; k < i; ++k) c -= Selected[k] < v ? 1 : 0;
+    return c;
+  };
+  uint64_t usedMask = 0;
+  for (int64_t i = 1; i < R; ++i) {
+    L = CheckedAdd(L, CheckedMul(freeBelow(i, usedMask), f));
+    if (N < 64) usedMask |= uint64_t{1} << Selected[i];
+    f /= N - i;
+  }
+  L = CheckedAdd(L, freeBelow(R, usedMask));
+  return IsDownOf(Ctype, Family::Permute) ? count + 1 - L : L;
+}
+
+int64_t TComboSet::RankLexRepRPermute() {
+  if (!IsValidRSequence()) return 0;
+  const int64_t count = RepRPermute(R, N);
+  int64_t L = 1;
+  for (int64_t i = 1; i <= R; ++i) {
+    L = CheckedAdd(L, CheckedMul(Selected[i] - 1, RepRPermute(R - i, N)));
+  }
+  return IsDownOf(Ctype, Family::RepPermute) ? count + 1 - L : L;
+}
+
+// ---- Unranking ----
+
+bool TComboSet::UnRankR(int64_t Rank) {
+  if (!IsKnown(Ctype)) return false;
+  switch (Traits(Ctype).family) {
+    case Family::LexCombo: return UnRankLexRCombo(Rank);
+    case Family::Permute: return UnRankLexRPermute(Rank);
+    case Family::CoLexCombo: return UnRankCoLexRCombo(Rank);
+    case Family::RepPermute: return UnRankLexRepRPermute(Rank);
+    case Family::RepCombo: return UnRankLexRepRCombo(Rank);
+  }
+  return false;
+}
+
+bool TComboSet::UnRankLexRCombo(int64_t Rank) {
+  if (!OwnsKind(Ctype, Family::LexCombo)) return false;
+  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  Selected.fill(0);
+  if (count == 0) return false;
+  const int64_t L = Traits(Ctype).down ? count + 1 - Rank : Rank;
+  // Each position takes the smallest value v whose block of combinations
+  // (those that agree so far and hold v there) reaches L.
+  int64_t s = 0;
+  for (int64_t i = 1; i < R; ++i) {
+    int64_t v = Selected[i - 1];
+    int64_t b = 0;
+    do {
+      s += b;
+      ++v;
+      b = Binom(R - i, N - v);
+    } while (s + b < L && v < N);
+    Selected[i] = v;
+  }
+  Selected[R] = Selected[R - 1] + L - s;
+  return true;
+}
+
+bool TComboSet::UnRankCoLexRCombo(int64_t Rank) {
+  if (!OwnsKind(Ctype, Family::CoLexCombo)) return false;
+  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  Selected.fill(0);
+  if (count == 0) return false;
+  // Greedy from the last position: the largest value whose earlier
+  // combinations still number at most what is left of the rank.
+  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
+  int64_t m = N;
+  for (int64_t k = R; k >= 1; --k) {
+    while (Binom(k, m) > x) --m;
+    Selected[k] = m + 1;
+    x -= Binom(k, m);
+  }
+  return true;
+}
+
+bool TComboSet::UnRankLexRepRCombo(int64_t Rank) {
+  if (!OwnsKind(Ctype, Family::RepCombo)) return false;
+  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  Selected.fill(0);
+  if (count == 0) return false;
+  int64_t t = Traits(Ctype).down ? count + 1 - Rank : Rank;
+  // m = N - v + 1: the values still open to the positions after i.
+  int64_t m = N;
+  int64_t v = 1;
+  for (int64_t i = 1; i < R; ++i) {
+    for (int64_t block = RepRCombo(R - i, m); block < t && m > 1; block = RepRCombo(R - i, m)) {
+      t -= block;
+      ++v;
+      --m;
+    }
+    Selected[i] = v;
+  }
+  Selected[R] = v + t - 1;
+  return true;
+}
+
+bool TComboSet::UnRankLexRPermute(int64_t Rank) {
+  if (!OwnsKind(Ctype, Family::Permute)) return false;
+  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  if (count == 0) return false;
+  Selected.fill(0);
+  Loops.fill(0);
+  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
+  // Take the (q+1)-th smallest value not yet in use, and flag it.
+  const auto takeFree = [this](int64_t i, int64_t q) {
+    int64_t v = 1;
+    for (; v < N; ++v) {
+      if (Loops[v] == 0 && q-- == 0) break;
+    }
+    Selected[i] = v;
+    Loops[v] = 1;
+  };
+  int64_t f = count / N;
+  for (int64_t i = 1; i < R; ++i) {
+    const int64_t q = f > 0 ? x / f : 0;
+    x -= q * f;
+    takeFree(i, q);
+    f /= N - i;
+  }
+  takeFree(R, x);
+  return true;
+}
+
+bool TComboSet::UnRankLexRepRPermute(int64_t Rank) {
+  if (!OwnsKind(Ctype, Family::RepPermute)) return false;
+  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  if (count == 0) return false;
+  Selected.fill(0);
+  Loops.fill(0);
+  // The digits of L - 1 in base N, most significant first.
+  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
+  int64_t p = RepRPermute(R - 1, N);
+  for (int64_t i = 1; i < R; ++i) {
+    const int64_t q = p > 0 ? x / p : 0;
+    Selected[i] = q + 1;
+    x -= q * p;
+    p /= N;
+  }
+  Selected[R] = x + 1;
+  return true;
+}
+
+// ---- Random selection ----
+
+bool TComboSet::RandomR(int64_t RPick, int64_t Number, TCombotype NewCtype) {
+  if (!IsKnown(NewCtype)) return false;
+  switch (Traits(NewCtype).family) {
+    case Family::LexCombo: return RandomLexRCombo(RPick, Number);
+    case Family::Permute: return RandomLexRPermute(RPick, Number);
+    case Family::CoLexCombo: return RandomCoLexRCombo(RPick, Number);
+    case Family::RepPermute: return RandomLexRepRPermute(RPick, Number);
+    case Family::RepCombo: return RandomLexRepRCombo(RPick, Number);
+  }
+  return false;
+}
+
+namespace {
+// A rank from 1..count, each with nearly equal probability.
+int64_t DrawRank(int64_t count) { return RandomInt64(static_cast<uint64_t>(count)) + 1; }
+}  // namespace
+
+bool TComboSet::RandomLexRCombo(int64_t RPick, int64_t Number) {
+  RandomRank = DrawRank(RCombo(RPick, Number));
+  return UnRankLexRCombo(RandomRank);
+}
+
+bool TComboSet::RandomCoLexRCombo(int64_t RPick, int64_t Number) {
+  RandomRank = DrawRank(RCombo(RPick, Number));
+  return UnRankCoLexRCombo(RandomRank);
+}
+
+bool TComboSet::RandomLexRPermute(int64_t RPick, int64_t Number) {
+  RandomRank = DrawRank(RPermute(RPick, Number));
+  return UnRankLexRPermute(RandomRank);
+}
+
+bool TComboSet::RandomLexRepRPermute(int64_t RPick, int64_t Number) {
+  RandomRank = DrawRank(RepRPermute(RPick, Number));
+  return UnRankLexRepRPermute(RandomRank);
+}
+
+bool TComboSet::RandomLexRepRCombo(int64_t RPick, int64_t Number) {
+  RandomRank = DrawRank(RepRCombo(RPick, Number));
+  return UnRankLexRepRCombo(RandomRank);
+}
+
+}  // namespace vorlane
