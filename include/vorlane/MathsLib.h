@@ -16,7 +16,7 @@ namespace vorlane {
 /// still finds the unit started on first use.
 /// @{
 
-/// Builds SharedPrimes (about a millisecond) unless it exists already.
+/// Builds SharedPrimes (about half a millisecond) unless it exists already.
 void MathsLibStartup();
 /// Destroys SharedPrimes; a later use builds it again.
 void MathsLibShutdown();
@@ -52,11 +52,12 @@ struct TPoint64 {
 /// below, with a count beside each list; entries beyond the count keep what an
 /// earlier query left there. One object is meant for one thread.
 ///
-/// Numbers up to MaxNumberToFactor are split by table primes. Beyond the
-/// table, primality is decided exactly by a Miller-Rabin test with a base set
-/// that is proven deterministic for the number's size (about a microsecond),
-/// and large factors are split by Pollard's rho method, so every query ends
-/// in well under a millisecond for any int64_t.
+/// Beyond the table, primality is decided exactly by a Miller-Rabin test
+/// whose base set is proven deterministic for the number's size (about a
+/// microsecond for a prime). Factoring divides by the primes below 4096 and
+/// splits what is left with Pollard's rho method, so it takes a few
+/// microseconds up to MaxNumberToFactor and at most about half a millisecond
+/// for any int64_t (the slowest being products of two primes near 2^31).
 class TPrimes {
  public:
   /// The table: Prime[0] = -1, Prime[1..nbrprimes] the primes in ascending
@@ -80,7 +81,7 @@ class TPrimes {
   /// nbrdivisors + 1. Empty at first.
   std::vector<int64_t> Divisors;
 
-  /// Builds the table (a sieve to 1000003, about a millisecond).
+  /// Builds the table (a sieve to 1000003, about half a millisecond).
   TPrimes();
 
   /// \name Table queries

@@ -234,6 +234,14 @@ TEST(Factoring, ProductsOfLargePrimesMatchFlint) {
     numbers.push_back(p * p);
     for (const int64_t q : near2to31) numbers.push_back(p * q);
   }
+  // Around 4096, where trial division hands over to the rho method: 4091
+  // and 4093 are the last primes it divides by, 4099 and 4111 the first it
+  // leaves to rho, alone, squared and in powers.
+  for (const int64_t n : {int64_t{4093} * 4093, int64_t{4093} * 4099, int64_t{4099} * 4099, int64_t{4099} * 4111,
+                          int64_t{4091} * 4093 * 4099 * 4111, int64_t{4099} * 4099 * 4099 * 4099 * 4099,
+                          int64_t{4093} * 4099 * 4099 * 4099 * 4099, int64_t{4099} * 4111 * 1000003 * 100003}) {
+    numbers.push_back(n);
+  }
   numbers.push_back(963761198400);
   numbers.push_back(897612484786617600);  // about 10^5 divisors
   for (const int64_t n : numbers) ExpectAllQueriesAgree(t, n, test::FlintFactors(static_cast<uint64_t>(n)));
