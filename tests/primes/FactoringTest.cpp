@@ -70,21 +70,15 @@ void ExpectAllQueriesAgree(TPrimes& t, int64_t n, const std::vector<int64_t>& pr
   }
 }
 
-// Records notices so that a test can check that none was shown.
-class NoticeRecorder {
- public:
-  NoticeRecorder() {
-    previous_ = SetNoticeHook([this](std::string_view text) { notices_.emplace_back(text); });
-  }
-  ~NoticeRecorder() { SetNoticeHook(previous_); }
-  NoticeRecorder(const NoticeRecorder&) = delete;
-  NoticeRecorder& operator=(const NoticeRecorder&) = delete;
-  [[nodiscard]] const std::vector<std::string>& Notices() const { return notices_; }
-
- private:
-  NoticeHook previous_;
-  std::vector<std::string> notices_;
-};
+// Runs body with a notice hook that counts, and gives the count.
+template <typename Body>
+int NoticesDuring(Body&& body) {
+  int count = 0;
+  const NoticeHook previous = SetNoticeHook([&count](std::string_view) { ++count; });
+  body();
+  SetNoticeHook(previous);
+  return count;
+}
 
 TEST(Factoring, NamedCases) {
   TPrimes t;
@@ -192,10 +186,11 @@ TEST(Factoring, NegativeArgumentsThrowBeforeAnyResultIsWritten) {
 
 TEST(Factoring, EveryNumberUpTo100000MatchesTrialDivision) {
   TPrimes t;
-  const NoticeRecorder notices;
   const std::vector<int64_t> primes = test::PrimesUpTo(400);
-  for (int64_t n = 3; n <= 100000; ++n) ExpectAllQueriesAgree(t, n, test::TrialFactors(n, primes));
-  EXPECT_TRUE(notices.Notices().empty());
+  EXPECT_EQ(NoticesDuring([&] {
+              for (int64_t n = 3; n <= 100000; ++n) ExpectAllQueriesAgree(t, n, test::TrialFactors(n, primes));
+            }),
+            0);
 }
 
 TEST(Factoring, RandomNumbersUpTo10To13MatchTrialDivision) {
@@ -214,7 +209,6 @@ TEST(Factoring, RandomNumbersUpTo10To13MatchTrialDivision) {
 // beyond the table, and of primes near 1.5 x 2^30, whose products come close to 2^63.
 TEST(Factoring, ProductsOfLargePrimesMatchFlint) {
   TPrimes t;
-  const NoticeRecorder notices;
   std::vector<int64_t> near10to6;
   for (int64_t p = t.GetNextPrime(1000000); near10to6.size() < 12; p = t.GetNextPrime(p)) near10to6.push_back(p);
   std::vector<int64_t> near2to31;
@@ -244,8 +238,10 @@ TEST(Factoring, ProductsOfLargePrimesMatchFlint) {
   }
   numbers.push_back(963761198400);
   numbers.push_back(897612484786617600);  // about 10^5 divisors
-  for (const int64_t n : numbers) ExpectAllQueriesAgree(t, n, test::FlintFactors(static_cast<uint64_t>(n)));
-  EXPECT_TRUE(notices.Notices().empty());
+  EXPECT_EQ(NoticesDuring([&] {
+              for (const int64_t n : numbers) ExpectAllQueriesAgree(t, n, test::FlintFactors(static_cast<uint64_t>(n)));
+            }),
+            0);
 }
 
 TEST(Factoring, RandomNumbersOfEverySizeMatchFlint) {
