@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <initializer_list>
 #include <utility>
 
@@ -54,6 +55,7 @@ void FactorLarge(uint64_t n, std::array<uint64_t, 64>& out, int& count) {
     return;
   }
   const uint64_t d = PollardRho(n);
+  assert(d > 1 && d < n && n % d == 0);
   FactorLarge(d, out, count);
   FactorLarge(n / d, out, count);
 }

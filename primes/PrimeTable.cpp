@@ -16,6 +16,7 @@ constexpr int64_t kLargestPrime63 = 9223372036854775783;
 // The whole part of the square root of MaxNumberToFactor: the table ends with
 // the first prime above it.
 constexpr int64_t kTableRootLimit = 1000000;
+static_assert(kTableRootLimit * kTableRootLimit == MaxNumberToFactor);
 
 // Prime gaps below 10^7 are all under 200, so sieving this far past the root
 // limit always reaches the first prime above it.
@@ -99,9 +100,7 @@ std::vector<int64_t> SieveTable() {
 TPrimes::TPrimes()
     : Prime(SieveTable()),
       nbrprimes(static_cast<int32_t>(Prime.size() - 1)),
-      Factors(static_cast<std::size_t>(FactorArrayStep) + 1, 0) {
-  static_assert(kTableRootLimit * kTableRootLimit == MaxNumberToFactor);
-}
+      Factors(static_cast<std::size_t>(FactorArrayStep) + 1, 0) {}
 
 TPrimes::IndexResult TPrimes::FindPrimeIndex(int64_t n) const {
   const auto first = Prime.begin() + 1;
