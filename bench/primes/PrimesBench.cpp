@@ -40,7 +40,10 @@ void BM_Table_PlainOddSieve(benchmark::State& state) {
       if (composite[p / 2] != 0) continue;
       for (std::size_t j = p * p / 2; j < entries; j += p) composite[j] = 1;
     }
-    std::vector<int64_t> primes{-1, 2};
+    std::vector<int64_t> primes;
+    primes.reserve(78500);
+    primes.push_back(-1);
+    primes.push_back(2);
     for (std::size_t i = 1; i < entries; ++i) {
       if (composite[i] == 0) primes.push_back(static_cast<int64_t>(2 * i + 1));
     }
