@@ -1,10 +1,3 @@
-#include <QApplication>
-#include <QWidget>
+#include "Program.h"
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle("Integer Vorlane");
-  window.show();
-  return QApplication::exec();
-}
+int main(int argc, char* argv[]) { return vorlane::RunVorlane(argc, argv, vorlane::kUnitHooks); }
