@@ -4,6 +4,8 @@
 
 #include "vorlane/Platform.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
 namespace vorlane {
@@ -39,57 +41,119 @@ void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
   }
 }
 
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Splits r[from .. to) into limbs with floor division, carrying into r[to].
+void SplitLimbs(int64_t* r, size_t from, size_t to, int64_t base) {
+  for (size_t i = from; i < to; ++i) {
+    const int64_t hi = FloorDiv(r[i], base);
+    r[i] -= hi * base;
+    r[i + 1] += hi;
+  }
+}
+
+// r[0 .. n) -= q * w[0 .. n), no carries; |q| and the limbs of w fit 32 bits.
+void SubMulRowDefault(int64_t* __restrict r, const int64_t* __restrict w, size_t n, int64_t q) {
+  for (size_t i = 0; i < n; ++i) r[i] -= q * w[i];
+}
+
+__attribute__((target("avx2"))) void SubMulRowAvx2(int64_t* __restrict r,
+                                                   const int64_t* __restrict w, size_t n,
+                                                   int64_t q) {
+  const __m256i qv = _mm256_set1_epi64x(q);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i),
+                        _mm256_sub_epi64(x, _mm256_mul_epi32(qv, y)));
+  }
+  for (; i < n; ++i) r[i] -= q * w[i];
+}
+
+using SubMulRowFn = void (*)(int64_t*, const int64_t*, size_t, int64_t);
+
+SubMulRowFn ChooseSubMulRow() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? SubMulRowAvx2 : SubMulRowDefault;
+}
+
+const SubMulRowFn SubMulRow = ChooseSubMulRow();
+
+// Steps between full carry passes of the long division; each step adds less
+// than B^2 to a limb, so limbs stay far below 2^63.
+constexpr size_t kSplitInterval = 256;
+
 // Long division of magnitudes u / v (v has n >= 2 limbs, u has m >= n):
 // quotient limbs into q, remainder limbs into rem.
+//
+// The divisor is scaled so that its top limb is at least B/2; the trial
+// digit of each step then comes from three limbs of the window over two of
+// the divisor. The window is not carried after each step: a product row is
+// subtracted without carries (a vector operation), and only the few limbs
+// under the window's top are carried before the next trial digit, since the
+// limbs further down move the three-limb estimate by far less than one.
+// The estimate is floor(window / divisor) or one off either way, so the
+// remainder after a step lies within a fraction of the divisor below zero or
+// above it, and quotient digits may come out as -2 .. B+1; a final carry of
+// the quotient and at most a step or two of the divisor on the remainder put
+// both into normal form.
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
   const size_t n = v.size(), m = u.size();
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
-  // Scaling makes the divisor's top limb at least B/2, so the trial digit
-  // below is either right or one too large.
   const uint64_t f = B / (static_cast<uint64_t>(v[n - 1]) + 1);
   TDigits r = u;
   r.push_back(0);
   ScaleLimbs(r, f, B, div);
+  r.push_back(0);
   TDigits w = v;
   ScaleLimbs(w, f, B, div);
   q.assign(m - n + 1, 0);
   const int64_t den = w[n - 1] * base + w[n - 2];
+  size_t steps = 0;
   for (size_t j = m - n + 1; j-- > 0;) {
     const size_t k = j + n;
-    // Trial digit from three limbs of the window over two of the divisor.
+    r[k] += r[k + 1] * base;
+    r[k + 1] = 0;
+    SplitLimbs(r.data(), k >= 5 ? k - 5 : 0, k, base);
     const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
-    int64_t qhat = std::min<int64_t>(num / den, base - 1);
-    // Window r[j .. k] -= qhat * w, one pass with a combined carry/borrow.
-    int64_t* win = r.data() + j;
-    uint64_t carry = 0;
-    int64_t borrow = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const uint64_t p = static_cast<uint64_t>(qhat) * static_cast<uint64_t>(w[i]) + carry;
-      carry = div.Div(p);
-      int64_t t = win[i] - static_cast<int64_t>(p - carry * B) - borrow;
-      borrow = t < 0 ? 1 : 0;
-      win[i] = t + borrow * base;
-    }
-    int64_t top = win[n] - static_cast<int64_t>(carry) - borrow;
-    if (top < 0) {
-      // The trial digit was one too large: add the divisor back once.
-      --qhat;
-      int64_t c = 0;
-      for (size_t i = 0; i < n; ++i) {
-        int64_t s = win[i] + w[i] + c;
-        c = s >= base ? 1 : 0;
-        win[i] = s - c * base;
-      }
-      top += c;
-      if (top < 0) {
-        ShowNotice("Difference Overflow");
-        top += base;
-      }
-    }
-    win[n] = top;
+    const int64_t qhat = FloorDiv(num, den);
     q[j] = qhat;
+    SubMulRow(r.data() + j, w.data(), n, qhat);
+    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base);
   }
+  // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n].
+  SplitLimbs(r.data(), 0, n, base);
+  for (size_t i = n + 1; i < r.size(); ++i) r[n] += r[i] * base;  // zero or tiny
+  r.resize(n + 1);
+  auto compareWithDivisor = [&] {
+    if (r[n] != 0) return r[n] > 0 ? 1 : -1;
+    for (size_t i = n; i-- > 0;)
+      if (r[i] != w[i]) return r[i] > w[i] ? 1 : -1;
+    return 0;
+  };
+  while (r[n] < 0) {
+    for (size_t i = 0; i < n; ++i) r[i] += w[i];
+    SplitLimbs(r.data(), 0, n, base);
+    --q[0];
+  }
+  while (compareWithDivisor() >= 0) {
+    for (size_t i = 0; i < n; ++i) r[i] -= w[i];
+    SplitLimbs(r.data(), 0, n, base);
+    ++q[0];
+  }
+  // Quotient digits into normal form; the quotient is not negative and fits.
+  int64_t carry = 0;
+  for (auto& digit : q) {
+    const int64_t t = digit + carry;
+    carry = FloorDiv(t, base);
+    digit = t - carry * base;
+  }
+  if (carry != 0) ShowNotice("Difference Overflow");
   // The scaled remainder divides exactly by f.
   r.resize(n);
   ShortDivide(r, f, B);

@@ -7,13 +7,15 @@
 // any carry, and the 32x32-bit products map onto vector multiplies.
 #include "UBigIntsV4Internal.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace vorlane::bigint_detail {
 
-size_t KaratsubaThreshold = 48;
+size_t KaratsubaThreshold = 64;
 
 namespace {
 
@@ -26,46 +28,80 @@ constexpr size_t kMaxRows = size_t{1} << 22;
 struct Ctx {
   Limb base;
   Divider div;
+  int lazyLevels;
 };
 
-// acc[i + j] += a[i] * b[j] for i < na, j < nb, four rows at a time so that
-// each column is loaded and stored once per four products.
-template <bool Avx2>
-inline void AccumulateImpl(uint64_t* __restrict acc, const Limb* __restrict a, size_t na,
-                           const Limb* __restrict b, size_t nb) {
+// Levels of the lazy recursion for a base (see LazyMul): operand limbs stay
+// below 2^31 and result limbs below 2^62.
+int LazyLevels(uint64_t base, size_t leaf) {
+  int levels = 0;
+  const long double limit = 4611686018427387904.0L;  // 2^62
+  while (levels < 12) {
+    const long double grow = static_cast<long double>(uint64_t{1} << (3 * (levels + 1)));
+    const long double sum = grow * static_cast<long double>(leaf) * static_cast<long double>(base) *
+                            static_cast<long double>(base);
+    if (sum >= limit || (base << (levels + 1)) >= (uint64_t{1} << 31)) break;
+    ++levels;
+  }
+  return levels;
+}
+
+Ctx MakeCtx(int64_t base) {
+  const auto b = static_cast<uint64_t>(base);
+  return Ctx{static_cast<Limb>(base), Divider(b), LazyLevels(b, KaratsubaThreshold)};
+}
+
+// acc[i + j] += a[i] * b[j] for i < na, j < nb. The limbs are held in 64-bit
+// words (below 2^32), which is what the 32x32->64-bit vector multiply reads.
+void AccumulateDefault(uint64_t* __restrict acc, const uint64_t* __restrict a, size_t na,
+                       const uint64_t* __restrict b, size_t nb) {
+  for (size_t i = 0; i < na; ++i) {
+    const uint64_t ai = a[i];
+    uint64_t* __restrict r = acc + i;
+    for (size_t j = 0; j < nb; ++j) r[j] += ai * b[j];
+  }
+}
+
+// Four rows at a time: column k of the block gains a0*b[k] + a1*b[k-1] +
+// a2*b[k-2] + a3*b[k-3], so each column is loaded and stored once per four
+// products; the ragged ends of the block are done one row at a time.
+__attribute__((target("avx2"))) void AccumulateAvx2(uint64_t* __restrict acc,
+                                                    const uint64_t* __restrict a, size_t na,
+                                                    const uint64_t* __restrict b, size_t nb) {
   size_t i = 0;
-  if (nb >= 4) {
+  if (nb >= 8) {
     for (; i + 4 <= na; i += 4) {
-      const Limb a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
-      uint64_t* __restrict r = acc + i;
-      r[0] += uint64_t{a0} * b[0];
-      r[1] += uint64_t{a0} * b[1] + uint64_t{a1} * b[0];
-      r[2] += uint64_t{a0} * b[2] + uint64_t{a1} * b[1] + uint64_t{a2} * b[0];
-      for (size_t k = 3; k < nb; ++k)
-        r[k] += uint64_t{a0} * b[k] + uint64_t{a1} * b[k - 1] + uint64_t{a2} * b[k - 2] +
-                uint64_t{a3} * b[k - 3];
-      r[nb] += uint64_t{a1} * b[nb - 1] + uint64_t{a2} * b[nb - 2] + uint64_t{a3} * b[nb - 3];
-      r[nb + 1] += uint64_t{a2} * b[nb - 1] + uint64_t{a3} * b[nb - 2];
-      r[nb + 2] += uint64_t{a3} * b[nb - 1];
+      uint64_t* r = acc + i;
+      const __m256i a0 = _mm256_set1_epi64x(static_cast<long long>(a[i]));
+      const __m256i a1 = _mm256_set1_epi64x(static_cast<long long>(a[i + 1]));
+      const __m256i a2 = _mm256_set1_epi64x(static_cast<long long>(a[i + 2]));
+      const __m256i a3 = _mm256_set1_epi64x(static_cast<long long>(a[i + 3]));
+      // Columns 0..2 miss some rows; done by hand.
+      r[0] += a[i] * b[0];
+      r[1] += a[i] * b[1] + a[i + 1] * b[0];
+      r[2] += a[i] * b[2] + a[i + 1] * b[1] + a[i + 2] * b[0];
+      size_t k = 3;
+      for (; k + 4 <= nb; k += 4) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 1));
+        const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 2));
+        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 3));
+        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epu32(a0, b0), _mm256_mul_epu32(a1, b1)));
+        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epu32(a2, b2), _mm256_mul_epu32(a3, b3)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
+      }
+      for (; k < nb; ++k)
+        r[k] += a[i] * b[k] + a[i + 1] * b[k - 1] + a[i + 2] * b[k - 2] + a[i + 3] * b[k - 3];
+      r[nb] += a[i + 1] * b[nb - 1] + a[i + 2] * b[nb - 2] + a[i + 3] * b[nb - 3];
+      r[nb + 1] += a[i + 2] * b[nb - 1] + a[i + 3] * b[nb - 2];
+      r[nb + 2] += a[i + 3] * b[nb - 1];
     }
   }
-  for (; i < na; ++i) {
-    const Limb ai = a[i];
-    uint64_t* __restrict r = acc + i;
-    for (size_t j = 0; j < nb; ++j) r[j] += uint64_t{ai} * b[j];
-  }
+  AccumulateDefault(acc + i, a + i, na - i, b, nb);
 }
 
-__attribute__((target("avx2"))) void AccumulateAvx2(uint64_t* acc, const Limb* a, size_t na,
-                                                    const Limb* b, size_t nb) {
-  AccumulateImpl<true>(acc, a, na, b, nb);
-}
-
-void AccumulateDefault(uint64_t* acc, const Limb* a, size_t na, const Limb* b, size_t nb) {
-  AccumulateImpl<false>(acc, a, na, b, nb);
-}
-
-using AccumulateFn = void (*)(uint64_t*, const Limb*, size_t, const Limb*, size_t);
+using AccumulateFn = void (*)(uint64_t*, const uint64_t*, size_t, const uint64_t*, size_t);
 
 AccumulateFn ChooseAccumulate() {
   __builtin_cpu_init();
@@ -73,6 +109,61 @@ AccumulateFn ChooseAccumulate() {
 }
 
 const AccumulateFn Accumulate = ChooseAccumulate();
+
+// The same for signed limbs of magnitude below 2^31 (the lazy recursion
+// below), with the signed 32x32->64-bit vector multiply.
+void AccumulateSignedDefault(int64_t* __restrict acc, const int64_t* __restrict a, size_t na,
+                             const int64_t* __restrict b, size_t nb) {
+  for (size_t i = 0; i < na; ++i) {
+    const int64_t ai = a[i];
+    int64_t* __restrict r = acc + i;
+    for (size_t j = 0; j < nb; ++j) r[j] += ai * b[j];
+  }
+}
+
+__attribute__((target("avx2"))) void AccumulateSignedAvx2(int64_t* __restrict acc,
+                                                          const int64_t* __restrict a, size_t na,
+                                                          const int64_t* __restrict b, size_t nb) {
+  size_t i = 0;
+  if (nb >= 8) {
+    for (; i + 4 <= na; i += 4) {
+      int64_t* r = acc + i;
+      const __m256i a0 = _mm256_set1_epi64x(a[i]);
+      const __m256i a1 = _mm256_set1_epi64x(a[i + 1]);
+      const __m256i a2 = _mm256_set1_epi64x(a[i + 2]);
+      const __m256i a3 = _mm256_set1_epi64x(a[i + 3]);
+      r[0] += a[i] * b[0];
+      r[1] += a[i] * b[1] + a[i + 1] * b[0];
+      r[2] += a[i] * b[2] + a[i + 1] * b[1] + a[i + 2] * b[0];
+      size_t k = 3;
+      for (; k + 4 <= nb; k += 4) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 1));
+        const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 2));
+        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 3));
+        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a0, b0), _mm256_mul_epi32(a1, b1)));
+        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a2, b2), _mm256_mul_epi32(a3, b3)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
+      }
+      for (; k < nb; ++k)
+        r[k] += a[i] * b[k] + a[i + 1] * b[k - 1] + a[i + 2] * b[k - 2] + a[i + 3] * b[k - 3];
+      r[nb] += a[i + 1] * b[nb - 1] + a[i + 2] * b[nb - 2] + a[i + 3] * b[nb - 3];
+      r[nb + 1] += a[i + 2] * b[nb - 1] + a[i + 3] * b[nb - 2];
+      r[nb + 2] += a[i + 3] * b[nb - 1];
+    }
+  }
+  AccumulateSignedDefault(acc + i, a + i, na - i, b, nb);
+}
+
+using AccumulateSignedFn = void (*)(int64_t*, const int64_t*, size_t, const int64_t*, size_t);
+
+AccumulateSignedFn ChooseAccumulateSigned() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? AccumulateSignedAvx2 : AccumulateSignedDefault;
+}
+
+const AccumulateSignedFn AccumulateSigned = ChooseAccumulateSigned();
 
 // Splits n column sums (each below 2^63 minus a carry) into limbs; returns
 // the carry out of the top.
@@ -86,12 +177,35 @@ uint64_t CarryColumns(const uint64_t* acc, size_t n, Limb* r, const Ctx& c) {
   return carry;
 }
 
+// The same for sums known to be below B^3 (short columns): each sum splits
+// into three digits on its own, and only a carry of 0..3 runs along.
+void CarryShortColumns(const uint64_t* acc, size_t n, Limb* r, const Ctx& c) {
+  const uint64_t B = c.base;
+  uint64_t d1prev = 0, d2prev = 0, d2prev2 = 0, carry = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t q = c.div.Div(acc[k]);
+    const uint64_t d0 = acc[k] - q * B;
+    const uint64_t q2 = c.div.Div(q);
+    const uint64_t d1 = q - q2 * B;
+    uint64_t t = d0 + d1prev + d2prev2 + carry;
+    carry = 0;
+    while (t >= B) {
+      t -= B;
+      ++carry;
+    }
+    r[k] = static_cast<Limb>(t);
+    d2prev2 = d2prev;
+    d2prev = q2;
+    d1prev = d1;
+  }
+}
+
 // Zeroed column sums; the short ones of the Karatsuba leaves stay on the stack.
 class ColumnBuffer {
  public:
-  explicit ColumnBuffer(size_t n) {
+  explicit ColumnBuffer(size_t n, bool zero = true) {
     if (n <= kLocal) {
-      std::fill(local_, local_ + n, 0);
+      if (zero) std::fill(local_, local_ + n, 0);
       data_ = local_;
     } else {
       heap_.assign(n, 0);
@@ -108,6 +222,16 @@ class ColumnBuffer {
   uint64_t* data_;
 };
 
+// Columns of at most `terms` products each.
+void Carry(const uint64_t* acc, size_t n, size_t terms, Limb* r, const Ctx& c) {
+  const uint64_t B = c.base, top = (B - 1) * (B - 1);
+  if (terms < B && terms * top < B * B * B - B) {
+    CarryShortColumns(acc, n, r, c);
+  } else {
+    CarryColumns(acc, n, r, c);
+  }
+}
+
 // r[0 .. na+nb) := a * b by schoolbook, na <= kMaxRows.
 void SchoolMul(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const Ctx& c) {
   if (na > nb) {
@@ -115,25 +239,30 @@ void SchoolMul(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, cons
     std::swap(na, nb);
   }
   ColumnBuffer acc(na + nb + 3);
-  Accumulate(acc.data(), a, na, b, nb);
-  CarryColumns(acc.data(), na + nb, r, c);
+  ColumnBuffer x(na, false), y(nb, false);
+  std::copy(a, a + na, x.data());
+  std::copy(b, b + nb, y.data());
+  Accumulate(acc.data(), x.data(), na, y.data(), nb);
+  Carry(acc.data(), na + nb, std::min(na, nb), r, c);
 }
 
 void SchoolSquare(const Limb* a, size_t n, Limb* r, const Ctx& c) {
   ColumnBuffer acc(2 * n + 3);
+  ColumnBuffer x(n, false);
+  std::copy(a, a + n, x.data());
   // Cross products a[i] * a[j], i < j, in blocks of four rows: the triangle
   // inside the block by hand, the rectangle to its right by the kernel.
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     for (size_t s = i; s < i + 4; ++s)
       for (size_t t = s + 1; t < i + 4; ++t) acc[s + t] += uint64_t{a[s]} * a[t];
-    if (i + 4 < n) Accumulate(acc.data() + 2 * i + 4, a + i, 4, a + i + 4, n - i - 4);
+    if (i + 4 < n) Accumulate(acc.data() + 2 * i + 4, x.data() + i, 4, x.data() + i + 4, n - i - 4);
   }
   for (; i < n; ++i)
     for (size_t t = i + 1; t < n; ++t) acc[i + t] += uint64_t{a[i]} * a[t];
   for (size_t k = 0; k < 2 * n; ++k) acc[k] *= 2;
   for (size_t k = 0; k < n; ++k) acc[2 * k] += uint64_t{a[k]} * a[k];
-  CarryColumns(acc.data(), 2 * n, r, c);
+  Carry(acc.data(), 2 * n, n, r, c);
 }
 
 // r[0 .. n) += x[0 .. m), m <= n, carry rippling up to r[n-1]; returns the
@@ -154,18 +283,26 @@ Limb AddInto(Limb* r, size_t n, const Limb* x, size_t m, Limb base) {
   return carry;
 }
 
-// r[0 .. n) -= x[0 .. m), m <= n; the result is known not to be negative.
-void SubFrom(Limb* r, size_t n, const Limb* x, size_t m, Limb base) {
-  Limb borrow = 0;
+// m[0 .. mn) -= x[0 .. nx) + y[0 .. ny), nx >= ny, in one pass; the result is
+// known not to be negative.
+void SubTwoFrom(Limb* m, size_t mn, const Limb* x, size_t nx, const Limb* y, size_t ny,
+                Limb base) {
+  int64_t borrow = 0;
+  const auto B = static_cast<int64_t>(base);
   size_t i = 0;
-  for (; i < m; ++i) {
-    const Limb y = x[i] + borrow;
-    borrow = r[i] < y ? 1 : 0;
-    r[i] = r[i] + borrow * base - y;
+  for (; i < nx; ++i) {
+    int64_t t = int64_t{m[i]} - x[i] - (i < ny ? y[i] : 0) - borrow;
+    const int64_t b1 = t < 0 ? 1 : 0;
+    t += b1 * B;
+    const int64_t b2 = t < 0 ? 1 : 0;
+    t += b2 * B;
+    borrow = b1 + b2;
+    m[i] = static_cast<Limb>(t);
   }
-  for (; borrow != 0 && i < n; ++i) {
-    borrow = r[i] == 0 ? 1 : 0;
-    r[i] = r[i] + borrow * base - 1;
+  for (; borrow != 0 && i < mn; ++i) {
+    int64_t t = int64_t{m[i]} - borrow;
+    borrow = t < 0 ? 1 : 0;
+    m[i] = static_cast<Limb>(t + borrow * B);
   }
 }
 
@@ -175,14 +312,103 @@ Limb SumHalves(const Limb* lo, size_t h, const Limb* hi, size_t l, Limb* s, Limb
   return AddInto(s, h, hi, l, base);
 }
 
-size_t WorkSize(size_t n) {
+// Lazy Karatsuba for blocks of at most c.lazyLevels levels above the
+// leaves: limbs are signed and never carried inside the block. With the
+// differences d = lo - hi of each operand,
+//   a*b = r0 + (r0 + r1 - da*db) B^h + r1 B^2h.
+// An operand limb at most doubles per level, and a result limb is at most
+// eight times the bound of the level below (four sub-results of the same
+// operands and one of doubled ones), starting from the leaves' column sums;
+// LazyLevels keeps the first below 2^31 and the second below 2^62. The
+// block's result is carried once, at the end.
+size_t LazyLimit(const Ctx& c) { return KaratsubaThreshold << c.lazyLevels; }
+
+size_t WorkSize(size_t n, const Ctx& c) {
   size_t w = 0;
-  while (n > KaratsubaThreshold) {
+  while (n > LazyLimit(c)) {
     const size_t h = (n + 1) / 2;
     w += 4 * h + 2;
     n = h;
   }
   return w + 8;
+}
+
+void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* w) {
+  if (n <= KaratsubaThreshold) {
+    std::fill(r, r + 2 * n, 0);
+    AccumulateSigned(r, a, n, b, n);
+    return;
+  }
+  const size_t h = (n + 1) / 2, l = n - h;
+  int64_t* da = w;
+  int64_t* db = w + h;
+  int64_t* m = w + 2 * h;
+  int64_t* next = w + 4 * h;
+  for (size_t i = 0; i < h; ++i) {
+    da[i] = a[i] - (i < l ? a[h + i] : 0);
+    db[i] = b[i] - (i < l ? b[h + i] : 0);
+  }
+  LazyMul(a, b, h, r, next);
+  LazyMul(a + h, b + h, l, r + 2 * h, next);
+  LazyMul(da, db, h, m, next);
+  for (size_t i = 0; i < 2 * l; ++i) m[i] = r[i] + r[2 * h + i] - m[i];
+  for (size_t i = 2 * l; i < 2 * h; ++i) m[i] = r[i] - m[i];
+  for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
+}
+
+void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w) {
+  if (n <= KaratsubaThreshold) {
+    // At leaf size the full product runs faster than the triangle of cross
+    // products, whose short rows do not fill the vector unit.
+    std::fill(r, r + 2 * n, 0);
+    AccumulateSigned(r, a, n, a, n);
+    return;
+  }
+  const size_t h = (n + 1) / 2, l = n - h;
+  int64_t* d = w;
+  int64_t* m = w + 2 * h;
+  int64_t* next = w + 4 * h;
+  for (size_t i = 0; i < h; ++i) d[i] = a[i] - (i < l ? a[h + i] : 0);
+  LazySquare(a, h, r, next);
+  LazySquare(a + h, l, r + 2 * h, next);
+  LazySquare(d, h, m, next);
+  for (size_t i = 0; i < 2 * l; ++i) m[i] = r[i] + r[2 * h + i] - m[i];
+  for (size_t i = 2 * l; i < 2 * h; ++i) m[i] = r[i] - m[i];
+  for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
+}
+
+// Carries a lazy block's 2n signed limbs with floor division into r.
+void CarryLazy(const int64_t* acc, size_t count, Limb* r, const Ctx& c) {
+  const auto B = static_cast<int64_t>(c.base);
+  int64_t carry = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const int64_t v = acc[k] + carry;
+    carry = v >= 0 ? static_cast<int64_t>(c.div.Div(static_cast<uint64_t>(v)))
+                   : -static_cast<int64_t>(c.div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
+    r[k] = static_cast<Limb>(v - carry * B);
+  }
+}
+
+// r[0 .. 2n) := a * b (or a * a) for n <= LazyLimit(), normalised.
+void LazyProduct(const Limb* a, const Limb* b, size_t n, Limb* r, const Ctx& c) {
+  // One buffer for every call: allocating this much afresh each time costs
+  // more than the products at a few thousand limbs. The block routines call
+  // nothing that could re-enter here.
+  thread_local std::vector<int64_t> buf;
+  const size_t need = 2 * n + 2 * n + 8 * n + 64;
+  if (buf.size() < need) buf.resize(need);
+  int64_t* x = buf.data();
+  int64_t* y = x + n;
+  int64_t* acc = y + n;
+  int64_t* w = acc + 2 * n;
+  std::copy(a, a + n, x);
+  if (a == b) {
+    LazySquare(x, n, acc, w);
+  } else {
+    std::copy(b, b + n, y);
+    LazyMul(x, y, n, acc, w);
+  }
+  CarryLazy(acc, 2 * n, r, c);
 }
 
 // Karatsuba on n-limb halves split as lo (h = ceil(n/2) limbs) and hi (l):
@@ -192,8 +418,8 @@ size_t WorkSize(size_t n) {
 // Every piece is a normalised number, so the limbs never outgrow 32 bits.
 // Work area per level: m (2h+2 limbs), sa and sb (h each).
 void KMul(const Limb* a, const Limb* b, size_t n, Limb* r, Limb* w, const Ctx& c) {
-  if (n <= KaratsubaThreshold) {
-    SchoolMul(a, n, b, n, r, c);
+  if (n <= LazyLimit(c)) {
+    LazyProduct(a, b, n, r, c);
     return;
   }
   const size_t h = (n + 1) / 2, l = n - h;
@@ -212,15 +438,14 @@ void KMul(const Limb* a, const Limb* b, size_t n, Limb* r, Limb* w, const Ctx& c
   if (ca != 0) AddInto(m + h, h + 2, sb, h, c.base);
   if (cb != 0) AddInto(m + h, h + 2, sa, h, c.base);
   if (ca != 0 && cb != 0) AddInto(m + 2 * h, 2, &one, 1, c.base);
-  SubFrom(m, 2 * h + 2, r, 2 * h, c.base);
-  SubFrom(m, 2 * h + 2, r + 2 * h, 2 * l, c.base);
+  SubTwoFrom(m, 2 * h + 2, r, 2 * h, r + 2 * h, 2 * l, c.base);
   // The middle term is below 2 B^n, so n+1 limbs hold it.
   AddInto(r + h, 2 * n - h, m, std::min(2 * h + 2, n + 1), c.base);
 }
 
 void KSquare(const Limb* a, size_t n, Limb* r, Limb* w, const Ctx& c) {
-  if (n <= KaratsubaThreshold) {
-    SchoolSquare(a, n, r, c);
+  if (n <= LazyLimit(c)) {
+    LazyProduct(a, a, n, r, c);
     return;
   }
   const size_t h = (n + 1) / 2, l = n - h;
@@ -239,8 +464,7 @@ void KSquare(const Limb* a, size_t n, Limb* r, Limb* w, const Ctx& c) {
     AddInto(m + h, h + 2, s, h, c.base);
     AddInto(m + 2 * h, 2, &one, 1, c.base);
   }
-  SubFrom(m, 2 * h + 2, r, 2 * h, c.base);
-  SubFrom(m, 2 * h + 2, r + 2 * h, 2 * l, c.base);
+  SubTwoFrom(m, 2 * h + 2, r, 2 * h, r + 2 * h, 2 * l, c.base);
   AddInto(r + h, 2 * n - h, m, std::min(2 * h + 2, n + 1), c.base);
 }
 
@@ -263,7 +487,7 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
     return;
   }
   // Balanced pieces of nb limbs of the longer operand, each by Karatsuba.
-  std::vector<Limb> work(WorkSize(nb));
+  std::vector<Limb> work(WorkSize(nb, c));
   std::vector<Limb> piece(2 * nb);
   size_t off = 0;
   for (; off + nb <= na; off += nb) {
@@ -284,7 +508,7 @@ std::vector<Limb> ToLimbs(const int64_t* a, size_t n) { return std::vector<Limb>
 
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
               int64_t base) {
-  const Ctx c{static_cast<Limb>(base), Divider(static_cast<uint64_t>(base))};
+  const Ctx c = MakeCtx(base);
   const std::vector<Limb> x = ToLimbs(a, na);
   const std::vector<Limb> y = ToLimbs(b, nb);
   std::vector<Limb> p(na + nb);
@@ -293,7 +517,7 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 }
 
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  const Ctx c{static_cast<Limb>(base), Divider(static_cast<uint64_t>(base))};
+  const Ctx c = MakeCtx(base);
   const std::vector<Limb> x = ToLimbs(a, n);
   std::vector<Limb> p(2 * n);
   if (n > kMaxRows) {
@@ -301,7 +525,7 @@ void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   } else if (n <= KaratsubaThreshold) {
     SchoolSquare(x.data(), n, p.data(), c);
   } else {
-    std::vector<Limb> work(WorkSize(n) + 2 * n);
+    std::vector<Limb> work(WorkSize(n, c) + 2 * n);
     KSquare(x.data(), n, p.data(), work.data(), c);
   }
   std::copy(p.begin(), p.end(), r);

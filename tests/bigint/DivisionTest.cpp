@@ -1,0 +1,209 @@
+// Division and remainders: the sign conventions, the engines and GMP.
+#include "BigIntTestSupport.h"
+
+#include <limits>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+constexpr int64_t kMinInt64 = std::numeric_limits<int64_t>::min();
+
+class DivisionTest : public BigIntTest {};
+
+struct SignRow {
+  int64_t a, b;
+  int64_t tq, tr, fq, fr, eq, er;
+};
+
+TEST_F(DivisionTest, SignTableForEveryMethod) {
+  const SignRow rows[] = {
+      {7, 2, 3, 1, 3, 1, 3, 1},       {-7, 2, -3, -1, -4, 1, -4, 1},
+      {7, -2, -3, 1, -4, -1, -3, 1},  {-7, -2, 3, -1, 3, -1, 4, 1},
+      {-3, 7, 0, -3, -1, 4, -1, 4},   {3, -7, 0, 3, -1, -4, 0, 3},
+      {0, 5, 0, 0, 0, 0, 0, 0},       {-6, 3, -2, 0, -2, 0, -2, 0},
+  };
+  for (const auto& r : rows) {
+    // Operands of one limb take the short division, of several the long one:
+    // scale both by 10^12 with the same quotient and a scaled remainder.
+    for (const int64_t scale : {int64_t{1}, int64_t{1000000000000}}) {
+      const TInteger a(r.a * scale), b(r.b * scale);
+      auto check = [&](TInteger q, TInteger rem, int64_t eq, int64_t er, const char* what) {
+        EXPECT_BIG_EQ(q, eq) << what << " " << r.a << "/" << r.b << " scale " << scale;
+        EXPECT_BIG_EQ(rem, mpz_class(std::to_string(er)) * mpz_class(std::to_string(scale)))
+            << what << " " << r.a << "/" << r.b;
+      };
+      TInteger q = a, rem;
+      q.DivideRem(b, rem);
+      check(q, rem, r.tq, r.tr, "DivideRem");
+      q = a;
+      q.DivideRemTrunc(b, rem);
+      check(q, rem, r.tq, r.tr, "DivideRemTrunc");
+      q = a;
+      q.DivideRemFloor(b, rem);
+      check(q, rem, r.fq, r.fr, "DivideRemFloor");
+      q = a;
+      q.DivideRemEuclidean(b, rem);
+      check(q, rem, r.eq, r.er, "DivideRemEuclidean");
+      TInteger d = a, m = a;
+      d.Divide(b);
+      m.Modulo(b);
+      EXPECT_BIG_EQ(d, r.tq);
+      EXPECT_BIG_EQ(m, mpz_class(std::to_string(r.tr)) * mpz_class(std::to_string(scale)));
+      if (scale == 1) {
+        TInteger d64 = a, m64 = a;
+        d64.Divide(r.b);
+        m64.Modulo(r.b);
+        EXPECT_BIG_EQ(d64, r.tq);
+        EXPECT_BIG_EQ(m64, r.tr);
+      }
+    }
+  }
+}
+
+TEST_F(DivisionTest, DivisionByZeroIsSilent) {
+  TInteger big = FromMpz(mpz_class("123456789012345678901234567890"));
+  for (const TInteger& v : {TInteger(-17), big}) {
+    TInteger d = v, d64 = v, m = v, m64 = v, q = v, rem(5);
+    d.Divide(TInteger(0));
+    d64.Divide(int64_t{0});
+    m.Modulo(TInteger(0));
+    m64.Modulo(int64_t{0});
+    q.DivideRemFloor(TInteger(0), rem);
+    EXPECT_EQ(ToMpz(d), ToMpz(v));
+    EXPECT_EQ(ToMpz(d64), ToMpz(v));
+    EXPECT_BIG_EQ(m, 0);
+    EXPECT_BIG_EQ(m64, 0);
+    EXPECT_EQ(ToMpz(q), ToMpz(v));
+    EXPECT_BIG_EQ(rem, 0);
+    TInteger e = v;
+    int64_t r = 99;
+    DivideRemInt64(e, 0, r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(ToMpz(e), ToMpz(v));
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(DivisionTest, SpecialDivisors) {
+  const mpz_class x("-98765432109876543210");
+  TInteger one = FromMpz(x), minus = FromMpz(x);
+  one.Divide(int64_t{1});
+  minus.Divide(int64_t{-1});
+  EXPECT_BIG_EQ(one, x);
+  EXPECT_BIG_EQ(minus, -x);
+  TInteger big = FromMpz(mpz_class("100000000000000000000"));
+  big.Divide(kMinInt64);
+  EXPECT_BIG_EQ(big, -10);
+  TInteger smaller(std::numeric_limits<int64_t>::max());
+  smaller.Divide(kMinInt64);
+  EXPECT_BIG_EQ(smaller, 0);
+  TInteger m(std::numeric_limits<int64_t>::max());
+  m.Modulo(kMinInt64);
+  EXPECT_BIG_EQ(m, mpz_class("9223372036854775807"));
+}
+
+TEST_F(DivisionTest, ShortDivisionAndHalving) {
+  struct Case {
+    int64_t value, d;
+  };
+  const Case cases[] = {{-7, 2}, {7, 2}, {12345678901234, 3}, {-12345678901234, -7},
+                        {99999, 99999}, {-100000, 2}, {5, -2}, {123456789, 123456789}};
+  for (const auto& c : cases) {
+    TInteger v(c.value);
+    int64_t rem = 0;
+    DivideRemInt64(v, c.d, rem);
+    EXPECT_BIG_EQ(v, c.value / c.d) << c.value << "/" << c.d;
+    EXPECT_EQ(rem, c.value % c.d) << c.value << "%" << c.d;
+  }
+  TInteger h = FromMpz(mpz_class("-1000000000000000000001"));
+  DivideBy2(h);
+  EXPECT_BIG_EQ(h, mpz_class("-500000000000000000000"));
+  TInteger one(1);
+  DivideBy2(one);
+  EXPECT_BIG_EQ(one, 0);
+}
+
+TEST_F(DivisionTest, LongDivisionCorrectsTheTrialDigit) {
+  // The first trial digit is 2 and the correction lowers it to 1.
+  TInteger q(1000000000000000), rem;
+  q.DivideRem(TInteger(500000000099999), rem);
+  EXPECT_BIG_EQ(q, 1);
+  EXPECT_BIG_EQ(rem, 499999999900001);
+  TInteger d(1234567890123456789);
+  d.Divide(int64_t{123456789});
+  EXPECT_BIG_EQ(d, 10000000001);
+  TInteger shorter(123), r2;
+  shorter.DivideRem(TInteger(12345678901), r2);
+  EXPECT_BIG_EQ(shorter, 0);
+  EXPECT_BIG_EQ(r2, 123);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(DivisionTest, AliasedArguments) {
+  const mpz_class x("-123456789012345678901234567");
+  TInteger a = FromMpz(x);
+  a.DivideRem(a, a);  // the remainder is written last
+  EXPECT_BIG_EQ(a, 0);
+  TInteger b = FromMpz(x), c = FromMpz(mpz_class("98765432109"));
+  b.DivideRem(c, c);  // the divisor is read before remain is written
+  EXPECT_BIG_EQ(b, mpz_class(x / mpz_class("98765432109")));
+  EXPECT_BIG_EQ(c, mpz_class(x % mpz_class("98765432109")));
+  TInteger d = FromMpz(x);
+  d.Divide(d);
+  EXPECT_BIG_EQ(d, 1);
+  TInteger e = FromMpz(x), r;
+  e.DivideRemEuclidean(e, r);
+  EXPECT_BIG_EQ(e, 1);
+  EXPECT_BIG_EQ(r, 0);
+}
+
+TEST_F(DivisionTest, MatchesGmpOverManyLengths) {
+  OperandMaker maker(314159);
+  const size_t lengths[] = {1, 2, 3, 4, 9, 50, 299, 300, 1000};
+  for (size_t la : lengths) {
+    for (size_t lb : lengths) {
+      for (int rep = 0; rep < 2; ++rep) {
+        const mpz_class x = maker.Random(la + lb);
+        mpz_class y = maker.Random(lb);
+        if (y == 0) y = 1;
+        TInteger q = FromMpz(x), rem;
+        q.DivideRem(FromMpz(y), rem);
+        mpz_class tq, tr, fq, fr;
+        mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        mpz_fdiv_qr(fq.get_mpz_t(), fr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        EXPECT_BIG_EQ(q, tq) << la + lb << "/" << lb;
+        EXPECT_BIG_EQ(rem, tr) << la + lb << "/" << lb;
+        TInteger f = FromMpz(x), frem;
+        f.DivideRemFloor(FromMpz(y), frem);
+        EXPECT_BIG_EQ(f, fq);
+        EXPECT_BIG_EQ(frem, fr);
+        TInteger e = FromMpz(x), erem;
+        e.DivideRemEuclidean(FromMpz(y), erem);
+        mpz_class er;
+        mpz_mod(er.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        EXPECT_BIG_EQ(erem, er);
+        EXPECT_EQ(ToMpz(e) * y + er, x);
+      }
+    }
+  }
+  // Divisors aimed at the correction step: top limbs just under a power of
+  // the base, dividends of all nines.
+  for (size_t n : {2, 3, 10, 200}) {
+    for (size_t extra : {0, 1, 5}) {
+      const mpz_class x = maker.Make(n + extra, OperandMaker::kAllNines, false);
+      mpz_class y;
+      mpz_ui_pow_ui(y.get_mpz_t(), 100000, n);
+      y = y / 2 + 99999;
+      TInteger q = FromMpz(x), rem;
+      q.DivideRem(FromMpz(y), rem);
+      EXPECT_BIG_EQ(q, mpz_class(x / y));
+      EXPECT_BIG_EQ(rem, mpz_class(x % y));
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+}  // namespace
+}  // namespace vorlane::testing
