@@ -37,12 +37,17 @@ QColor ToolkitColour(std::uint32_t value) noexcept {
           static_cast<int>((value >> 16) & 0xFFu)};
 }
 
+QPoint CentredTopLeft(QSize frame, QRect available) noexcept {
+  QRect placed({0, 0}, frame);
+  placed.moveCenter(available.center());
+  // A window larger than the screen keeps its title bar and left edge on it.
+  return {std::max(placed.left(), available.left()), std::max(placed.top(), available.top())};
+}
+
 void CenterOnScreen(QWidget& window) {
   const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window.move(frame.topLeft());
+  window.move(CentredTopLeft(window.frameGeometry().size(), screen->availableGeometry()));
 }
 
 void SetUpMemo(QPlainTextEdit& memo, std::span<const char* const> lines) {

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -52,8 +53,12 @@ class TDesignScale {
 /// The pale yellow behind the explanation boxes.
 inline constexpr std::uint32_t kNoteBackground = 14548991;
 
-/// Moves \p window so that its centre is the centre of its screen's
-/// available area.
+/// Where a window frame of \p frame size goes to be centred in
+/// \p available; a frame larger than the area starts at its top or left
+/// edge instead.
+[[nodiscard]] QPoint CentredTopLeft(QSize frame, QRect available) noexcept;
+
+/// Moves \p window to the centre of its screen's available area.
 void CenterOnScreen(QWidget& window);
 
 /// Sets up a multi-line box as all the windows' boxes are: editable, lines

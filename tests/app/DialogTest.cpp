@@ -65,8 +65,8 @@ TEST_F(ShownWindows, DialogOpensModallyCentredWithTheFocusOnOK) {
               [&](QWidget& modal) {
                 EXPECT_EQ(&modal, &dialog());
                 EXPECT_EQ(QApplication::focusWidget(), dialog().OKBtn);
-                const QPoint centre = dialog().screen()->availableGeometry().center();
-                EXPECT_LE((dialog().frameGeometry().center() - centre).manhattanLength(), 2);
+                EXPECT_EQ(dialog().frameGeometry().topLeft(),
+                          CentredTopLeft(dialog().frameGeometry().size(), dialog().screen()->availableGeometry()));
                 way.close(dialog());
               });
     EXPECT_FALSE(dialog().isVisible());

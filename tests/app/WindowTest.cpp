@@ -105,9 +105,17 @@ TEST_F(ShownWindows, ControlsCarryTheirNamesCaptionsFontsAndPlaces) {
   EXPECT_THAT(std::string_view(kHomePage), EndsWith(".example.org/"));
   EXPECT_LT(QFontMetrics(link.font()).horizontalAdvance(link.text()), link.width());
 
-  // Centred on the screen.
-  const QPoint centre = form().screen()->availableGeometry().center();
-  EXPECT_LE((form().frameGeometry().center() - centre).manhattanLength(), 2);
+  EXPECT_EQ(form().frameGeometry().topLeft(),
+            CentredTopLeft(form().frameGeometry().size(), form().screen()->availableGeometry()));
+}
+
+TEST(CentredTopLeft, CentresAndKeepsTheTopLeftCornerOnTheScreen) {
+  const QRect screen(0, 0, 1920, 1080);
+  EXPECT_EQ(CentredTopLeft({1000, 500}, screen), QPoint(460, 290));
+  EXPECT_EQ(CentredTopLeft({1000, 500}, screen.translated(1920, 0)), QPoint(2380, 290));
+  EXPECT_EQ(CentredTopLeft({2000, 500}, screen), QPoint(0, 290));
+  EXPECT_EQ(CentredTopLeft({1000, 1200}, screen), QPoint(460, 0));
+  EXPECT_EQ(CentredTopLeft(screen.size(), screen), QPoint(0, 0));
 }
 
 TEST_F(ShownWindows, BoxesWrapScrollAndShowTheirTexts) {
