@@ -119,6 +119,7 @@ bool TComboSet::NextLexRepRPermute() {
 
 bool TComboSet::NextLexRPermute() {
   if (R == 0) return false;
+  if (HoldsFullPermutation()) return StepFullPermutation(Selected.data(), R, std::less<>());
   auto& s = Selected;
   auto& used = Loops;
   const int64_t n = FlagValues(N);
@@ -222,6 +223,7 @@ bool TComboSet::PrevLexRepRPermute() {
 
 bool TComboSet::PrevLexRPermute() {
   if (R == 0) return false;
+  if (HoldsFullPermutation()) return StepFullPermutation(Selected.data(), R, std::greater<>());
   auto& s = Selected;
   auto& used = Loops;
   const int64_t n = FlagValues(N);
@@ -263,7 +265,9 @@ bool TComboSet::PrevR() {
   return false;
 }
 
-bool TComboSet::GetNextPrevR() {
+// One step by the kind's own rule, for the steps that the inline part of
+// GetNextPrevR leaves.
+bool TComboSet::StepByRule() {
   switch (Ctype) {
     case TCombotype::Combinations: return NextLexRCombo();
     case TCombotype::Permutations: return NextLexRPermute();

@@ -23,6 +23,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "vorlane/MathsLib.h"
 
@@ -154,7 +157,7 @@ class TComboSet {
   /// The rule of the current Down kind; false for a forward kind.
   bool PrevR();
   /// One step in the current kind's own direction.
-  bool GetNextPrevR();
+  inline bool GetNextPrevR();
   bool Getnext() { return GetNextPrevR(); }
   /// Switches to the twin kind of the other direction (false for a kind value
   /// above 11). From a state that is not a valid sequence it sets the object
@@ -218,6 +221,28 @@ class TComboSet {
   TCombotype Ctype = TCombotype::Combinations;
   ByteArray Loops{};
 
+  // With all N values in use the flags never change and the neighbour is
+  // the classic one: the rightmost ascent (descent, going back), the nearest
+  // value beyond it from the tail, and the tail reversed.
+  template <typename Before>
+  static bool StepFullPermutation(int64_t* s, int64_t r, Before before) {
+    int64_t i = r - 1;
+    while (i >= 1 && !before(s[i], s[i + 1])) --i;
+    if (i == 0) return false;
+    int64_t k = r;
+    while (!before(s[i], s[k])) --k;
+    std::swap(s[i], s[k]);
+    for (int64_t lo = i + 1, hi = r; lo < hi; ++lo, --hi) std::swap(s[lo], s[hi]);
+    return true;
+  }
+  // A permutation object on a full permutation (not one of its start
+  // states, which hold 0 first or N+1 last) has every flag set.
+  bool StepByRule();
+  bool HoldsFullPermutation() const {
+    return R == N && R > 1 &&
+           (Ctype == TCombotype::Permutations || Ctype == TCombotype::PermutationsDown) &&
+           Selected[1] >= 1 && Selected[R] <= N;
+  }
   void MaxValuesError();
   void ClearR();
   void Place(TCombotype kind, bool firstItself);
@@ -251,5 +276,62 @@ class TComboSet {
 
 /// The unit's shared object, ready for any caller.
 extern TComboSet SharedComboSet;
+
+// Most steps of a walk change one end position only: the last one, or the
+// first one for the co-lexicographic kinds. Those steps are taken here,
+// inline in the caller's loop; each test is the full rule's own first case,
+// so the result is the rule's. Full permutations (all N values in use) step
+// here completely. Everything else goes to the kind's rule.
+inline bool TComboSet::GetNextPrevR() {
+  const int64_t r = R;
+  const int64_t n = N;
+  int64_t* s = Selected.data();
+  // Caller-written values may sit anywhere in the 64-bit range: compare
+  // neighbours and step down without signed overflow.
+  const auto gap = [s](int64_t i) {
+    return static_cast<uint64_t>(s[i]) - static_cast<uint64_t>(s[i - 1]);
+  };
+  const auto down = [s](int64_t i) {
+    s[i] = static_cast<int64_t>(static_cast<uint64_t>(s[i]) - 1);
+    return true;
+  };
+  const auto up = [s](int64_t i) {
+    ++s[i];
+    return true;
+  };
+  // Tests on a bit per kind rather than a jump table: in a walk the same
+  // test comes up every time, and a predicted branch beats an indirect jump.
+  const auto kind = static_cast<uint8_t>(Ctype);
+  const uint32_t bit = kind < 12 ? uint32_t{1} << kind : 0;
+  constexpr auto of = [](std::initializer_list<TCombotype> kinds) {
+    uint32_t mask = 0;
+    for (const TCombotype k : kinds) mask |= uint32_t{1} << static_cast<uint8_t>(k);
+    return mask;
+  };
+  using K = TCombotype;
+  if (r == 0 || bit == 0) return false;
+  // One shared way out to the rules keeps this loop body small enough for
+  // the caller's registers.
+  if (bit & of({K::Combinations, K::PermutationsRepeat, K::PermutationsWithRep,
+                K::CombinationsWithrep, K::CombinationsRepeat})) {
+    if (s[r] < n) return up(r);
+  } else if (bit & of({K::PermutationsRepeatDown})) {
+    if (s[r] > 1) return down(r);
+  } else if (bit & of({K::CombinationsDown})) {
+    if (gap(r) != 1) return down(r);
+  } else if (bit & of({K::CombinationsRepeatDown})) {
+    if (r > 1 ? s[r] != s[r - 1] : s[1] > 1) return down(r);
+  } else if (bit & of({K::CombinationsCoLex})) {
+    if (s[1] <= n - r && (r == 1 || gap(2) != 1)) return up(1);
+  } else if (bit & of({K::CombinationsCoLexDown})) {
+    if (s[r] > r && s[1] != 1) return down(1);
+  } else if (HoldsFullPermutation()) {
+    // Start states hold 0 first or N+1 last and go to the rule, as do
+    // partial permutations.
+    return (bit & of({K::Permutations})) ? StepFullPermutation(s, r, std::less<>())
+                                         : StepFullPermutation(s, r, std::greater<>());
+  }
+  return StepByRule();
+}
 
 }  // namespace vorlane
