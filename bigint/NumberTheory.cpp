@@ -266,16 +266,19 @@ void TInteger::Random(const TInteger& maxint) {
     AssignZero();
     return;
   }
-  // Every limb uniform below the base, the whole draw rejected unless it is
-  // below the bound; limbs are drawn from the top so that a draw already
-  // known to be too large is abandoned early.
+  // Rejection over whole limbs: every limb uniform, the draw kept only when
+  // it is below the bound, so every value below it is equally likely. The top
+  // limb is drawn below the bound's top limb + 1 rather than below the base
+  // (values with a larger top limb would all be rejected), and a draw known
+  // to be too large is abandoned at the first limb that shows it.
   const size_t L = mx.fDigits.size();
   fDigits.assign(L, 0);
   Sign = 1;
   for (;;) {
     bool below = false, above = false;
     for (size_t i = L; i-- > 0;) {
-      fDigits[i] = GeneralRandom(Base);
+      const int64_t range = i + 1 == L ? mx.fDigits[i] + 1 : Base;
+      fDigits[i] = GeneralRandom(static_cast<int32_t>(range));
       if (!below) {
         if (fDigits[i] > mx.fDigits[i]) {
           above = true;
