@@ -56,8 +56,9 @@ constexpr const char* kAlgorithmLines[] = {
 
 constexpr char kCredit[] = "Copyright \u00A9 2017, the Vorlane authors, ";
 
-// Replaces the whole content in one step: one layout pass instead of one per
-// appended line, and an empty first line stays a line of its own.
+// Replaces the box's whole content with \p lines in one step: one layout pass
+// instead of one per appended line, and an empty first line stays a line of
+// its own.
 void ShowLines(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
   QStringList text;
   text.reserve(static_cast<qsizetype>(lines.size()));
@@ -155,16 +156,13 @@ void TForm1::StaticText1Click() {
 }
 
 void TForm1::GenerateAllBtnClick() {
-  Memo1->clear();
   BuildNumberList();
   ShowLines(*Memo1, NumberListLines(*List));
   ScrollMemoToTop(*Memo1);
 }
 
 void TForm1::AgorithmBtnClick() {
-  const std::vector<std::string> lines = GroupReportLines();
-  Memo1->clear();
-  ShowLines(*Memo1, lines);
+  ShowLines(*Memo1, GroupReportLines());
   ScrollMemoToTop(*Memo1);
 }
 

@@ -24,7 +24,7 @@ constexpr std::array<UnitHook, 4> kTable{{
 
 }  // namespace
 
-const std::span<const UnitHook> kUnitHooks{kTable};
+constinit const std::span<const UnitHook> kUnitHooks{kTable};
 
 void RunStartupHooks(std::span<const UnitHook> hooks) {
   for (const UnitHook& hook : hooks) hook.startup();
