@@ -3,6 +3,7 @@
 
 #include "vorlane/Platform.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -59,6 +60,103 @@ void AppendRandomDigits(std::string& text, int64_t count, int32_t limit) {
   for (int64_t i = 0; i < count; ++i) text.push_back(static_cast<char>('0' + GeneralRandom(limit)));
 }
 
+// a := A*a + B*b and b := C*a + D*b over the limbs (cofactors below 2^31,
+// so every limb product stays far inside 64 bits); both results are known
+// not to be negative.
+void ApplyCofactors(TDigits& a, TDigits& b, int64_t A, int64_t Bc, int64_t C, int64_t D,
+                    int64_t base) {
+  const size_t n = std::max(a.size(), b.size());
+  a.resize(n, 0);
+  b.resize(n, 0);
+  const Divider div(static_cast<uint64_t>(base));
+  auto floorDiv = [&](int64_t v) {
+    return v >= 0 ? static_cast<int64_t>(div.Div(static_cast<uint64_t>(v)))
+                  : -static_cast<int64_t>(div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
+  };
+  int64_t ca = 0, cb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t x = a[i], y = b[i];
+    const int64_t ta = A * x + Bc * y + ca;
+    const int64_t tb = C * x + D * y + cb;
+    ca = floorDiv(ta);
+    cb = floorDiv(tb);
+    a[i] = ta - ca * base;
+    b[i] = tb - cb * base;
+  }
+  while (a.size() > 1 && a.back() == 0) a.pop_back();
+  while (b.size() > 1 && b.back() == 0) b.pop_back();
+}
+
+uint64_t GcdWords(uint64_t a, uint64_t b) {
+  while (b != 0) {
+    const uint64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// gcd of two positive magnitudes by Lehmer's method: Euclid's steps are
+// run on the leading limbs of both values at once, as long as the quotients
+// are certain to be those of the full values, and then applied to the full
+// values as one linear combination; a plain division step is taken when
+// the leading limbs decide nothing.
+void LehmerGcd(TInteger& a, TInteger& b) {
+  const int64_t base = a.Base;
+  // Leading limbs that fit below 10^18, so the sums below stay in range.
+  size_t lead = 1;
+  for (int64_t p = base; p <= 1000000000000000000 / base; p *= base) ++lead;
+  for (;;) {
+    if (MagnitudeCompare(a, b) < 0) std::swap(a, b);
+    if (b.IsZero()) return;
+    int64_t small = 0;
+    if (b.ConvertToInt64(small)) {
+      int64_t rem = 0;
+      TInteger r = a;
+      if (small < base) {
+        DivideRemInt64(r, small, rem);
+      } else {
+        r.Modulo(b);
+        r.ConvertToInt64(rem);
+      }
+      const auto g = GcdWords(static_cast<uint64_t>(small), static_cast<uint64_t>(rem));
+      a.Assign(static_cast<int64_t>(g));
+      return;
+    }
+    const size_t n = a.fDigits.size();
+    int64_t A = 1, Bc = 0, C = 0, D = 1;
+    if (b.fDigits.size() == n) {
+      const size_t low = n > lead ? n - lead : 0;
+      int64_t x = 0, y = 0;
+      for (size_t i = n; i-- > low;) {
+        x = x * base + a.fDigits[i];
+        y = y * base + b.fDigits[i];
+      }
+      constexpr int64_t kLimit = int64_t{1} << 31;
+      while (y + C != 0 && y + D != 0) {
+        const int64_t q = (x + A) / (y + C);
+        if (q != (x + Bc) / (y + D)) break;
+        const int64_t nc = A - q * C, nd = Bc - q * D;
+        if (nc >= kLimit || nc <= -kLimit || nd >= kLimit || nd <= -kLimit) break;
+        A = C;
+        C = nc;
+        Bc = D;
+        D = nd;
+        const int64_t t = x - q * y;
+        x = y;
+        y = t;
+      }
+    }
+    if (Bc == 0) {
+      a.Modulo(b);  // the leading limbs decided nothing: one full step
+    } else {
+      ApplyCofactors(a.fDigits, b.fDigits, A, Bc, C, D, base);
+      a.Sign = a.fDigits.size() == 1 && a.fDigits[0] == 0 ? 0 : 1;
+      b.Sign = b.fDigits.size() == 1 && b.fDigits[0] == 0 ? 0 : 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bigint_detail
 
@@ -102,13 +200,12 @@ void TInteger::Gcd(const TInteger& I2) {
     AssignZero();
     return;
   }
-  TInteger* g[2] = {&*g0, &*g1};
-  int i = 0, j = 1;
-  do {
-    g[i]->Modulo(*g[j]);
-    if (!g[i]->IsZero()) std::swap(i, j);
-  } while (!g[i]->IsZero());
-  Assign(*g[j]);
+  // Euclid's remainder sequence, with runs of its steps done on the leading
+  // limbs (same result, far fewer passes over long values).
+  g0->AbsoluteValue();
+  g1->AbsoluteValue();
+  LehmerGcd(*g0, *g1);
+  Assign(*g0);
   AbsoluteValue();
 }
 

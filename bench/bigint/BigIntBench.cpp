@@ -185,7 +185,10 @@ void BM_ModPow_Gmp(benchmark::State& st) {
 }
 void BM_ModPow_CppInt(benchmark::State& st) {
   const cpp_int a(Digits(617, 7)), e(Digits(617, 8)), m(Digits(617, 9));
-  for (auto _ : st) benchmark::DoNotOptimize(boost::multiprecision::powm(a, e, m));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::powm(a, e, m);
+    benchmark::DoNotOptimize(x);
+  }
 }
 BENCHMARK(BM_ModPow_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModPow_Gmp)->Unit(benchmark::kMillisecond);
@@ -229,7 +232,10 @@ void BM_Pow3To200000_Gmp(benchmark::State& st) {
   }
 }
 void BM_Pow3To200000_CppInt(benchmark::State& st) {
-  for (auto _ : st) benchmark::DoNotOptimize(boost::multiprecision::pow(cpp_int(3), 200000));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::pow(cpp_int(3), 200000);
+    benchmark::DoNotOptimize(x);
+  }
 }
 BENCHMARK(BM_Pow3To200000_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pow3To200000_Gmp)->Unit(benchmark::kMillisecond);
@@ -253,7 +259,10 @@ void BM_Sqroot_Gmp(benchmark::State& st) {
 }
 void BM_Sqroot_CppInt(benchmark::State& st) {
   const cpp_int a(Digits(10000, 10));
-  for (auto _ : st) benchmark::DoNotOptimize(boost::multiprecision::sqrt(a));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::sqrt(a);
+    benchmark::DoNotOptimize(x);
+  }
 }
 BENCHMARK(BM_Sqroot_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sqroot_Gmp)->Unit(benchmark::kMillisecond);
@@ -277,7 +286,10 @@ void BM_Gcd_Gmp(benchmark::State& st) {
 }
 void BM_Gcd_CppInt(benchmark::State& st) {
   const cpp_int a(Digits(10000, 11)), b(Digits(10000, 12));
-  for (auto _ : st) benchmark::DoNotOptimize(boost::multiprecision::gcd(a, b));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::gcd(a, b);
+    benchmark::DoNotOptimize(x);
+  }
 }
 BENCHMARK(BM_Gcd_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd_Gmp)->Unit(benchmark::kMillisecond);

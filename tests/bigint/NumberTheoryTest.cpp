@@ -76,6 +76,25 @@ TEST_F(NumberTheoryTest, GcdFixedResultsAndGmp) {
       EXPECT_BIG_EQ(v, expected) << limbs << " " << other;
     }
   }
+  // Long operands of equal length, where every step uses the leading limbs;
+  // consecutive Fibonacci numbers take the longest remainder sequence.
+  for (size_t limbs : {2, 3, 4, 50, 700}) {
+    for (int rep = 0; rep < 3; ++rep) {
+      const mpz_class common = abs(maker.Random(1 + rep)) + 1;
+      const mpz_class a = abs(maker.Make(limbs, OperandMaker::kRandom, false)) * common;
+      const mpz_class b = abs(maker.Make(limbs, OperandMaker::kRandom, true)) * common;
+      TInteger v = FromMpz(a);
+      v.Gcd(FromMpz(b));
+      mpz_class expected;
+      mpz_gcd(expected.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+      EXPECT_BIG_EQ(v, expected) << limbs;
+    }
+  }
+  mpz_class f1, f2, g;
+  mpz_fib2_ui(f1.get_mpz_t(), f2.get_mpz_t(), 20000);
+  TInteger fib = FromMpz(f1 * 6);
+  fib.Gcd(FromMpz(f2 * 6));
+  EXPECT_BIG_EQ(fib, 6);
 }
 
 TEST_F(NumberTheoryTest, InvModSignsAndGmp) {
