@@ -46,9 +46,17 @@ int LazyLevels(uint64_t base, size_t leaf) {
   return levels;
 }
 
-Ctx MakeCtx(int64_t base) {
-  const auto b = static_cast<uint64_t>(base);
-  return Ctx{static_cast<Limb>(base), Divider(b), LazyLevels(b, KaratsubaThreshold)};
+// The context of the last base and leaf size asked for, kept because every
+// product needs one and almost all use the same base.
+const Ctx& MakeCtx(int64_t base) {
+  thread_local Ctx cached{0, Divider(), 0};
+  thread_local size_t cachedLeaf = 0;
+  if (cached.base != static_cast<Limb>(base) || cachedLeaf != KaratsubaThreshold) {
+    const auto b = static_cast<uint64_t>(base);
+    cached = Ctx{static_cast<Limb>(base), Divider(b), LazyLevels(b, KaratsubaThreshold)};
+    cachedLeaf = KaratsubaThreshold;
+  }
+  return cached;
 }
 
 // acc[i + j] += a[i] * b[j] for i < na, j < nb. The limbs are held in 64-bit
@@ -488,6 +496,10 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
   }
   // Balanced pieces of nb limbs of the longer operand, each by Karatsuba.
   std::vector<Limb> work(WorkSize(nb, c));
+  if (na == nb) {
+    KMul(a, b, nb, r, work.data(), c);
+    return;
+  }
   std::vector<Limb> piece(2 * nb);
   size_t off = 0;
   for (; off + nb <= na; off += nb) {
@@ -508,16 +520,18 @@ std::vector<Limb> ToLimbs(const int64_t* a, size_t n) { return std::vector<Limb>
 
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
               int64_t base) {
-  const Ctx c = MakeCtx(base);
-  const std::vector<Limb> x = ToLimbs(a, na);
-  const std::vector<Limb> y = ToLimbs(b, nb);
-  std::vector<Limb> p(na + nb);
+  const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
+  // Reused buffers: the products below call nothing that comes back here.
+  thread_local std::vector<Limb> x, y, p;
+  x.assign(a, a + na);
+  y.assign(b, b + nb);
+  p.resize(na + nb);
   MulAny(x.data(), na, y.data(), nb, p.data(), c);
-  std::copy(p.begin(), p.end(), r);
+  std::copy(p.begin(), p.begin() + static_cast<ptrdiff_t>(na + nb), r);
 }
 
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  const Ctx c = MakeCtx(base);
+  const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   const std::vector<Limb> x = ToLimbs(a, n);
   std::vector<Limb> p(2 * n);
   if (n > kMaxRows) {

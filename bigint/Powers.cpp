@@ -11,6 +11,10 @@ namespace vorlane {
 namespace bigint_detail {
 namespace {
 
+bool IsOneValue(const TInteger& v) {
+  return v.Sign == 1 && v.fDigits.size() == 1 && v.fDigits[0] == 1;
+}
+
 // r^k compared with n, exactly, for small r >= 0 (saturates above 2^64).
 int CompareSmallPower(uint64_t r, int64_t k, uint64_t n) {
   u128 p = 1;
@@ -105,22 +109,31 @@ void TInteger::Factorial() {
   }
   int64_t n = 0;
   ConvertToInt64(n);
-  // Consecutive factors are gathered into words below 2^31, the words are
-  // multiplied pairwise (equal-sized products are what the fast multiply
-  // is good at), and pending messages run as often as a one-by-one loop
-  // would let them, and once per pairwise round besides.
+  // Consecutive factors are gathered into words below 2^31 and the words
+  // into parts of a few limbs by multiplying in place; the parts are then
+  // multiplied pairwise (equal-sized products are what the fast multiply is
+  // good at). Pending messages run as often as a one-by-one loop would let
+  // them, and once per pairwise round besides.
+  constexpr size_t kPartLimbs = 16;
   std::vector<TInteger> parts;
+  TInteger part = TInteger::Create(1);
   int64_t word = n;
-  for (int64_t i = n - 1; i > 1;) {
-    if (word > 2147483647 / i) {
-      parts.emplace_back(word);
-      word = 1;
+  auto flushWord = [&] {
+    part.Mult(word);
+    word = 1;
+    if (part.fDigits.size() >= kPartLimbs) {
+      parts.push_back(std::move(part));
+      part = TInteger::Create(1);
     }
+  };
+  for (int64_t i = n - 1; i > 1;) {
+    if (word > 2147483647 / i) flushWord();
     word *= i;
     --i;
     if ((i & 0x4F) == 0x4F) ProcessPendingMessages();
   }
-  parts.emplace_back(word);
+  flushWord();
+  if (!IsOneValue(part) || parts.empty()) parts.push_back(std::move(part));
   while (parts.size() > 1) {
     std::vector<TInteger> next;
     next.reserve(parts.size() / 2 + 1);
