@@ -2,6 +2,8 @@
 // twelve kinds into families, and the counting functions on 64-bit arguments.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "vorlane/UcomboV2.h"
@@ -52,17 +54,64 @@ inline constexpr bool IsDownOf(TCombotype kind, Family f) {
 // The counting functions on 64-bit arguments, so that no caller's value is
 // narrowed on the way in. Each throws std::overflow_error when the count is
 // 2^63 or more.
-int64_t RCombo(int64_t r, int64_t n);
+int64_t RComboSlow(int64_t r, int64_t n);
 int64_t RepRCombo(int64_t r, int64_t n);
 int64_t RPermute(int64_t r, int64_t n);
 int64_t RepRPermute(int64_t r, int64_t n);
 int64_t FamilyCount(Family f, int64_t r, int64_t n);
 
+// Rankers and unrankers ask for the same few coefficients over and over, so
+// those with n below kMemoN are kept once computed, keyed by the smaller of
+// r and n - r (all the computation depends on): 0 not yet computed, -1 past
+// the range.
+inline constexpr int64_t kMemoN = 1280;
+
+inline constexpr std::array<uint32_t, kMemoN + 1> kMemoOffsets = [] {
+  std::array<uint32_t, kMemoN + 1> offsets{};
+  for (size_t n = 1; n <= kMemoN; ++n) {
+    offsets[n] = offsets[n - 1] + static_cast<uint32_t>((n - 1) / 2 + 1);
+  }
+  return offsets;
+}();
+
+extern std::atomic<int64_t> gCountMemo[kMemoOffsets[kMemoN]];
+
+// GetRCombo on 64-bit arguments, reading a known coefficient inline.
+inline int64_t RCombo(int64_t r, int64_t n) {
+  if (n <= r || r <= 0) return 1;
+  if (n < kMemoN) {
+    const int64_t key = r > n - r ? n - r : r;
+    const int64_t known =
+        gCountMemo[kMemoOffsets[static_cast<size_t>(n)] + key].load(std::memory_order_relaxed);
+    if (known > 0) return known;
+  }
+  return RComboSlow(r, n);
+}
+
 // Binomial(k, m): 0 when m <= 0 or m < k, else RCombo(k, m).
 inline int64_t Binom(int64_t k, int64_t m) { return (m <= 0 || m < k) ? 0 : RCombo(k, m); }
 
+[[noreturn]] void ThrowOverflow();
+
 // Sums of counts that must stay inside the 64-bit range.
-int64_t CheckedAdd(int64_t a, int64_t b);
-int64_t CheckedMul(int64_t a, int64_t b);
+inline int64_t CheckedAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
+  return sum;
+}
+inline int64_t CheckedMul(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) ThrowOverflow();
+  return product;
+}
+
+// Set bits of a word, without the library call that std::popcount becomes
+// on processors without a population-count instruction.
+inline int BitCount(uint64_t x) {
+  x -= (x >> 1U) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2U) & 0x3333333333333333ULL);
+  x = (x + (x >> 4U)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56U);
+}
 
 }  // namespace vorlane::combo_detail

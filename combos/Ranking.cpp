@@ -4,7 +4,7 @@
 // rank is count + 1 - L. The counts come from the same functions that the
 // set-up uses, so a walk, its ranks and its unranks agree with each other
 // even where those counts are rounded.
-#include <bit>
+#include <array>
 
 #include "ComboInternal.h"
 #include "vorlane/UcomboV2.h"
@@ -95,24 +95,25 @@ int64_t TComboSet::RankLexRPermute() {
   // permutation has that shape, and the formula would divide by zero.
   if (R > N) return 0;
   const int64_t count = RPermute(R, N);
-  // f = the permutations of the positions after i, (N-i)!/(N-R)!.
-  int64_t f = count / N;
-  int64_t L = 1;
-  // c = values below Selected[i] that no earlier position holds.
+  // L - 1 = sum of c_i x (N-i)!/(N-R)!, the permutations of the positions
+  // after i, with c_i the values below Selected[i] that no earlier position
+  // holds. Whenever the count fits it is exact, so these weights are the
+  // count divided down one factor at a time; Horner's scheme gets them by
+  // multiplying instead.
   const auto freeBelow = [this](int64_t i, uint64_t usedMask) -> int64_t {
     const int64_t v = Selected[i];
-    if (N < 64) return v - 1 - std::popcount(usedMask & ((uint64_t{1} << v) - 1));
+    if (N < 64) return v - 1 - BitCount(usedMask & ((uint64_t{1} << v) - 1));
     int64_t c = v - 1;
     for (int64_t k = 1; k < i; ++k) c -= Selected[k] < v ? 1 : 0;
     return c;
   };
   uint64_t usedMask = 0;
-  for (int64_t i = 1; i < R; ++i) {
-    L = CheckedAdd(L, CheckedMul(freeBelow(i, usedMask), f));
+  int64_t acc = 0;
+  for (int64_t i = 1; i <= R; ++i) {
+    acc = CheckedAdd(CheckedMul(acc, N - i + 1), freeBelow(i, usedMask));
     if (N < 64) usedMask |= uint64_t{1} << Selected[i];
-    f /= N - i;
   }
-  L = CheckedAdd(L, freeBelow(R, usedMask));
+  const int64_t L = CheckedAdd(acc, 1);
   return IsDownOf(Ctype, Family::Permute) ? count + 1 - L : L;
 }
 
@@ -206,23 +207,35 @@ bool TComboSet::UnRankLexRPermute(int64_t Rank) {
   const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
   if (count == 0) return false;
   Selected.fill(0);
-  Loops.fill(0);
+  ClearFlags();
   int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
-  // Take the (q+1)-th smallest value not yet in use, and flag it.
-  const auto takeFree = [this](int64_t i, int64_t q) {
+  // Take the (q+1)-th smallest value not yet in use, and flag it. Below 64
+  // values a bit set of the free ones finds it without scanning the flags.
+  uint64_t freeMask = N < 64 ? ((uint64_t{1} << N) - 1) << 1U : 0;
+  const auto takeFree = [this, &freeMask](int64_t i, int64_t q) {
     int64_t v = 1;
-    for (; v < N; ++v) {
-      if (Loops[v] == 0 && q-- == 0) break;
+    if (N < 64) {
+      uint64_t bits = freeMask;
+      for (; q > 0 && bits != 0; --q) bits &= bits - 1;
+      v = bits != 0 ? __builtin_ctzll(bits) : N;
+      freeMask &= ~(uint64_t{1} << v);
+    } else {
+      for (; v < N; ++v) {
+        if (Loops[v] == 0 && q-- == 0) break;
+      }
     }
     Selected[i] = v;
     Loops[v] = 1;
   };
-  int64_t f = count / N;
+  // The weights (N-i)!/(N-R)! of the positions, built up from the last
+  // (exact whenever the count fits, as the rank's).
+  std::array<int64_t, 602> weight;
+  weight[R] = 1;
+  for (int64_t i = R - 1; i >= 1; --i) weight[i] = weight[i + 1] * (N - i);
   for (int64_t i = 1; i < R; ++i) {
-    const int64_t q = f > 0 ? x / f : 0;
-    x -= q * f;
+    const int64_t q = x / weight[i];
+    x -= q * weight[i];
     takeFree(i, q);
-    f /= N - i;
   }
   takeFree(R, x);
   return true;
@@ -233,7 +246,7 @@ bool TComboSet::UnRankLexRepRPermute(int64_t Rank) {
   const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
   if (count == 0) return false;
   Selected.fill(0);
-  Loops.fill(0);
+  ClearFlags();
   // The digits of L - 1 in base N, most significant first.
   int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
   int64_t p = RepRPermute(R - 1, N);

@@ -315,7 +315,14 @@ bool TComboSet::IsValidRSequence() {
     case Family::RepPermute: break;
   }
   if (distinct) {
-    if (N < 602) {
+    if (N < 64) {
+      uint64_t seen = 0;
+      for (const auto* p = first; p != last; ++p) {
+        const uint64_t bit = uint64_t{1} << *p;
+        if ((seen & bit) != 0) return false;
+        seen |= bit;
+      }
+    } else if (N < 602) {
       std::bitset<602> seen;
       for (const auto* p = first; p != last; ++p) {
         if (seen[static_cast<size_t>(*p)]) return false;
@@ -329,8 +336,7 @@ bool TComboSet::IsValidRSequence() {
     }
   }
   if (family == Family::Permute) {
-    // Flags above N+1 are never set, so clearing up to there clears them all.
-    std::fill(Loops.begin(), Loops.begin() + std::min<int64_t>(int64_t{N} + 2, 602), 0);
+    ClearFlags();
     for (const auto* p = first; p != last; ++p) Loops[static_cast<size_t>(*p)] = 1;
   }
   return true;

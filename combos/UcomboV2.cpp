@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
-#include <vector>
 
 #include "ComboInternal.h"
 #include "vorlane/Platform.h"
@@ -32,9 +31,6 @@ constexpr uint16_t kMaxValue = 600;
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
 constexpr long double kTwoTo64 = 18446744073709551616.0L;
 
-[[noreturn]] void ThrowOverflow() {
-  throw std::overflow_error("TComboSet: count exceeds the signed 64-bit range");
-}
 
 // The binomial coefficient the slow way: factor by factor in long double,
 // dividing exactly where the factor allows, then rounded. -1 when the
@@ -59,49 +55,20 @@ int64_t ComputeRCombo(int64_t r, int64_t n) {
   return static_cast<int64_t>(rounded);
 }
 
-// Rankers and unrankers ask for the same few coefficients over and over, so
-// those with n below kMemoN are kept once computed: 0 not yet computed, -1
-// overflow. Keyed by the smaller of r and n - r, which is all the
-// computation depends on.
-constexpr int64_t kMemoN = 1280;
-
-constexpr std::array<uint32_t, kMemoN + 1> MakeMemoOffsets() {
-  std::array<uint32_t, kMemoN + 1> offsets{};
-  for (int64_t n = 1; n <= kMemoN; ++n) {
-    offsets[static_cast<size_t>(n)] =
-        offsets[static_cast<size_t>(n - 1)] + static_cast<uint32_t>((n - 1) / 2 + 1);
-  }
-  return offsets;
-}
-constexpr auto kMemoOffsets = MakeMemoOffsets();
-
-std::atomic<int64_t>* Memo() {
-  static std::vector<std::atomic<int64_t>> memo(kMemoOffsets[kMemoN]);
-  return memo.data();
-}
-
 }  // namespace
 
 namespace combo_detail {
 
-int64_t CheckedAdd(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
-  return sum;
-}
+void ThrowOverflow() { throw std::overflow_error("TComboSet: count exceeds the signed 64-bit range"); }
 
-int64_t CheckedMul(int64_t a, int64_t b) {
-  int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) ThrowOverflow();
-  return product;
-}
+constinit std::atomic<int64_t> gCountMemo[kMemoOffsets[kMemoN]] = {};
 
-int64_t RCombo(int64_t r, int64_t n) {
+int64_t RComboSlow(int64_t r, int64_t n) {
   if (n <= r || r <= 0) return 1;
   if (r > n - r) r = n - r;
   int64_t value = 0;
   if (n < kMemoN) {
-    std::atomic<int64_t>& slot = Memo()[kMemoOffsets[static_cast<size_t>(n)] + r];
+    std::atomic<int64_t>& slot = gCountMemo[kMemoOffsets[static_cast<size_t>(n)] + r];
     value = slot.load(std::memory_order_relaxed);
     if (value == 0) {
       value = ComputeRCombo(r, n);

@@ -232,6 +232,29 @@ void BM_RankR_Combinations(benchmark::State& state) {
 }
 BENCHMARK(BM_RankR_Combinations)->Unit(benchmark::kMillisecond);
 
+void BM_Peer_RankCombinationsExactTable(benchmark::State& state) {
+  const Pascal pascal;
+  TComboSet set;
+  set.SetupR(kComboR, kComboN, TCombotype::Combinations);
+  std::vector<std::array<int, kComboR + 1>> seqs;
+  for (const int64_t rank : Ranks(set.GetCount())) {
+    set.UnRankR(rank);
+    seqs.emplace_back();
+    for (int i = 1; i <= kComboR; ++i) seqs.back()[i] = static_cast<int>(set.Selected[i]);
+  }
+  for (auto _ : state) {
+    for (const auto& s : seqs) {
+      int64_t rank = 1;
+      for (int i = 1, prev = 0; i <= kComboR; prev = s[i++]) {
+        for (int v = prev + 1; v < s[i]; ++v) rank += pascal.c[kComboN - v][kComboR - i];
+      }
+      benchmark::DoNotOptimize(rank);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_Peer_RankCombinationsExactTable)->Unit(benchmark::kMillisecond);
+
 void BM_RankR_Permutations(benchmark::State& state) {
   TComboSet set;
   set.SetupR(kPermN, kPermN, TCombotype::Permutations);
@@ -299,16 +322,32 @@ void BM_UnRankR_Permutations(benchmark::State& state) {
 }
 BENCHMARK(BM_UnRankR_Permutations)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
-void BM_Tmp_Direct(benchmark::State& state) {
-  TComboSet set;
+
+// Factorial digits, each picking the q-th unused value from a bit set.
+void BM_Peer_UnrankPermutationsFactorial(benchmark::State& state) {
+  const auto ranks = Ranks(479001600);
+  std::array<int64_t, kPermN> weight{};
+  weight[kPermN - 1] = 1;
+  for (int i = kPermN - 2; i >= 0; --i) weight[i] = weight[i + 1] * (kPermN - 1 - i);
+  std::array<int, kPermN> out{};
   for (auto _ : state) {
-    set.SetupR(12, 25, TCombotype::Combinations);
-    int64_t sum = 0;
-    while (set.NextLexRCombo()) sum += set.Selected[1];
-    benchmark::DoNotOptimize(sum);
+    for (const int64_t rank : ranks) {
+      int64_t x = rank - 1;
+      uint32_t unused = ((1U << kPermN) - 1) << 1U;
+      for (int i = 0; i < kPermN; ++i) {
+        auto q = static_cast<int>(x / weight[i]);
+        x %= weight[i];
+        uint32_t bits = unused;
+        while (q-- > 0) bits &= bits - 1;
+        const int v = std::countr_zero(bits);
+        out[i] = v;
+        unused &= ~(1U << v);
+      }
+      benchmark::DoNotOptimize(out[kPermN - 1]);
+    }
   }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_Tmp_Direct)->Unit(benchmark::kMillisecond);
-}
+BENCHMARK(BM_Peer_UnrankPermutationsFactorial)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -21,6 +21,7 @@
 /// range follow those counts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -243,6 +244,9 @@ class TComboSet {
            (Ctype == TCombotype::Permutations || Ctype == TCombotype::PermutationsDown) &&
            Selected[1] >= 1 && Selected[R] <= N;
   }
+  // Every flag above N+1 stays 0 (no rule or set-up writes there), so this
+  // clears them all.
+  void ClearFlags() { std::fill_n(Loops.begin(), N < 600 ? N + 2 : 602, 0); }
   void MaxValuesError();
   void ClearR();
   void Place(TCombotype kind, bool firstItself);
