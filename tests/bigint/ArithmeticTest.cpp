@@ -10,9 +10,9 @@ using namespace bigint_detail;
 
 constexpr int64_t kMinInt64 = std::numeric_limits<int64_t>::min();
 
-class AddSubTest : public BigIntTest {};
+class BigIntAddSub : public BigIntTest {};
 
-TEST_F(AddSubTest, SignCasesAndCarriesAcrossLimbs) {
+TEST_F(BigIntAddSub, SignCasesAndCarriesAcrossLimbs) {
   struct Case {
     int64_t a, b;
   };
@@ -41,7 +41,7 @@ TEST_F(AddSubTest, SignCasesAndCarriesAcrossLimbs) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(AddSubTest, OperandMayBeTheValueItself) {
+TEST_F(BigIntAddSub, OperandMayBeTheValueItself) {
   OperandMaker maker(11);
   for (size_t limbs : {1, 2, 7, 300}) {
     const mpz_class x = maker.Random(limbs);
@@ -55,7 +55,7 @@ TEST_F(AddSubTest, OperandMayBeTheValueItself) {
   }
 }
 
-TEST_F(AddSubTest, CompareOrdersBySignThenMagnitude) {
+TEST_F(BigIntAddSub, CompareOrdersBySignThenMagnitude) {
   struct Case {
     int64_t a, b;
     int32_t expected;
@@ -70,7 +70,7 @@ TEST_F(AddSubTest, CompareOrdersBySignThenMagnitude) {
   EXPECT_EQ(MagnitudeCompare(TInteger(-7), TInteger(5)), 1);
 }
 
-TEST_F(AddSubTest, MatchesGmpOverManyLengths) {
+TEST_F(BigIntAddSub, MatchesGmpOverManyLengths) {
   OperandMaker maker(20240601);
   const size_t lengths[] = {1, 2, 3, 5, 17, 64, 299, 300, 1000, 4000};
   for (size_t la : lengths) {
@@ -88,7 +88,7 @@ TEST_F(AddSubTest, MatchesGmpOverManyLengths) {
   }
 }
 
-TEST_F(AddSubTest, SubtractErrorOnlyForOperandsOutOfNormalForm) {
+TEST_F(BigIntAddSub, SubtractErrorOnlyForOperandsOutOfNormalForm) {
   // A value whose limb count claims more than its limbs hold: the borrow
   // finds nothing above, and the notice says so.
   TInteger a(5);
@@ -104,9 +104,9 @@ TEST_F(AddSubTest, SubtractErrorOnlyForOperandsOutOfNormalForm) {
   EXPECT_EQ(recorder.notices[0], "Subtract error");
 }
 
-class MultTest : public BigIntTest {};
+class BigIntMult : public BigIntTest {};
 
-TEST_F(MultTest, SmallProductsAndSigns) {
+TEST_F(BigIntMult, SmallProductsAndSigns) {
   struct Case {
     int64_t a, b;
   };
@@ -137,7 +137,7 @@ TEST_F(MultTest, SmallProductsAndSigns) {
   }
 }
 
-TEST_F(MultTest, SquaresOfSmallValues) {
+TEST_F(BigIntMult, SquaresOfSmallValues) {
   for (int64_t v : {int64_t{0}, int64_t{-5}, int64_t{7}, int64_t{99999}, kMinInt64}) {
     const mpz_class x(std::to_string(v));
     TInteger s(v), f(v);
@@ -150,7 +150,7 @@ TEST_F(MultTest, SquaresOfSmallValues) {
 
 // Every product path (schoolbook, Karatsuba, the unbalanced split, the fast
 // variants around their thresholds) against GMP, with the argument unchanged.
-TEST_F(MultTest, MatchesGmpAroundTheThresholds) {
+TEST_F(BigIntMult, MatchesGmpAroundTheThresholds) {
   OperandMaker maker(7);
   struct Lengths {
     size_t a, b;
@@ -184,14 +184,26 @@ TEST_F(MultTest, MatchesGmpAroundTheThresholds) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(MultTest, FastMultLetsPendingMessagesRunOncePerLongProduct) {
+TEST_F(BigIntMult, FastMultLetsPendingMessagesRunOncePerLongProduct) {
+  // The handler that runs meanwhile may use the unit itself.
   int runs = 0;
-  auto previous = SetPendingMessagesHook([&] { ++runs; });
+  mpz_class nested;
+  auto previous = SetPendingMessagesHook([&] {
+    ++runs;
+    TInteger x = FromMpz(mpz_class("123456789012345678901234567890"));
+    x.FastMult(x);
+    x.Divide(TInteger(7));
+    nested = ToMpz(x);
+  });
   OperandMaker maker(3);
   TInteger a = FromMpz(maker.Make(400, OperandMaker::kRandom, false));
   const TInteger b = FromMpz(maker.Make(500, OperandMaker::kRandom, true));
+  const mpz_class expected = ToMpz(a) * ToMpz(b);
   a.FastMult(b);
   EXPECT_EQ(runs, 1);
+  EXPECT_BIG_EQ(a, expected);
+  EXPECT_EQ(nested, mpz_class("123456789012345678901234567890") *
+                        mpz_class("123456789012345678901234567890") / 7);
   TInteger small = FromMpz(maker.Make(299, OperandMaker::kRandom, false));
   small.FastMult(b);  // below the threshold: plain Mult, no yield
   EXPECT_EQ(runs, 1);
@@ -200,7 +212,7 @@ TEST_F(MultTest, FastMultLetsPendingMessagesRunOncePerLongProduct) {
 
 // Long enough for the recursion to reach many levels; checked modulo a few
 // word-sized primes, which a wrong limb anywhere would upset.
-TEST_F(MultTest, DeepKaratsubaStaysExact) {
+TEST_F(BigIntMult, DeepKaratsubaStaysExact) {
   const size_t limbs = LongTests() ? 1000000 : (SweepScale() > 1 ? 200000 : 40000);
   OperandMaker maker(99);
   const uint64_t primes[] = {4294967291ULL, 4294967279ULL, 2147483647ULL};
@@ -241,7 +253,7 @@ TEST_F(MultTest, DeepKaratsubaStaysExact) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(MultTest, DoCarryBorrowsWithFloorDivision) {
+TEST_F(BigIntMult, DoCarryBorrowsWithFloorDivision) {
   int64_t a[] = {-1, 1};
   DoCarry(a, 100000, 2, "Error in FastMath DoCarry");
   EXPECT_EQ(a[0], 99999);

@@ -8,9 +8,9 @@ namespace {
 
 using namespace bigint_detail;
 
-class CoreTest : public BigIntTest {};
+class BigIntCore : public BigIntTest {};
 
-TEST_F(CoreTest, SetLimbBaseRoundsAtElevenTimesPowersOfTen) {
+TEST_F(BigIntCore, SetLimbBaseRoundsAtElevenTimesPowersOfTen) {
   struct Case {
     int32_t request, base, digits;
   };
@@ -29,7 +29,7 @@ TEST_F(CoreTest, SetLimbBaseRoundsAtElevenTimesPowersOfTen) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(CoreTest, CreateAndAssignLayOutLimbs) {
+TEST_F(BigIntCore, CreateAndAssignLayOutLimbs) {
   struct Case {
     int64_t value;
     TDigits limbs;
@@ -58,14 +58,14 @@ TEST_F(CoreTest, CreateAndAssignLayOutLimbs) {
   EXPECT_EQ(v.Base, 10);
 }
 
-TEST_F(CoreTest, DefaultRecordIsUnassigned) {
+TEST_F(BigIntCore, DefaultRecordIsUnassigned) {
   const TInteger v;
   EXPECT_EQ(v.Sign, 0);
   EXPECT_TRUE(v.fDigits.empty());
   EXPECT_EQ(v.Base, 0);
 }
 
-TEST_F(CoreTest, ValuesKeepTheirBaseAcrossABaseChange) {
+TEST_F(BigIntCore, ValuesKeepTheirBaseAcrossABaseChange) {
   SetLimbBase(1000);
   const TInteger old = TInteger::Create(1234567);
   EXPECT_EQ(old.fDigits, (TDigits{567, 234, 1}));
@@ -89,7 +89,7 @@ TEST_F(CoreTest, ValuesKeepTheirBaseAcrossABaseChange) {
   EXPECT_EQ(ToMpz(fresh), mpz_class(2469134) * 1234567);
 }
 
-TEST_F(CoreTest, NeverAssignedValuesActAsZeroInTheUnitBase) {
+TEST_F(BigIntCore, NeverAssignedValuesActAsZeroInTheUnitBase) {
   TInteger a;
   a.Add(5);
   EXPECT_EQ(a.Base, 100000);
@@ -111,7 +111,7 @@ TEST_F(CoreTest, NeverAssignedValuesActAsZeroInTheUnitBase) {
   EXPECT_BIG_EQ(f, -4);
 }
 
-TEST_F(CoreTest, NormalizeTrimsAndZeroes) {
+TEST_F(BigIntCore, NormalizeTrimsAndZeroes) {
   TInteger v = TInteger::Create(1);
   v.fDigits = {5, 0, 0};
   v.Normalize();
@@ -128,7 +128,7 @@ TEST_F(CoreTest, NormalizeTrimsAndZeroes) {
   EXPECT_EQ(v.Sign, 0);
 }
 
-TEST_F(CoreTest, QueriesOfSignParityAndSize) {
+TEST_F(BigIntCore, QueriesOfSignParityAndSize) {
   struct Case {
     int64_t value;
     int32_t digits;
@@ -161,7 +161,7 @@ TEST_F(CoreTest, QueriesOfSignParityAndSize) {
   EXPECT_EQ(m.fDigits, (TDigits{34567, 12}));
 }
 
-TEST_F(CoreTest, PoolGrowsOneEntryAtATimeAndReleasesLastInFirstOut) {
+TEST_F(BigIntCore, PoolGrowsOneEntryAtATimeAndReleasesLastInFirstOut) {
   std::vector<TInteger> taken(21);
   for (auto& t : taken) TakeScratchInt(t, 5);
   EXPECT_EQ(ScratchInUse, 21);
@@ -178,7 +178,7 @@ TEST_F(CoreTest, PoolGrowsOneEntryAtATimeAndReleasesLastInFirstOut) {
   EXPECT_EQ(ScratchInUse, 0);
 }
 
-TEST_F(CoreTest, TakesConvertIntoTheUnitBase) {
+TEST_F(BigIntCore, TakesConvertIntoTheUnitBase) {
   SetLimbBase(1000);
   const TInteger old = TInteger::Create(1234567);
   SetLimbBase(100000);
@@ -194,7 +194,7 @@ TEST_F(CoreTest, TakesConvertIntoTheUnitBase) {
   ReleaseScratch(copy);
 }
 
-TEST_F(CoreTest, BaseChangeWithTemporariesInUseWarnsOnce) {
+TEST_F(BigIntCore, BaseChangeWithTemporariesInUseWarnsOnce) {
   TInteger t;
   TakeScratchInt(t, 3);
   SetLimbBase(100000);
@@ -209,7 +209,7 @@ TEST_F(CoreTest, BaseChangeWithTemporariesInUseWarnsOnce) {
   EXPECT_EQ(recorder.notices.size(), 1U);
 }
 
-TEST_F(CoreTest, FreeOnReleaseGivesUpStorageAndKeepsTheCount) {
+TEST_F(BigIntCore, FreeOnReleaseGivesUpStorageAndKeepsTheCount) {
   FreeOnRelease = true;
   std::vector<TInteger> taken(22);
   for (auto& t : taken) TakeScratchInt(t, 7);
@@ -228,7 +228,7 @@ TEST_F(CoreTest, FreeOnReleaseGivesUpStorageAndKeepsTheCount) {
   recorder.notices.clear();  // the warning for the 23 entries still counted as in use
 }
 
-TEST_F(CoreTest, CopiesAreIndependentAndMovesAreCheap) {
+TEST_F(BigIntCore, CopiesAreIndependentAndMovesAreCheap) {
   TInteger a = TInteger::Create(123456789012345);
   TInteger b = a;
   b.Add(1);

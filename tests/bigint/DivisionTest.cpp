@@ -10,14 +10,14 @@ using namespace bigint_detail;
 
 constexpr int64_t kMinInt64 = std::numeric_limits<int64_t>::min();
 
-class DivisionTest : public BigIntTest {};
+class BigIntDivision : public BigIntTest {};
 
 struct SignRow {
   int64_t a, b;
   int64_t tq, tr, fq, fr, eq, er;
 };
 
-TEST_F(DivisionTest, SignTableForEveryMethod) {
+TEST_F(BigIntDivision, SignTableForEveryMethod) {
   const SignRow rows[] = {
       {7, 2, 3, 1, 3, 1, 3, 1},       {-7, 2, -3, -1, -4, 1, -4, 1},
       {7, -2, -3, 1, -4, -1, -3, 1},  {-7, -2, 3, -1, 3, -1, 4, 1},
@@ -62,7 +62,7 @@ TEST_F(DivisionTest, SignTableForEveryMethod) {
   }
 }
 
-TEST_F(DivisionTest, DivisionByZeroIsSilent) {
+TEST_F(BigIntDivision, DivisionByZeroIsSilent) {
   TInteger big = FromMpz(mpz_class("123456789012345678901234567890"));
   for (const TInteger& v : {TInteger(-17), big}) {
     TInteger d = v, d64 = v, m = v, m64 = v, q = v, rem(5);
@@ -86,7 +86,7 @@ TEST_F(DivisionTest, DivisionByZeroIsSilent) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(DivisionTest, SpecialDivisors) {
+TEST_F(BigIntDivision, SpecialDivisors) {
   const mpz_class x("-98765432109876543210");
   TInteger one = FromMpz(x), minus = FromMpz(x);
   one.Divide(int64_t{1});
@@ -104,7 +104,7 @@ TEST_F(DivisionTest, SpecialDivisors) {
   EXPECT_BIG_EQ(m, mpz_class("9223372036854775807"));
 }
 
-TEST_F(DivisionTest, ShortDivisionAndHalving) {
+TEST_F(BigIntDivision, ShortDivisionAndHalving) {
   struct Case {
     int64_t value, d;
   };
@@ -125,7 +125,7 @@ TEST_F(DivisionTest, ShortDivisionAndHalving) {
   EXPECT_BIG_EQ(one, 0);
 }
 
-TEST_F(DivisionTest, LongDivisionCorrectsTheTrialDigit) {
+TEST_F(BigIntDivision, LongDivisionCorrectsTheTrialDigit) {
   // The first trial digit is 2 and the correction lowers it to 1.
   TInteger q(1000000000000000), rem;
   q.DivideRem(TInteger(500000000099999), rem);
@@ -141,7 +141,7 @@ TEST_F(DivisionTest, LongDivisionCorrectsTheTrialDigit) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-TEST_F(DivisionTest, AliasedArguments) {
+TEST_F(BigIntDivision, AliasedArguments) {
   const mpz_class x("-123456789012345678901234567");
   TInteger a = FromMpz(x);
   a.DivideRem(a, a);  // the remainder is written last
@@ -159,7 +159,7 @@ TEST_F(DivisionTest, AliasedArguments) {
   EXPECT_BIG_EQ(r, 0);
 }
 
-TEST_F(DivisionTest, MatchesGmpOverManyLengths) {
+TEST_F(BigIntDivision, MatchesGmpOverManyLengths) {
   OperandMaker maker(314159);
   const size_t lengths[] = {1, 2, 3, 4, 9, 50, 299, 300, 1000};
   for (size_t la : lengths) {

@@ -9,7 +9,7 @@ namespace {
 
 using namespace bigint_detail;
 
-class NumberTheoryTest : public BigIntTest {
+class BigIntNumberTheory : public BigIntTest {
  protected:
   void SetUp() override {
     BigIntTest::SetUp();
@@ -17,7 +17,7 @@ class NumberTheoryTest : public BigIntTest {
   }
 };
 
-TEST_F(NumberTheoryTest, ModPowFixedResults) {
+TEST_F(BigIntNumberTheory, ModPowFixedResults) {
   struct Case {
     int64_t base, exponent, modulus, expected;
   };
@@ -34,7 +34,7 @@ TEST_F(NumberTheoryTest, ModPowFixedResults) {
   EXPECT_BIG_EQ(self, 6);
 }
 
-TEST_F(NumberTheoryTest, ModPowMatchesGmp) {
+TEST_F(BigIntNumberTheory, ModPowMatchesGmp) {
   OperandMaker maker(41);
   for (size_t limbs : {1, 2, 3, 10, 40}) {
     for (int rep = 0; rep < 3; ++rep) {
@@ -49,7 +49,7 @@ TEST_F(NumberTheoryTest, ModPowMatchesGmp) {
   }
 }
 
-TEST_F(NumberTheoryTest, GcdFixedResultsAndGmp) {
+TEST_F(BigIntNumberTheory, GcdFixedResultsAndGmp) {
   struct Case {
     int64_t a, b, expected;
   };
@@ -97,7 +97,7 @@ TEST_F(NumberTheoryTest, GcdFixedResultsAndGmp) {
   EXPECT_BIG_EQ(fib, 6);
 }
 
-TEST_F(NumberTheoryTest, InvModSignsAndGmp) {
+TEST_F(BigIntNumberTheory, InvModSignsAndGmp) {
   struct Case {
     int64_t value, modulus, expected;
   };
@@ -127,7 +127,7 @@ TEST_F(NumberTheoryTest, InvModSignsAndGmp) {
   }
 }
 
-TEST_F(NumberTheoryTest, PrimalityStagesAndKnownValues) {
+TEST_F(BigIntNumberTheory, PrimalityStagesAndKnownValues) {
   struct Case {
     const char* value;
     bool prime;
@@ -155,7 +155,7 @@ TEST_F(NumberTheoryTest, PrimalityStagesAndKnownValues) {
   }
 }
 
-TEST_F(NumberTheoryTest, PrimesBelow100000Exactly) {
+TEST_F(BigIntNumberTheory, PrimesBelow100000Exactly) {
   constexpr int kLimit = 100000;
   std::vector<bool> composite(kLimit, false);
   composite[0] = composite[1] = true;
@@ -166,7 +166,7 @@ TEST_F(NumberTheoryTest, PrimesBelow100000Exactly) {
     ASSERT_EQ(TInteger(n).IsProbablyPrime(), !composite[static_cast<size_t>(n)]) << n;
 }
 
-TEST_F(NumberTheoryTest, MersenneNumbersAndGmp) {
+TEST_F(BigIntNumberTheory, MersenneNumbersAndGmp) {
   const unsigned long top = SweepScale() > 1 ? 1279 : 400;
   for (unsigned long p = 2; p <= top; ++p) {
     if (!mpz_class(p).get_str().empty() && mpz_probab_prime_p(mpz_class(p).get_mpz_t(), 25) == 0)
@@ -193,7 +193,7 @@ TEST_F(NumberTheoryTest, MersenneNumbersAndGmp) {
   }
 }
 
-TEST_F(NumberTheoryTest, NextPrime) {
+TEST_F(BigIntNumberTheory, NextPrime) {
   struct Case {
     int64_t from, expected;
   };
@@ -215,7 +215,7 @@ TEST_F(NumberTheoryTest, NextPrime) {
   }
 }
 
-TEST_F(NumberTheoryTest, RandomPrimes) {
+TEST_F(BigIntNumberTheory, RandomPrimes) {
   for (int32_t bits : {16, 64, 100}) {
     TInteger v = TInteger::Create(0);
     if (v.AssignRandomPrime(bits, "1234567", true)) {
@@ -238,7 +238,7 @@ double ChiSquare(const std::vector<int>& counts, double expected) {
   return chi;
 }
 
-TEST_F(NumberTheoryTest, RandomStaysInRangeAndCoversIt) {
+TEST_F(BigIntNumberTheory, RandomStaysInRangeAndCoversIt) {
   for (int64_t bad : {int64_t{0}, int64_t{-5}, int64_t{1}}) {
     TInteger v(77);
     v.Random(TInteger(bad));
@@ -275,7 +275,7 @@ TEST_F(NumberTheoryTest, RandomStaysInRangeAndCoversIt) {
   }
 }
 
-TEST_F(NumberTheoryTest, RandomOfSizeGivesExactlyThatManyDigits) {
+TEST_F(BigIntNumberTheory, RandomOfSizeGivesExactlyThatManyDigits) {
   std::vector<int> firstDigits(9, 0);
   for (int i = 0; i < 2700; ++i) {
     TInteger v = TInteger::Create(0);
@@ -299,7 +299,7 @@ TEST_F(NumberTheoryTest, RandomOfSizeGivesExactlyThatManyDigits) {
 
 // Every operation gives back each temporary it takes, on its main path and
 // on its early returns.
-TEST_F(NumberTheoryTest, EveryOperationReleasesItsTemporaries) {
+TEST_F(BigIntNumberTheory, EveryOperationReleasesItsTemporaries) {
   const TInteger big = FromMpz(mpz_class("123456789012345678901234567890123"));
   const TInteger small(97);
   using Op = std::function<void(TInteger&)>;

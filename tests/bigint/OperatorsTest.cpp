@@ -17,7 +17,7 @@ static_assert(std::is_convertible_v<TInteger, std::string>);
 static_assert(!std::is_convertible_v<TInteger, int64_t>);
 static_assert(std::is_constructible_v<int64_t, TInteger>);
 
-class OperatorsTest : public BigIntTest {
+class BigIntOperators : public BigIntTest {
  protected:
   void TearDown() override {
     SetThousandsSeparator('\0');
@@ -25,7 +25,7 @@ class OperatorsTest : public BigIntTest {
   }
 };
 
-TEST_F(OperatorsTest, ArithmeticTruncatesLikeTheMethods) {
+TEST_F(BigIntOperators, ArithmeticTruncatesLikeTheMethods) {
   struct Case {
     int64_t a, b;
   };
@@ -47,7 +47,7 @@ TEST_F(OperatorsTest, ArithmeticTruncatesLikeTheMethods) {
   EXPECT_BIG_EQ(x, 2);
 }
 
-TEST_F(OperatorsTest, MixedExpressionsAndConversions) {
+TEST_F(BigIntOperators, MixedExpressionsAndConversions) {
   SetThousandsSeparator(',');
   TInteger x(41);
   EXPECT_BIG_EQ(x + 1, 42);
@@ -74,7 +74,7 @@ TEST_F(OperatorsTest, MixedExpressionsAndConversions) {
   EXPECT_EQ(raw.fDigits.size(), 3U);
 }
 
-TEST_F(OperatorsTest, IncrementAndDecrement) {
+TEST_F(BigIntOperators, IncrementAndDecrement) {
   TInteger v(9);
   TInteger r = ++v;
   EXPECT_BIG_EQ(v, 10);
@@ -93,7 +93,7 @@ TEST_F(OperatorsTest, IncrementAndDecrement) {
   EXPECT_BIG_EQ(q, 99999);
 }
 
-TEST_F(OperatorsTest, OperandsStayUnchangedAndResultsAreIndependent) {
+TEST_F(BigIntOperators, OperandsStayUnchangedAndResultsAreIndependent) {
   const mpz_class big("-98765432109876543210987654321");
   TInteger a = FromMpz(big);
   EXPECT_BIG_EQ(a + a, big * 2);
@@ -110,7 +110,7 @@ TEST_F(OperatorsTest, OperandsStayUnchangedAndResultsAreIndependent) {
   EXPECT_BIG_EQ(a, big);
 }
 
-TEST_F(OperatorsTest, ComparisonsOrderBySignFirst) {
+TEST_F(BigIntOperators, ComparisonsOrderBySignFirst) {
   EXPECT_TRUE(TInteger(-5) < TInteger(3));
   EXPECT_TRUE(TInteger(-5) < TInteger(-3));
   EXPECT_TRUE(TInteger(-5) <= TInteger(-5));
@@ -120,7 +120,7 @@ TEST_F(OperatorsTest, ComparisonsOrderBySignFirst) {
   EXPECT_FALSE(TInteger(0) != TInteger(0));
 }
 
-TEST_F(OperatorsTest, ResultsAreWrittenInTheUnitBase) {
+TEST_F(BigIntOperators, ResultsAreWrittenInTheUnitBase) {
   SetLimbBase(1000);
   const TInteger old = TInteger::Create(1234567);
   SetLimbBase(100000);

@@ -9,7 +9,7 @@ namespace {
 
 using namespace bigint_detail;
 
-class PowersTest : public BigIntTest {};
+class BigIntPowers : public BigIntTest {};
 
 // Counts the pending-messages calls while it lives.
 class PendingCounter {
@@ -24,7 +24,7 @@ class PendingCounter {
   PendingMessagesHook previous_;
 };
 
-TEST_F(PowersTest, FactorialFixedResultsAndGmp) {
+TEST_F(BigIntPowers, FactorialFixedResultsAndGmp) {
   struct Case {
     int64_t n;
     const char* value;
@@ -50,7 +50,7 @@ TEST_F(PowersTest, FactorialFixedResultsAndGmp) {
   }
 }
 
-TEST_F(PowersTest, FactorialAndPowLetPendingMessagesRun) {
+TEST_F(BigIntPowers, FactorialAndPowLetPendingMessagesRun) {
   const int64_t n = 2000;
   int maskHits = 0;
   for (int64_t i = n - 2; i >= 1; --i)
@@ -71,7 +71,7 @@ TEST_F(PowersTest, FactorialAndPowLetPendingMessagesRun) {
   }
 }
 
-TEST_F(PowersTest, PowFixedResultsAndGmp) {
+TEST_F(BigIntPowers, PowFixedResultsAndGmp) {
   struct Case {
     int64_t base, exponent;
     const char* value;
@@ -106,7 +106,7 @@ TEST_F(PowersTest, PowFixedResultsAndGmp) {
   EXPECT_BIG_EQ(three, expected);
 }
 
-TEST_F(PowersTest, RootsFixedResults) {
+TEST_F(BigIntPowers, RootsFixedResults) {
   struct Case {
     const char* value;
     int64_t root;
@@ -151,7 +151,7 @@ TEST_F(PowersTest, RootsFixedResults) {
 // 64-bit mantissa makes it exact to within one, and the correction steps
 // would also settle a 53-bit estimate, which is within one as well. The
 // values next to every perfect power check both corrections.
-TEST_F(PowersTest, SmallRootsAreExactNextToPerfectPowers) {
+TEST_F(BigIntPowers, SmallRootsAreExactNextToPerfectPowers) {
   EXPECT_GE(std::numeric_limits<long double>::digits, 53);
   const mpz_class limit("9223372036854775807");
   for (unsigned long k = 2; k <= 64; ++k) {
@@ -173,7 +173,7 @@ TEST_F(PowersTest, SmallRootsAreExactNextToPerfectPowers) {
   }
 }
 
-TEST_F(PowersTest, LargeRootsMatchGmp) {
+TEST_F(BigIntPowers, LargeRootsMatchGmp) {
   OperandMaker maker(23);
   const size_t lengths[] = {4, 5, 8, 20, 101, 400};
   for (size_t limbs : lengths) {

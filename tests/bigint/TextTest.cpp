@@ -10,7 +10,7 @@ namespace {
 
 using namespace bigint_detail;
 
-class TextTest : public BigIntTest {
+class BigIntText : public BigIntTest {
  protected:
   void TearDown() override {
     SetThousandsSeparator('\0');
@@ -18,7 +18,7 @@ class TextTest : public BigIntTest {
   }
 };
 
-TEST_F(TextTest, LenientDecimalReader) {
+TEST_F(BigIntText, LenientDecimalReader) {
   struct Case {
     const char* text;
     const char* value;
@@ -37,7 +37,7 @@ TEST_F(TextTest, LenientDecimalReader) {
   EXPECT_EQ(twelve.fDigits.size(), 1U);
 }
 
-TEST_F(TextTest, DecimalWriterPadsInnerLimbsAndGroups) {
+TEST_F(BigIntText, DecimalWriterPadsInnerLimbsAndGroups) {
   SetThousandsSeparator(',');
   struct Case {
     int64_t value;
@@ -62,7 +62,7 @@ TEST_F(TextTest, DecimalWriterPadsInnerLimbsAndGroups) {
   EXPECT_EQ(v.ConvertToDecimalString(true), "1.234.567");
 }
 
-TEST_F(TextTest, RoundTripsMatchGmpForEveryBaseAndSeparator) {
+TEST_F(BigIntText, RoundTripsMatchGmpForEveryBaseAndSeparator) {
   OperandMaker maker(5);
   const int32_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   for (char sep : {',', '.', ' ', '\''}) {
@@ -87,7 +87,7 @@ TEST_F(TextTest, RoundTripsMatchGmpForEveryBaseAndSeparator) {
   }
 }
 
-TEST_F(TextTest, EnormousAndOddTextsAreSafe) {
+TEST_F(BigIntText, EnormousAndOddTextsAreSafe) {
   OperandMaker maker(8);
   const size_t digits = SweepScale() > 1 ? 1000000 : 200000;
   std::string text(digits, '0');
@@ -106,7 +106,7 @@ TEST_F(TextTest, EnormousAndOddTextsAreSafe) {
   EXPECT_FALSE(b.AssignHex(std::string_view(bytes)));
 }
 
-TEST_F(TextTest, ConvertToInt64RefusesMagnitudesAbove2To63Minus1) {
+TEST_F(BigIntText, ConvertToInt64RefusesMagnitudesAbove2To63Minus1) {
   struct Case {
     const char* text;
     bool fits;
@@ -128,7 +128,7 @@ TEST_F(TextTest, ConvertToInt64RefusesMagnitudesAbove2To63Minus1) {
   }
 }
 
-TEST_F(TextTest, StrictHexReader) {
+TEST_F(BigIntText, StrictHexReader) {
   struct Case {
     const char* text;
     bool ok;
@@ -159,7 +159,7 @@ TEST_F(TextTest, StrictHexReader) {
   }
 }
 
-TEST_F(TextTest, HexWriterAndBitCount) {
+TEST_F(BigIntText, HexWriterAndBitCount) {
   struct Case {
     int64_t value;
     const char* hex;

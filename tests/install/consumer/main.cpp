@@ -25,8 +25,21 @@ int main() {
         "GetFactors beyond the table");
 
   // UBigIntsV4
+  {
+    vorlane::TInteger f = vorlane::TInteger::Create(25);
+    f.Factorial();
+    check(f.ConvertToDecimalString(false) == "15511210043330985984000000", "TInteger 25!");
+    vorlane::TInteger q = f / vorlane::TInteger(100000000) + 1;
+    check(q == 155112100433309860, "TInteger operators");
+  }
 
   // UcomboV2
+  vorlane::TComboSet combos;
+  combos.SetupR(2, 4, vorlane::TCombotype::CombinationsDown);
+  int walked = 0;
+  while (combos.Getnext()) ++walked;
+  check(walked == 6 && combos.RankR() == 6 && combos.Selected[1] == 1, "TComboSet walk of 2 from 4");
+  check(vorlane::TComboSet::GetRCombo(30, 65) == 3009106305270645215, "GetRCombo(30, 65)");
 
   return failures == 0 ? 0 : 1;
 }
