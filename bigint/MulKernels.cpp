@@ -132,34 +132,36 @@ void AccumulateSignedDefault(int64_t* __restrict acc, const int64_t* __restrict 
 __attribute__((target("avx2"))) void AccumulateSignedAvx2(int64_t* __restrict acc,
                                                           const int64_t* __restrict a, size_t na,
                                                           const int64_t* __restrict b, size_t nb) {
+  // b framed by zeros, so that the ragged ends of a four-row block's columns
+  // take the same vector steps as the middle.
+  constexpr size_t kMaxFramed = 256;
+  if (nb > kMaxFramed || na < 4) {
+    AccumulateSignedDefault(acc, a, na, b, nb);
+    return;
+  }
+  alignas(32) int64_t frame[kMaxFramed + 16] = {};
+  int64_t* bp = frame + 4;
+  std::copy(b, b + nb, bp);
   size_t i = 0;
-  if (nb >= 8) {
-    for (; i + 4 <= na; i += 4) {
-      int64_t* r = acc + i;
-      const __m256i a0 = _mm256_set1_epi64x(a[i]);
-      const __m256i a1 = _mm256_set1_epi64x(a[i + 1]);
-      const __m256i a2 = _mm256_set1_epi64x(a[i + 2]);
-      const __m256i a3 = _mm256_set1_epi64x(a[i + 3]);
-      r[0] += a[i] * b[0];
-      r[1] += a[i] * b[1] + a[i + 1] * b[0];
-      r[2] += a[i] * b[2] + a[i + 1] * b[1] + a[i + 2] * b[0];
-      size_t k = 3;
-      for (; k + 4 <= nb; k += 4) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 1));
-        const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 2));
-        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 3));
-        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a0, b0), _mm256_mul_epi32(a1, b1)));
-        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a2, b2), _mm256_mul_epi32(a3, b3)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
-      }
-      for (; k < nb; ++k)
-        r[k] += a[i] * b[k] + a[i + 1] * b[k - 1] + a[i + 2] * b[k - 2] + a[i + 3] * b[k - 3];
-      r[nb] += a[i + 1] * b[nb - 1] + a[i + 2] * b[nb - 2] + a[i + 3] * b[nb - 3];
-      r[nb + 1] += a[i + 2] * b[nb - 1] + a[i + 3] * b[nb - 2];
-      r[nb + 2] += a[i + 3] * b[nb - 1];
+  for (; i + 4 <= na; i += 4) {
+    int64_t* r = acc + i;
+    const __m256i a0 = _mm256_set1_epi64x(a[i]);
+    const __m256i a1 = _mm256_set1_epi64x(a[i + 1]);
+    const __m256i a2 = _mm256_set1_epi64x(a[i + 2]);
+    const __m256i a3 = _mm256_set1_epi64x(a[i + 3]);
+    size_t k = 0;
+    for (; k + 4 <= nb + 3; k += 4) {
+      __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+      const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k));
+      const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 1));
+      const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 2));
+      const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 3));
+      s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a0, b0), _mm256_mul_epi32(a1, b1)));
+      s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a2, b2), _mm256_mul_epi32(a3, b3)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
     }
+    for (; k < nb + 3; ++k)
+      r[k] += a[i] * bp[k] + a[i + 1] * bp[k - 1] + a[i + 2] * bp[k - 2] + a[i + 3] * bp[k - 3];
   }
   AccumulateSignedDefault(acc + i, a + i, na - i, b, nb);
 }
@@ -514,8 +516,6 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
   }
 }
 
-std::vector<Limb> ToLimbs(const int64_t* a, size_t n) { return std::vector<Limb>(a, a + n); }
-
 }  // namespace
 
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
@@ -532,8 +532,9 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
-  const std::vector<Limb> x = ToLimbs(a, n);
-  std::vector<Limb> p(2 * n);
+  thread_local std::vector<Limb> x, p;
+  x.assign(a, a + n);
+  p.resize(2 * n);
   if (n > kMaxRows) {
     MulAny(x.data(), n, x.data(), n, p.data(), c);
   } else if (n <= KaratsubaThreshold) {
@@ -542,7 +543,7 @@ void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
     std::vector<Limb> work(WorkSize(n, c) + 2 * n);
     KSquare(x.data(), n, p.data(), work.data(), c);
   }
-  std::copy(p.begin(), p.end(), r);
+  std::copy(p.begin(), p.begin() + static_cast<ptrdiff_t>(2 * n), r);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -205,5 +205,30 @@ TEST_F(BigIntDivision, MatchesGmpOverManyLengths) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// The carry-free bounds of the product and division engines depend on the
+// base; every base gets long operands.
+TEST_F(BigIntDivision, ProductsAndQuotientsInEveryBase) {
+  OperandMaker maker(2718);
+  for (int32_t base : {10, 100, 1000, 10000, 1000000}) {
+    SetLimbBase(base);
+    for (size_t limbs : {3, 70, 900}) {  // limbs of base 10^5, so ~5*limbs digits
+      const mpz_class x = maker.Random(2 * limbs), y = maker.Random(limbs) + 1;
+      const TInteger a = FromMpz(x), b = FromMpz(y);
+      ASSERT_EQ(a.Base, base);
+      TInteger p = a, s = a, q = a, r;
+      p.Mult(b);
+      s.FastSquare();
+      q.DivideRem(b, r);
+      EXPECT_BIG_EQ(p, x * y) << "base " << base;
+      EXPECT_BIG_EQ(s, x * x) << "base " << base;
+      mpz_class tq, tr;
+      mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+      EXPECT_BIG_EQ(q, tq) << "base " << base;
+      EXPECT_BIG_EQ(r, tr) << "base " << base;
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 }  // namespace
 }  // namespace vorlane::testing
