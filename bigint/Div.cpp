@@ -17,8 +17,8 @@ uint64_t Magnitude(int64_t v) {
   return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
 }
 
-// limbs := limbs / d from the top down; returns the remainder. Each partial
-// remainder times the base plus a limb stays below base^2 <= 10^12.
+}  // namespace
+
 uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
   const Divider div(d);
   uint64_t rem = 0;
@@ -30,6 +30,8 @@ uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
   }
   return rem;
 }
+
+namespace {
 
 // r := r * f in place over all its limbs (the caller leaves room on top).
 void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {

@@ -59,67 +59,10 @@ const Ctx& MakeCtx(int64_t base) {
   return cached;
 }
 
-// acc[i + j] += a[i] * b[j] for i < na, j < nb. The limbs are held in 64-bit
-// words (below 2^32), which is what the 32x32->64-bit vector multiply reads.
-void AccumulateDefault(uint64_t* __restrict acc, const uint64_t* __restrict a, size_t na,
-                       const uint64_t* __restrict b, size_t nb) {
-  for (size_t i = 0; i < na; ++i) {
-    const uint64_t ai = a[i];
-    uint64_t* __restrict r = acc + i;
-    for (size_t j = 0; j < nb; ++j) r[j] += ai * b[j];
-  }
-}
-
-// Four rows at a time: column k of the block gains a0*b[k] + a1*b[k-1] +
-// a2*b[k-2] + a3*b[k-3], so each column is loaded and stored once per four
-// products; the ragged ends of the block are done one row at a time.
-__attribute__((target("avx2"))) void AccumulateAvx2(uint64_t* __restrict acc,
-                                                    const uint64_t* __restrict a, size_t na,
-                                                    const uint64_t* __restrict b, size_t nb) {
-  size_t i = 0;
-  if (nb >= 8) {
-    for (; i + 4 <= na; i += 4) {
-      uint64_t* r = acc + i;
-      const __m256i a0 = _mm256_set1_epi64x(static_cast<long long>(a[i]));
-      const __m256i a1 = _mm256_set1_epi64x(static_cast<long long>(a[i + 1]));
-      const __m256i a2 = _mm256_set1_epi64x(static_cast<long long>(a[i + 2]));
-      const __m256i a3 = _mm256_set1_epi64x(static_cast<long long>(a[i + 3]));
-      // Columns 0..2 miss some rows; done by hand.
-      r[0] += a[i] * b[0];
-      r[1] += a[i] * b[1] + a[i + 1] * b[0];
-      r[2] += a[i] * b[2] + a[i + 1] * b[1] + a[i + 2] * b[0];
-      size_t k = 3;
-      for (; k + 4 <= nb; k += 4) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 1));
-        const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 2));
-        const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k - 3));
-        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epu32(a0, b0), _mm256_mul_epu32(a1, b1)));
-        s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epu32(a2, b2), _mm256_mul_epu32(a3, b3)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
-      }
-      for (; k < nb; ++k)
-        r[k] += a[i] * b[k] + a[i + 1] * b[k - 1] + a[i + 2] * b[k - 2] + a[i + 3] * b[k - 3];
-      r[nb] += a[i + 1] * b[nb - 1] + a[i + 2] * b[nb - 2] + a[i + 3] * b[nb - 3];
-      r[nb + 1] += a[i + 2] * b[nb - 1] + a[i + 3] * b[nb - 2];
-      r[nb + 2] += a[i + 3] * b[nb - 1];
-    }
-  }
-  AccumulateDefault(acc + i, a + i, na - i, b, nb);
-}
-
-using AccumulateFn = void (*)(uint64_t*, const uint64_t*, size_t, const uint64_t*, size_t);
-
-AccumulateFn ChooseAccumulate() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? AccumulateAvx2 : AccumulateDefault;
-}
-
-const AccumulateFn Accumulate = ChooseAccumulate();
-
-// The same for signed limbs of magnitude below 2^31 (the lazy recursion
-// below), with the signed 32x32->64-bit vector multiply.
+// acc[i + j] += a[i] * b[j] for i < na, j < nb, limbs of magnitude below
+// 2^31 held in 64-bit words, which is what the signed 32x32->64-bit vector
+// multiply reads. Normalised limbs and the signed limbs of the lazy
+// recursion below both qualify.
 void AccumulateSignedDefault(int64_t* __restrict acc, const int64_t* __restrict a, size_t na,
                              const int64_t* __restrict b, size_t nb) {
   for (size_t i = 0; i < na; ++i) {
@@ -177,10 +120,10 @@ const AccumulateSignedFn AccumulateSigned = ChooseAccumulateSigned();
 
 // Splits n column sums (each below 2^63 minus a carry) into limbs; returns
 // the carry out of the top.
-uint64_t CarryColumns(const uint64_t* acc, size_t n, Limb* r, const Ctx& c) {
+uint64_t CarryColumns(const int64_t* acc, size_t n, Limb* r, const Ctx& c) {
   uint64_t carry = 0;
   for (size_t k = 0; k < n; ++k) {
-    const uint64_t t = acc[k] + carry;
+    const uint64_t t = static_cast<uint64_t>(acc[k]) + carry;
     carry = c.div.Div(t);
     r[k] = static_cast<Limb>(t - carry * c.base);
   }
@@ -189,12 +132,13 @@ uint64_t CarryColumns(const uint64_t* acc, size_t n, Limb* r, const Ctx& c) {
 
 // The same for sums known to be below B^3 (short columns): each sum splits
 // into three digits on its own, and only a carry of 0..3 runs along.
-void CarryShortColumns(const uint64_t* acc, size_t n, Limb* r, const Ctx& c) {
+void CarryShortColumns(const int64_t* acc, size_t n, Limb* r, const Ctx& c) {
   const uint64_t B = c.base;
   uint64_t d1prev = 0, d2prev = 0, d2prev2 = 0, carry = 0;
   for (size_t k = 0; k < n; ++k) {
-    const uint64_t q = c.div.Div(acc[k]);
-    const uint64_t d0 = acc[k] - q * B;
+    const auto v = static_cast<uint64_t>(acc[k]);
+    const uint64_t q = c.div.Div(v);
+    const uint64_t d0 = v - q * B;
     const uint64_t q2 = c.div.Div(q);
     const uint64_t d1 = q - q2 * B;
     uint64_t t = d0 + d1prev + d2prev2 + carry;
@@ -222,18 +166,18 @@ class ColumnBuffer {
       data_ = heap_.data();
     }
   }
-  uint64_t* data() { return data_; }
-  uint64_t& operator[](size_t i) { return data_[i]; }
+  int64_t* data() { return data_; }
+  int64_t& operator[](size_t i) { return data_[i]; }
 
  private:
   static constexpr size_t kLocal = 512;
-  uint64_t local_[kLocal];
-  std::vector<uint64_t> heap_;
-  uint64_t* data_;
+  int64_t local_[kLocal];
+  std::vector<int64_t> heap_;
+  int64_t* data_;
 };
 
 // Columns of at most `terms` products each.
-void Carry(const uint64_t* acc, size_t n, size_t terms, Limb* r, const Ctx& c) {
+void Carry(const int64_t* acc, size_t n, size_t terms, Limb* r, const Ctx& c) {
   const uint64_t B = c.base, top = (B - 1) * (B - 1);
   if (terms < B && terms * top < B * B * B - B) {
     CarryShortColumns(acc, n, r, c);
@@ -244,7 +188,7 @@ void Carry(const uint64_t* acc, size_t n, size_t terms, Limb* r, const Ctx& c) {
 
 // r[0 .. na+nb) := a * b by schoolbook, na <= kMaxRows.
 void SchoolMul(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const Ctx& c) {
-  if (na > nb) {
+  if (nb > na) {  // rows from the longer operand, columns from the shorter
     std::swap(a, b);
     std::swap(na, nb);
   }
@@ -252,7 +196,7 @@ void SchoolMul(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, cons
   ColumnBuffer x(na, false), y(nb, false);
   std::copy(a, a + na, x.data());
   std::copy(b, b + nb, y.data());
-  Accumulate(acc.data(), x.data(), na, y.data(), nb);
+  AccumulateSigned(acc.data(), x.data(), na, y.data(), nb);
   Carry(acc.data(), na + nb, std::min(na, nb), r, c);
 }
 
@@ -265,13 +209,14 @@ void SchoolSquare(const Limb* a, size_t n, Limb* r, const Ctx& c) {
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     for (size_t s = i; s < i + 4; ++s)
-      for (size_t t = s + 1; t < i + 4; ++t) acc[s + t] += uint64_t{a[s]} * a[t];
-    if (i + 4 < n) Accumulate(acc.data() + 2 * i + 4, x.data() + i, 4, x.data() + i + 4, n - i - 4);
+      for (size_t t = s + 1; t < i + 4; ++t) acc[s + t] += int64_t{a[s]} * a[t];
+    if (i + 4 < n)
+      AccumulateSigned(acc.data() + 2 * i + 4, x.data() + i, 4, x.data() + i + 4, n - i - 4);
   }
   for (; i < n; ++i)
-    for (size_t t = i + 1; t < n; ++t) acc[i + t] += uint64_t{a[i]} * a[t];
+    for (size_t t = i + 1; t < n; ++t) acc[i + t] += int64_t{a[i]} * a[t];
   for (size_t k = 0; k < 2 * n; ++k) acc[k] *= 2;
-  for (size_t k = 0; k < n; ++k) acc[2 * k] += uint64_t{a[k]} * a[k];
+  for (size_t k = 0; k < n; ++k) acc[2 * k] += int64_t{a[k]} * a[k];
   Carry(acc.data(), 2 * n, n, r, c);
 }
 

@@ -22,20 +22,13 @@ int HexValue(char ch) {
 // seven at a time (2^28 fits the short division of any base).
 std::string HexDigitsReversed(TDigits limbs, uint64_t base) {
   constexpr uint64_t kChunk = uint64_t{1} << 28;
-  const Divider div(kChunk);
   std::string out;
   auto top_is_zero = [&] {
     while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
     return limbs.size() == 1 && limbs[0] == 0;
   };
   while (!top_is_zero()) {
-    uint64_t rem = 0;
-    for (size_t i = limbs.size(); i-- > 0;) {
-      const uint64_t cur = rem * base + static_cast<uint64_t>(limbs[i]);
-      const uint64_t q = div.Div(cur);
-      rem = cur - q * kChunk;
-      limbs[i] = static_cast<int64_t>(q);
-    }
+    uint64_t rem = ShortDivide(limbs, kChunk, base);
     for (int i = 0; i < 7; ++i) {
       out.push_back(kHexDigits[rem & 15U]);
       rem >>= 4;

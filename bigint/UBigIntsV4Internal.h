@@ -86,6 +86,10 @@ void MagnitudeSubtract(TInteger& self, const TInteger& I2);
 void DivideRemInt64(TInteger& self, int64_t d, int64_t& rem);
 /// Halves the magnitude in place, truncating.
 void DivideBy2(TInteger& self);
+/// limbs := limbs / d from the top down (d below 2^31); returns the
+/// remainder. Each partial remainder times the base plus a limb stays below
+/// 2^31 * 10^6.
+uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base);
 /// @}
 
 /// Normalises \p count limbs of \p r in base \p base with floor division, so
