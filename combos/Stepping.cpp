@@ -265,26 +265,6 @@ bool TComboSet::PrevR() {
   return false;
 }
 
-// One step by the kind's own rule, for the steps that the inline part of
-// GetNextPrevR leaves.
-bool TComboSet::StepByRule() {
-  switch (Ctype) {
-    case TCombotype::Combinations: return NextLexRCombo();
-    case TCombotype::Permutations: return NextLexRPermute();
-    case TCombotype::CombinationsDown: return PrevLexRCombo();
-    case TCombotype::PermutationsDown: return PrevLexRPermute();
-    case TCombotype::CombinationsCoLex: return NextCoLexRCombo();
-    case TCombotype::CombinationsCoLexDown: return PrevCoLexRCombo();
-    case TCombotype::PermutationsRepeat:
-    case TCombotype::PermutationsWithRep: return NextLexRepRPermute();
-    case TCombotype::PermutationsRepeatDown: return PrevLexRepRPermute();
-    case TCombotype::CombinationsWithrep:
-    case TCombotype::CombinationsRepeat: return NextLexRepRCombo();
-    case TCombotype::CombinationsRepeatDown: return PrevLexRepRCombo();
-  }
-  return false;
-}
-
 // ---- Direction and validity ----
 
 bool TComboSet::ChangeRDirection() {

@@ -236,9 +236,15 @@ class TComboSet {
     for (int64_t lo = i + 1, hi = r; lo < hi; ++lo, --hi) std::swap(s[lo], s[hi]);
     return true;
   }
+  // The rule of each kind in its own direction, by kind value.
+  using StepRule = bool (TComboSet::*)();
+  static constexpr StepRule kStepRules[12] = {
+      &TComboSet::NextLexRCombo,      &TComboSet::NextLexRPermute,    &TComboSet::PrevLexRCombo,
+      &TComboSet::PrevLexRPermute,    &TComboSet::NextCoLexRCombo,    &TComboSet::PrevCoLexRCombo,
+      &TComboSet::NextLexRepRPermute, &TComboSet::NextLexRepRPermute, &TComboSet::PrevLexRepRPermute,
+      &TComboSet::NextLexRepRCombo,   &TComboSet::NextLexRepRCombo,   &TComboSet::PrevLexRepRCombo};
   // A permutation object on a full permutation (not one of its start
   // states, which hold 0 first or N+1 last) has every flag set.
-  bool StepByRule();
   bool HoldsFullPermutation() const {
     return R == N && R > 1 &&
            (Ctype == TCombotype::Permutations || Ctype == TCombotype::PermutationsDown) &&
@@ -319,6 +325,13 @@ inline bool TComboSet::GetNextPrevR() {
   if (bit & of({K::Combinations, K::PermutationsRepeat, K::PermutationsWithRep,
                 K::CombinationsWithrep, K::CombinationsRepeat})) {
     if (s[r] < n) return up(r);
+  } else if (bit & of({K::Permutations, K::PermutationsDown})) {
+    // All N values in use. Start states hold 0 first or N+1 last and go to
+    // the rule, as do partial permutations.
+    if (r == n && r > 1 && s[1] >= 1 && s[r] <= n) {
+      return (bit & of({K::Permutations})) ? StepFullPermutation(s, r, std::less<>())
+                                           : StepFullPermutation(s, r, std::greater<>());
+    }
   } else if (bit & of({K::PermutationsRepeatDown})) {
     if (s[r] > 1) return down(r);
   } else if (bit & of({K::CombinationsDown})) {
@@ -329,13 +342,8 @@ inline bool TComboSet::GetNextPrevR() {
     if (s[1] <= n - r && (r == 1 || gap(2) != 1)) return up(1);
   } else if (bit & of({K::CombinationsCoLexDown})) {
     if (s[r] > r && s[1] != 1) return down(1);
-  } else if (HoldsFullPermutation()) {
-    // Start states hold 0 first or N+1 last and go to the rule, as do
-    // partial permutations.
-    return (bit & of({K::Permutations})) ? StepFullPermutation(s, r, std::less<>())
-                                         : StepFullPermutation(s, r, std::greater<>());
   }
-  return StepByRule();
+  return (this->*kStepRules[kind])();
 }
 
 }  // namespace vorlane
