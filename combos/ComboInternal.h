@@ -56,9 +56,22 @@ inline constexpr bool IsDownOf(TCombotype kind, Family f) {
 // 2^63 or more.
 int64_t RComboSlow(int64_t r, int64_t n);
 int64_t RepRCombo(int64_t r, int64_t n);
-int64_t RPermute(int64_t r, int64_t n);
 int64_t RepRPermute(int64_t r, int64_t n);
 int64_t FamilyCount(Family f, int64_t r, int64_t n);
+
+[[noreturn]] void ThrowOverflow();
+
+// Sums of counts that must stay inside the 64-bit range.
+inline int64_t CheckedAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
+  return sum;
+}
+inline int64_t CheckedMul(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) ThrowOverflow();
+  return product;
+}
 
 // Rankers and unrankers ask for the same few coefficients over and over, so
 // those with n below kMemoN are kept once computed, keyed by the smaller of
@@ -91,18 +104,20 @@ inline int64_t RCombo(int64_t r, int64_t n) {
 // Binomial(k, m): 0 when m <= 0 or m < k, else RCombo(k, m).
 inline int64_t Binom(int64_t k, int64_t m) { return (m <= 0 || m < k) ? 0 : RCombo(k, m); }
 
-[[noreturn]] void ThrowOverflow();
+inline constexpr std::array<int64_t, 21> kFactorials = [] {
+  std::array<int64_t, 21> table{};
+  table[0] = 1;
+  for (size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * static_cast<int64_t>(i);
+  return table;
+}();
 
-// Sums of counts that must stay inside the 64-bit range.
-inline int64_t CheckedAdd(int64_t a, int64_t b) {
-  int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
-  return sum;
-}
-inline int64_t CheckedMul(int64_t a, int64_t b) {
-  int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) ThrowOverflow();
-  return product;
+// GetRPermute on 64-bit arguments. Above 20 the factorial no longer fits:
+// the count r!/(n-r)! then overflows as soon as n >= r, while the plain
+// product (1 x 1 for n < r) is kept below that.
+inline int64_t RPermute(int64_t r, int64_t n) {
+  if (r > 20 && n >= r) ThrowOverflow();
+  const int64_t factorial = (r >= 2 && r <= 20) ? kFactorials[static_cast<size_t>(r)] : 1;
+  return CheckedMul(factorial, RCombo(r, n));
 }
 
 // Set bits of a word, without the library call that std::popcount becomes

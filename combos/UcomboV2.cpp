@@ -89,14 +89,6 @@ int64_t RepRCombo(int64_t r, int64_t n) {
   return RCombo(r, top);
 }
 
-int64_t RPermute(int64_t r, int64_t n) {
-  // Above 20 the factorial no longer fits; the count r!/(n-r)! overflows as
-  // soon as n >= r, while the plain product is kept below that.
-  if (r > 20 && n >= r) ThrowOverflow();
-  const int64_t factorial = (r >= 2 && r <= 20) ? TComboSet::Factorial(static_cast<int32_t>(r)) : 1;
-  return CheckedMul(factorial, RCombo(r, n));
-}
-
 int64_t RepRPermute(int64_t r, int64_t n) {
   if (n <= 0) throw std::domain_error("TComboSet::GetRepRPermute: Number must be at least 1");
   const long double y = static_cast<long double>(r) * std::log(static_cast<long double>(n));
@@ -146,14 +138,7 @@ int64_t TComboSet::GetRepRPermute(int32_t RPick, int32_t Number) {
 }
 
 int64_t TComboSet::Factorial(int32_t Number) {
-  static constexpr std::array<int64_t, 21> kFactorials = [] {
-    std::array<int64_t, 21> table{};
-    table[0] = 1;
-    for (size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * static_cast<int64_t>(i);
-    return table;
-  }();
-  if (Number < 2 || Number > 20) return 1;
-  return kFactorials[static_cast<size_t>(Number)];
+  return (Number < 2 || Number > 20) ? 1 : kFactorials[static_cast<size_t>(Number)];
 }
 
 // ---- Set-up ----
