@@ -48,11 +48,14 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Splits r[from .. to) into limbs with floor division, carrying into r[to].
-void SplitLimbs(int64_t* r, size_t from, size_t to, int64_t base) {
+// Splits r[from .. to) into limbs with floor division by the base (div),
+// carrying into r[to].
+void SplitLimbs(int64_t* r, size_t from, size_t to, int64_t base, const Divider& div) {
   for (size_t i = from; i < to; ++i) {
-    const int64_t hi = FloorDiv(r[i], base);
-    r[i] -= hi * base;
+    const int64_t v = r[i];
+    const int64_t hi = v >= 0 ? static_cast<int64_t>(div.Div(static_cast<uint64_t>(v)))
+                              : -static_cast<int64_t>(div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
+    r[i] = v - hi * base;
     r[i + 1] += hi;
   }
 }
@@ -103,33 +106,35 @@ constexpr size_t kSplitInterval = 256;
 // above it, and quotient digits may come out as -2 .. B+1; a final carry of
 // the quotient and at most a step or two of the divisor on the remainder put
 // both into normal form.
-void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
-  const size_t n = v.size(), m = u.size();
+// The long division proper, on a divisor already scaled (w, by f, with
+// den its top two limbs); the quotient is stored when q is given.
+void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits& rem) {
+  const size_t n = w.size(), m = u.size();
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
-  const uint64_t f = B / (static_cast<uint64_t>(v[n - 1]) + 1);
   TDigits r = u;
   r.push_back(0);
   ScaleLimbs(r, f, B, div);
   r.push_back(0);
-  TDigits w = v;
-  ScaleLimbs(w, f, B, div);
-  q.assign(m - n + 1, 0);
-  const int64_t den = w[n - 1] * base + w[n - 2];
+  if (q != nullptr) q->assign(m - n + 1, 0);
+  const Divider denDiv(static_cast<uint64_t>(den));
+  int64_t q0 = 0;
   size_t steps = 0;
   for (size_t j = m - n + 1; j-- > 0;) {
     const size_t k = j + n;
     r[k] += r[k + 1] * base;
     r[k + 1] = 0;
-    SplitLimbs(r.data(), k >= 5 ? k - 5 : 0, k, base);
+    SplitLimbs(r.data(), k >= 5 ? k - 5 : 0, k, base, div);
     const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
-    const int64_t qhat = FloorDiv(num, den);
-    q[j] = qhat;
+    const int64_t qhat = num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
+                                  : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
+    if (q != nullptr) (*q)[j] = qhat;
     SubMulRow(r.data() + j, w.data(), n, qhat);
-    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base);
+    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
   }
   // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n].
-  SplitLimbs(r.data(), 0, n, base);
+  SplitLimbs(r.data(), 0, n, base, div);
   for (size_t i = n + 1; i < r.size(); ++i) r[n] += r[i] * base;  // zero or tiny
   r.resize(n + 1);
   auto compareWithDivisor = [&] {
@@ -140,29 +145,72 @@ void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TD
   };
   while (r[n] < 0) {
     for (size_t i = 0; i < n; ++i) r[i] += w[i];
-    SplitLimbs(r.data(), 0, n, base);
-    --q[0];
+    SplitLimbs(r.data(), 0, n, base, div);
+    --q0;
   }
   while (compareWithDivisor() >= 0) {
     for (size_t i = 0; i < n; ++i) r[i] -= w[i];
-    SplitLimbs(r.data(), 0, n, base);
-    ++q[0];
+    SplitLimbs(r.data(), 0, n, base, div);
+    ++q0;
   }
-  // Quotient digits into normal form; the quotient is not negative and fits.
-  int64_t carry = 0;
-  for (auto& digit : q) {
-    const int64_t t = digit + carry;
-    carry = FloorDiv(t, base);
-    digit = t - carry * base;
+  if (q != nullptr) {
+    // Quotient digits into normal form; the quotient is not negative and fits.
+    (*q)[0] += q0;
+    int64_t carry = 0;
+    for (auto& digit : *q) {
+      const int64_t t = digit + carry;
+      carry = FloorDiv(t, base);
+      digit = t - carry * base;
+    }
+    if (carry != 0) ShowNotice("Difference Overflow");
   }
-  if (carry != 0) ShowNotice("Difference Overflow");
   // The scaled remainder divides exactly by f.
   r.resize(n);
   ShortDivide(r, f, B);
   rem.swap(r);
 }
 
+// Scales v so that its top limb is at least B/2.
+void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64_t& den) {
+  const auto B = static_cast<uint64_t>(base);
+  f = B / (static_cast<uint64_t>(v.back()) + 1);
+  w = v;
+  ScaleLimbs(w, f, B, Divider(B));
+  den = w[w.size() - 1] * base + w[w.size() - 2];
+}
+
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  TDigits w;
+  uint64_t f = 1;
+  int64_t den = 0;
+  ScaleDivisor(v, base, w, f, den);
+  ScaledDivide(u, w, f, den, base, &q, rem);
+}
+
 }  // namespace
+
+ModReducer::ModReducer(const TInteger& m) {
+  base_ = EffectiveBase(m);
+  modulus_.Base = base_;
+  modulus_.Assign(m);
+  modulus_.AbsoluteValue();
+  if (modulus_.fDigits.size() >= 2) ScaleDivisor(modulus_.fDigits, base_, w_, f_, den_);
+}
+
+void ModReducer::Reduce(TInteger& x) const {
+  if (x.IsZero() || MagnitudeCompare(x, modulus_) < 0) return;
+  if (modulus_.fDigits.size() == 1) {
+    TDigits limbs = x.fDigits;
+    const uint64_t r = ShortDivide(limbs, static_cast<uint64_t>(modulus_.fDigits[0]),
+                                   static_cast<uint64_t>(x.Base));
+    x.fDigits.assign(1, static_cast<int64_t>(r));
+  } else {
+    TDigits rem;
+    ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+    x.fDigits.swap(rem);
+  }
+  x.Normalize();
+}
 
 void DivideBy2(TInteger& self) {
   Prepare(self);

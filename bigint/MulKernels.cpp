@@ -82,9 +82,11 @@ __attribute__((target("avx2"))) void AccumulateSignedAvx2(int64_t* __restrict ac
     AccumulateSignedDefault(acc, a, na, b, nb);
     return;
   }
-  alignas(32) int64_t frame[kMaxFramed + 16] = {};
+  alignas(32) int64_t frame[kMaxFramed + 16];
+  std::fill(frame, frame + 4, 0);
   int64_t* bp = frame + 4;
   std::copy(b, b + nb, bp);
+  std::fill(bp + nb, bp + nb + 8, 0);
   size_t i = 0;
   for (; i + 4 <= na; i += 4) {
     int64_t* r = acc + i;
@@ -106,7 +108,18 @@ __attribute__((target("avx2"))) void AccumulateSignedAvx2(int64_t* __restrict ac
     for (; k < nb + 3; ++k)
       r[k] += a[i] * bp[k] + a[i + 1] * bp[k - 1] + a[i + 2] * bp[k - 2] + a[i + 3] * bp[k - 3];
   }
-  AccumulateSignedDefault(acc + i, a + i, na - i, b, nb);
+  // The last rows one at a time.
+  for (; i < na; ++i) {
+    int64_t* r = acc + i;
+    const __m256i ai = _mm256_set1_epi64x(a[i]);
+    size_t k = 0;
+    for (; k + 4 <= nb; k += 4) {
+      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
+      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), _mm256_add_epi64(x, _mm256_mul_epi32(ai, y)));
+    }
+    for (; k < nb; ++k) r[k] += a[i] * bp[k];
+  }
 }
 
 using AccumulateSignedFn = void (*)(int64_t*, const int64_t*, size_t, const int64_t*, size_t);

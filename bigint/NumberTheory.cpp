@@ -42,13 +42,13 @@ bool TrialDivisors(uint64_t limit, bool inclusive, Visit visit) {
 
 // One Miller-Rabin round with base a for n - 1 = 2^s * d.
 bool MillerRabinRound(const TInteger& n, const TInteger& nMinus1, const TInteger& d, int64_t s,
-                      int64_t a) {
+                      int64_t a, const ModReducer& reducer) {
   Scratch x(a);
   x->ModPow(d, n);
   for (int64_t i = 0; i < s; ++i) {
     Scratch y(*x);
     y->Square();
-    y->Modulo(n);
+    reducer.Reduce(*y);
     if (IsOneValue(*y) && !IsOneValue(*x) && x->Compare(nMinus1) != 0) return false;
     x->Assign(*y);
   }
@@ -172,21 +172,30 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
   }
   if (e->IsNegative() || mod->IsZero()) return;
   Scratch acc(1);
+  // The divisor is prepared once for the two reductions of every bit.
+  const ModReducer reducer(*mod);
+  const bool sameBase = Base == mod->Base && acc->Base == mod->Base;
+  auto reduce = [&](TInteger& v) {
+    if (sameBase)
+      reducer.Reduce(v);
+    else
+      v.Modulo(*mod);
+  };
   if (IsOneValue(*e)) {
-    Modulo(*mod);
+    reduce(*this);
     acc->Assign(*this);
   } else {
     do {
       if (e->IsOdd()) {
         acc->Mult(*this);
-        acc->Modulo(*mod);
+        reduce(*acc);
       }
       DivideBy2(*e);
       Square();
-      Modulo(*mod);
+      reduce(*this);
     } while (!IsOneValue(*e));
     acc->Mult(*this);
-    acc->Modulo(*mod);
+    reduce(*acc);
   }
   Assign(*acc);
 }
@@ -281,12 +290,13 @@ bool TInteger::IsProbablyPrime() const {
     DivideBy2(*d);
     ++s;
   }
+  const ModReducer reducer(*n);
   for (int round = 0; round < 10; ++round) {
     int32_t a = 0;
     do {
       a = GeneralRandom(999999);
     } while (a < 2);
-    if (!MillerRabinRound(*n, *nMinus1, *d, s, a)) return false;
+    if (!MillerRabinRound(*n, *nMinus1, *d, s, a, reducer)) return false;
   }
   return true;
 }

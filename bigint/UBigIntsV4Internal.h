@@ -92,12 +92,28 @@ void DivideBy2(TInteger& self);
 uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base);
 /// @}
 
+/// Reduces values modulo one fixed nonzero modulus with the truncating
+/// remainder (the dividend's sign), as Modulo does, with the divisor scaled
+/// once for all reductions. Values must be in the modulus's base.
+class ModReducer {
+ public:
+  explicit ModReducer(const TInteger& m);
+  void Reduce(TInteger& x) const;
+
+ private:
+  TInteger modulus_;
+  TDigits w_;
+  uint64_t f_ = 1;
+  int64_t den_ = 0;
+  int32_t base_ = 0;
+};
+
 /// Normalises \p count limbs of \p r in base \p base with floor division, so
 /// negative limbs borrow; a carry left after the top limb is folded into it
 /// and reported with \p notice.
 void DoCarry(int64_t* r, int64_t base, int64_t count, std::string_view notice);
 
-/// Exact division by a fixed divisor d (2 <= d < 2^31) for 0 <= x < 2^63,
+/// Exact division by a fixed divisor d (1 <= d < 2^63) for 0 <= x < 2^63,
 /// with one multiplication: with 2^k <= d < 2^(k+1) and m = floor(2^(64+k)/d)
 /// + 1 (below 2^64 unless d is a power of two, which shifts instead), the
 /// error of x*m / 2^(64+k) is below 1/d.
