@@ -118,8 +118,14 @@ bool TComboSet::NextLexRepRPermute() {
 }
 
 bool TComboSet::NextLexRPermute() {
-  if (R == 0) return false;
   if (HoldsFullPermutation()) return StepFullPermutation(Selected.data(), R, std::less<>());
+  return NextPartialPermutation();
+}
+
+// The general rule, with the flags. Kept apart so that a full permutation's
+// step does not pay for this one's registers.
+bool TComboSet::NextPartialPermutation() {
+  if (R == 0) return false;
   auto& s = Selected;
   auto& used = Loops;
   const int64_t n = FlagValues(N);
@@ -222,8 +228,12 @@ bool TComboSet::PrevLexRepRPermute() {
 }
 
 bool TComboSet::PrevLexRPermute() {
-  if (R == 0) return false;
   if (HoldsFullPermutation()) return StepFullPermutation(Selected.data(), R, std::greater<>());
+  return PrevPartialPermutation();
+}
+
+bool TComboSet::PrevPartialPermutation() {
+  if (R == 0) return false;
   auto& s = Selected;
   auto& used = Loops;
   const int64_t n = FlagValues(N);

@@ -236,6 +236,8 @@ class TComboSet {
     for (int64_t lo = i + 1, hi = r; lo < hi; ++lo, --hi) std::swap(s[lo], s[hi]);
     return true;
   }
+  [[gnu::noinline]] bool NextPartialPermutation();
+  [[gnu::noinline]] bool PrevPartialPermutation();
   // The rule of each kind in its own direction, by kind value.
   using StepRule = bool (TComboSet::*)();
   static constexpr StepRule kStepRules[12] = {
