@@ -58,6 +58,18 @@ TEST_F(BigIntCore, CreateAndAssignLayOutLimbs) {
   EXPECT_EQ(v.Base, 10);
 }
 
+TEST_F(BigIntCore, UnitStartsOnFirstUseAfterAShutDown) {
+  UBigIntsV4Shutdown();
+  EXPECT_TRUE(ScratchPool.empty());
+  const TInteger v = TInteger::Create(123456);  // no start-up call in between
+  EXPECT_EQ(LimbBase, 100000);
+  EXPECT_EQ(LimbDigits, 5);
+  EXPECT_EQ(ScratchPool.size(), 20U);
+  EXPECT_EQ(v.fDigits, (TDigits{23456, 1}));
+  UBigIntsV4Startup();  // a second start-up changes nothing
+  EXPECT_EQ(ScratchPool.size(), 20U);
+}
+
 TEST_F(BigIntCore, DefaultRecordIsUnassigned) {
   const TInteger v;
   EXPECT_EQ(v.Sign, 0);
