@@ -301,6 +301,14 @@ size_t WorkSize(size_t n, const Ctx& c) {
   return w + 8;
 }
 
+// With r0 = r[0 .. 2h), r1 = r[2h .. 2h+2l) and the product of the
+// differences in m[0 .. 2h): r += (r0 + r1 - m) B^h.
+void JoinLazy(int64_t* r, int64_t* m, size_t h, size_t l) {
+  for (size_t i = 0; i < 2 * l; ++i) m[i] = r[i] + r[2 * h + i] - m[i];
+  for (size_t i = 2 * l; i < 2 * h; ++i) m[i] = r[i] - m[i];
+  for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
+}
+
 void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* w) {
   if (n <= KaratsubaThreshold) {
     std::fill(r, r + 2 * n, 0);
@@ -319,9 +327,7 @@ void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* 
   LazyMul(a, b, h, r, next);
   LazyMul(a + h, b + h, l, r + 2 * h, next);
   LazyMul(da, db, h, m, next);
-  for (size_t i = 0; i < 2 * l; ++i) m[i] = r[i] + r[2 * h + i] - m[i];
-  for (size_t i = 2 * l; i < 2 * h; ++i) m[i] = r[i] - m[i];
-  for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
+  JoinLazy(r, m, h, l);
 }
 
 void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w) {
@@ -340,9 +346,7 @@ void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w) {
   LazySquare(a, h, r, next);
   LazySquare(a + h, l, r + 2 * h, next);
   LazySquare(d, h, m, next);
-  for (size_t i = 0; i < 2 * l; ++i) m[i] = r[i] + r[2 * h + i] - m[i];
-  for (size_t i = 2 * l; i < 2 * h; ++i) m[i] = r[i] - m[i];
-  for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
+  JoinLazy(r, m, h, l);
 }
 
 // Carries a lazy block's 2n signed limbs with floor division into r.
