@@ -25,7 +25,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 #include "vorlane/MathsLib.h"
@@ -311,39 +310,43 @@ inline bool TComboSet::GetNextPrevR() {
     ++s[i];
     return true;
   };
-  // Tests on a bit per kind rather than a jump table: in a walk the same
-  // test comes up every time, and a predicted branch beats an indirect jump.
-  const auto kind = static_cast<uint8_t>(Ctype);
-  const uint32_t bit = kind < 12 ? uint32_t{1} << kind : 0;
-  constexpr auto of = [](std::initializer_list<TCombotype> kinds) {
-    uint32_t mask = 0;
-    for (const TCombotype k : kinds) mask |= uint32_t{1} << static_cast<uint8_t>(k);
-    return mask;
-  };
   using K = TCombotype;
-  if (r == 0 || bit == 0) return false;
+  const auto kind = static_cast<uint8_t>(Ctype);
+  if (r == 0 || kind >= 12) return false;
   // One shared way out to the rules keeps this loop body small enough for
   // the caller's registers.
-  if (bit & of({K::Combinations, K::PermutationsRepeat, K::PermutationsWithRep,
-                K::CombinationsWithrep, K::CombinationsRepeat})) {
-    if (s[r] < n) return up(r);
-  } else if (bit & of({K::Permutations, K::PermutationsDown})) {
-    // All N values in use. Start states hold 0 first or N+1 last and go to
-    // the rule, as do partial permutations.
-    if (r == n && r > 1 && s[1] >= 1 && s[r] <= n) {
-      return (bit & of({K::Permutations})) ? StepFullPermutation(s, r, std::less<>())
-                                           : StepFullPermutation(s, r, std::greater<>());
-    }
-  } else if (bit & of({K::PermutationsRepeatDown})) {
-    if (s[r] > 1) return down(r);
-  } else if (bit & of({K::CombinationsDown})) {
-    if (gap(r) != 1) return down(r);
-  } else if (bit & of({K::CombinationsRepeatDown})) {
-    if (r > 1 ? s[r] != s[r - 1] : s[1] > 1) return down(r);
-  } else if (bit & of({K::CombinationsCoLex})) {
-    if (s[1] <= n - r && (r == 1 || gap(2) != 1)) return up(1);
-  } else if (bit & of({K::CombinationsCoLexDown})) {
-    if (s[r] > r && s[1] != 1) return down(1);
+  switch (Ctype) {
+    case K::Combinations:
+    case K::PermutationsRepeat:
+    case K::PermutationsWithRep:
+    case K::CombinationsWithrep:
+    case K::CombinationsRepeat:
+      if (s[r] < n) return up(r);
+      break;
+    case K::Permutations:
+    case K::PermutationsDown:
+      // All N values in use. Start states hold 0 first or N+1 last and go
+      // to the rule, as do partial permutations.
+      if (r == n && r > 1 && s[1] >= 1 && s[r] <= n) {
+        return Ctype == K::Permutations ? StepFullPermutation(s, r, std::less<>())
+                                        : StepFullPermutation(s, r, std::greater<>());
+      }
+      break;
+    case K::PermutationsRepeatDown:
+      if (s[r] > 1) return down(r);
+      break;
+    case K::CombinationsDown:
+      if (gap(r) != 1) return down(r);
+      break;
+    case K::CombinationsRepeatDown:
+      if (r > 1 ? s[r] != s[r - 1] : s[1] > 1) return down(r);
+      break;
+    case K::CombinationsCoLex:
+      if (s[1] <= n - r && (r == 1 || gap(2) != 1)) return up(1);
+      break;
+    case K::CombinationsCoLexDown:
+      if (s[r] > r && s[1] != 1) return down(1);
+      break;
   }
   return (this->*kStepRules[kind])();
 }
