@@ -4,6 +4,7 @@
 #include "vorlane/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorlane {
 namespace bigint_detail {
@@ -123,21 +124,53 @@ bool TInteger::ConvertToInt64(int64_t& N) const {
   return true;
 }
 
-bool TInteger::AssignHex(std::string_view HexStr) {
-  Prepare(*this);
-  AssignZero();
-  size_t valid = 0;
-  while (valid < HexStr.size() && HexValue(HexStr[valid]) >= 0) ++valid;
-  // Seven digits (28 bits) per step keep the multiplier in the in-place range.
-  size_t pos = 0;
-  while (pos < valid) {
-    const size_t len = std::min<size_t>(7, valid - pos);
+namespace bigint_detail {
+namespace {
+
+// 2^bits by squaring (no pending messages run here, unlike Pow).
+TInteger PowerOfTwo(int64_t bits) {
+  TInteger result = TInteger::Create(1);
+  TInteger square = TInteger::Create(2);
+  for (int64_t e = bits; e > 0; e >>= 1) {
+    if ((e & 1) != 0) result.Mult(square);
+    if (e > 1) square.Square();
+  }
+  return result;
+}
+
+// The value of a run of hexadecimal digits. Short runs go seven digits
+// (28 bits, the in-place multiplier range) per step; long ones split in
+// halves, hi * 16^len(lo) + lo, so a long text costs a few long products
+// rather than a pass over the whole value per seven digits.
+TInteger HexRunValue(std::string_view hex) {
+  constexpr size_t kShortRun = 448;
+  if (hex.size() > kShortRun) {
+    const size_t mid = hex.size() / 2;
+    TInteger hi = HexRunValue(hex.substr(0, mid));
+    hi.Mult(PowerOfTwo(4 * static_cast<int64_t>(hex.size() - mid)));
+    hi.Add(HexRunValue(hex.substr(mid)));
+    return hi;
+  }
+  TInteger v = TInteger::Create(0);
+  for (size_t pos = 0; pos < hex.size();) {
+    const size_t len = std::min<size_t>(7, hex.size() - pos);
     int64_t chunk = 0;
-    for (size_t i = 0; i < len; ++i) chunk = chunk * 16 + HexValue(HexStr[pos + i]);
-    Mult(int64_t{1} << (4 * len));
-    Add(chunk);
+    for (size_t i = 0; i < len; ++i) chunk = chunk * 16 + HexValue(hex[pos + i]);
+    v.Mult(int64_t{1} << (4 * len));
+    v.Add(chunk);
     pos += len;
   }
+  return v;
+}
+
+}  // namespace
+}  // namespace bigint_detail
+
+bool TInteger::AssignHex(std::string_view HexStr) {
+  Prepare(*this);
+  size_t valid = 0;
+  while (valid < HexStr.size() && HexValue(HexStr[valid]) >= 0) ++valid;
+  Assign(HexRunValue(HexStr.substr(0, valid)));
   if (valid == HexStr.size()) return true;
   Mult(16);  // the offending character has been shifted in, as digit 0
   return false;
@@ -154,8 +187,35 @@ std::string TInteger::ConvertToHexString() const {
 
 int32_t TInteger::BitCount() const {
   if (fDigits.empty() || Sign <= 0) return 0;
-  const std::string hex =
-      HexDigitsReversed(fDigits, static_cast<uint64_t>(EffectiveBase(*this)));
+  const int32_t base = EffectiveBase(*this);
+  if (fDigits.size() > 64) {
+    // Long values: the leading limbs give log2 to well within one bit, and
+    // comparisons with a power of two settle it.
+    const size_t top = fDigits.size();
+    const size_t low = top - 4;
+    long double lead = 0;
+    for (size_t i = top; i-- > low;)
+      lead = lead * static_cast<long double>(base) + static_cast<long double>(fDigits[i]);
+    const long double lg =
+        std::log2(lead) + static_cast<long double>(low) * std::log2(static_cast<long double>(base));
+    auto k = static_cast<int64_t>(lg);
+    TInteger magnitude = *this;
+    magnitude.Base = base;
+    TInteger p = PowerOfTwo(k);
+    while (p.Compare(magnitude) > 0) {
+      p.Divide(int64_t{2});
+      --k;
+    }
+    for (;;) {
+      TInteger twice = p;
+      twice.Mult(int64_t{2});
+      if (twice.Compare(magnitude) > 0) break;
+      p = std::move(twice);
+      ++k;
+    }
+    return static_cast<int32_t>(k + 1);
+  }
+  const std::string hex = HexDigitsReversed(fDigits, static_cast<uint64_t>(base));
   int32_t bits = 4 * static_cast<int32_t>(hex.size() - 1);
   for (int v = HexValue(hex.back()); v > 0; v >>= 1) ++bits;
   return bits;

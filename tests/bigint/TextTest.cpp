@@ -159,6 +159,28 @@ TEST_F(BigIntText, StrictHexReader) {
   }
 }
 
+// Long values take other paths (halving the text, log2 from the leading
+// limbs); powers of two and their neighbours sit on the boundaries.
+TEST_F(BigIntText, LongHexAndBitCountsAtPowersOfTwo) {
+  for (unsigned long bits : {300UL, 1279UL, 4096UL, 20001UL}) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 2, bits);
+    for (const mpz_class& x : {mpz_class(p - 1), p, mpz_class(p + 1)}) {
+      TInteger v = FromMpz(x);
+      EXPECT_EQ(v.BitCount(), static_cast<int32_t>(mpz_sizeinbase(x.get_mpz_t(), 2))) << bits;
+      TInteger back = TInteger::Create(0);
+      EXPECT_TRUE(back.AssignHex(x.get_str(16)));
+      EXPECT_BIG_EQ(back, x) << bits;
+    }
+  }
+  const std::string longHex(30000, 'f');
+  TInteger v = TInteger::Create(0);
+  EXPECT_TRUE(v.AssignHex(longHex));
+  EXPECT_BIG_EQ(v, mpz_class(longHex, 16));
+  EXPECT_FALSE(v.AssignHex(longHex + "g"));
+  EXPECT_BIG_EQ(v, mpz_class(longHex, 16) * 16);
+}
+
 TEST_F(BigIntText, HexWriterAndBitCount) {
   struct Case {
     int64_t value;
