@@ -152,7 +152,8 @@ struct TInteger {
   /// False at the first other character; the value is then not meaningful.
   bool AssignHex(std::string_view HexStr);
   /// Upper-case hexadecimal without prefix; a negative value gives "-"
-  /// followed by the digits of its magnitude.
+  /// followed by the digits of its magnitude. Costs a pass over the value
+  /// per seven hex digits, so it grows with the square of the size.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
   int32_t BitCount() const;
@@ -165,7 +166,8 @@ struct TInteger {
   /// value^exponent; 1 for exponent 0 (0^0 too), 0 for a negative exponent.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
-  /// positive.
+  /// positive. Beyond 64 bits: a root of the leading half, then a few Newton
+  /// steps, each a power and a long division.
   void NRoot(int64_t Root);
   void Sqroot();
   /// @}
@@ -182,7 +184,8 @@ struct TInteger {
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
   void InvMod(const TInteger& I2);
   /// Exact below 1,000,000; above, trial division and 10 Miller-Rabin rounds
-  /// with random bases. Negative values are never prime.
+  /// with random bases, each round a ModPow with an exponent as long as the
+  /// value. Negative values are never prime.
   bool IsProbablyPrime() const;
   /// The smallest odd probable prime above the value (3 for any value below 3).
   void Getnextprime();
@@ -191,7 +194,8 @@ struct TInteger {
   /// \name Random values
   /// Drawn from the general generator of <vorlane/Platform.h>.
   /// @{
-  /// Reseeds the generator from the clock, then searches up to 20000 times.
+  /// Reseeds the generator from the clock, then searches up to 20000 times
+  /// (a ModPow and a primality test per try).
   bool AssignRandomPrime(int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
   /// A random number of \p size decimal digits (one digit for size <= 1).
   void RandomOfSize(int32_t size);
