@@ -86,7 +86,11 @@ SubMulRowFn ChooseSubMulRow() {
   return __builtin_cpu_supports("avx2") ? SubMulRowAvx2 : SubMulRowDefault;
 }
 
-const SubMulRowFn SubMulRow = ChooseSubMulRow();
+// Chosen on first use (see AccumulateSigned).
+void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
+  static const SubMulRowFn chosen = ChooseSubMulRow();
+  chosen(r, w, n, q);
+}
 
 // Steps between full carry passes of the long division; each step adds less
 // than B^2 to a limb, so limbs stay far below 2^63.

@@ -129,7 +129,12 @@ AccumulateSignedFn ChooseAccumulateSigned() {
   return __builtin_cpu_supports("avx2") ? AccumulateSignedAvx2 : AccumulateSignedDefault;
 }
 
-const AccumulateSignedFn AccumulateSigned = ChooseAccumulateSigned();
+// Chosen on first use, so that products made during another unit's static
+// initialisation find it set.
+void AccumulateSigned(int64_t* acc, const int64_t* a, size_t na, const int64_t* b, size_t nb) {
+  static const AccumulateSignedFn chosen = ChooseAccumulateSigned();
+  chosen(acc, a, na, b, nb);
+}
 
 // Splits n column sums (each below 2^63 minus a carry) into limbs; returns
 // the carry out of the top.
