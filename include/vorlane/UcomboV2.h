@@ -238,12 +238,18 @@ class TComboSet {
   [[gnu::noinline]] bool NextPartialPermutation();
   [[gnu::noinline]] bool PrevPartialPermutation();
   // The rule of each kind in its own direction, by kind value.
-  using StepRule = bool (TComboSet::*)();
+  template <bool (TComboSet::*Rule)()>
+  static bool Call(TComboSet& set) {
+    return (set.*Rule)();
+  }
+  using StepRule = bool (*)(TComboSet&);
   static constexpr StepRule kStepRules[12] = {
-      &TComboSet::NextLexRCombo,      &TComboSet::NextLexRPermute,    &TComboSet::PrevLexRCombo,
-      &TComboSet::PrevLexRPermute,    &TComboSet::NextCoLexRCombo,    &TComboSet::PrevCoLexRCombo,
-      &TComboSet::NextLexRepRPermute, &TComboSet::NextLexRepRPermute, &TComboSet::PrevLexRepRPermute,
-      &TComboSet::NextLexRepRCombo,   &TComboSet::NextLexRepRCombo,   &TComboSet::PrevLexRepRCombo};
+      &Call<&TComboSet::NextLexRCombo>,      &Call<&TComboSet::NextLexRPermute>,
+      &Call<&TComboSet::PrevLexRCombo>,      &Call<&TComboSet::PrevLexRPermute>,
+      &Call<&TComboSet::NextCoLexRCombo>,    &Call<&TComboSet::PrevCoLexRCombo>,
+      &Call<&TComboSet::NextLexRepRPermute>, &Call<&TComboSet::NextLexRepRPermute>,
+      &Call<&TComboSet::PrevLexRepRPermute>, &Call<&TComboSet::NextLexRepRCombo>,
+      &Call<&TComboSet::NextLexRepRCombo>,   &Call<&TComboSet::PrevLexRepRCombo>};
   // A permutation object on a full permutation (not one of its start
   // states, which hold 0 first or N+1 last) has every flag set.
   bool HoldsFullPermutation() const {
@@ -348,7 +354,7 @@ inline bool TComboSet::GetNextPrevR() {
       if (s[r] > r && s[1] != 1) return down(1);
       break;
   }
-  return (this->*kStepRules[kind])();
+  return kStepRules[kind](*this);
 }
 
 }  // namespace vorlane
