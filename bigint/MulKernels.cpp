@@ -1,6 +1,7 @@
-// Limb-array products: a vectorised schoolbook kernel and a Karatsuba
-// recursion whose intermediate results are kept normalised, so that it stays
-// exact for every operand length.
+// Limb-array products: a vectorised schoolbook kernel, Karatsuba blocks of a
+// few levels that never carry inside, and normalised Karatsuba levels that
+// join the blocks of longer operands, so that products stay exact for every
+// length.
 //
 // A limb is below 10^6 < 2^20, so it fits 32 bits and a product of two limbs
 // is below 2^40: a column of up to 2^22 products is summed in 64 bits without
