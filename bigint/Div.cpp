@@ -96,8 +96,9 @@ void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
 // than B^2 to a limb, so limbs stay far below 2^63.
 constexpr size_t kSplitInterval = 256;
 
-// Long division of magnitudes u / v (v has n >= 2 limbs, u has m >= n):
-// quotient limbs into q, remainder limbs into rem.
+// Long division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
+// already scaled by f and den its top two limbs; u has m >= n limbs. The
+// remainder goes into rem, the quotient into q when q is given.
 //
 // The divisor is scaled so that its top limb is at least B/2; the trial
 // digit of each step then comes from three limbs of the window over two of
@@ -110,8 +111,6 @@ constexpr size_t kSplitInterval = 256;
 // above it, and quotient digits may come out as -2 .. B+1; a final carry of
 // the quotient and at most a step or two of the divisor on the remainder put
 // both into normal form.
-// The long division proper, on a divisor already scaled (w, by f, with
-// den its top two limbs); the quotient is stored when q is given.
 void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
                   TDigits* q, TDigits& rem) {
   const size_t n = w.size(), m = u.size();
@@ -137,9 +136,9 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     SubMulRow(r.data() + j, w.data(), n, qhat);
     if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
   }
-  // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n].
+  // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n]
+  // (every limb above it has been folded down by the steps).
   SplitLimbs(r.data(), 0, n, base, div);
-  for (size_t i = n + 1; i < r.size(); ++i) r[n] += r[i] * base;  // zero or tiny
   r.resize(n + 1);
   auto compareWithDivisor = [&] {
     if (r[n] != 0) return r[n] > 0 ? 1 : -1;
@@ -183,6 +182,7 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
   den = w[w.size() - 1] * base + w[w.size() - 2];
 }
 
+// Quotient and remainder of the magnitudes u / v, v of at least two limbs.
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
   TDigits w;
   uint64_t f = 1;
