@@ -205,6 +205,28 @@ TEST_F(BigIntDivision, MatchesGmpOverManyLengths) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// Remainders at the edges (0, 1, divisor - 1) and quotient limbs of 0 and
+// B-1 are where a trial digit one off either way has to be corrected.
+TEST_F(BigIntDivision, RemaindersAtTheEdgesOfTheCorrection) {
+  OperandMaker maker(1618);
+  for (size_t n : {2, 3, 7, 60, 300}) {
+    for (size_t qlimbs : {1, 2, 40}) {
+      for (int shape = 0; shape < OperandMaker::kShapes; ++shape) {
+        const mpz_class y = abs(maker.Make(n, static_cast<OperandMaker::Shape>(shape), false));
+        const mpz_class q = abs(maker.Make(qlimbs, static_cast<OperandMaker::Shape>((shape + 1) % 5), false));
+        for (const mpz_class& r : {mpz_class(0), mpz_class(1), mpz_class(y - 1)}) {
+          const mpz_class x = y * q + r;
+          TInteger quotient = FromMpz(x), rem;
+          quotient.DivideRem(FromMpz(y), rem);
+          EXPECT_BIG_EQ(quotient, q) << n << " " << qlimbs << " shape " << shape;
+          EXPECT_BIG_EQ(rem, r) << n << " " << qlimbs << " shape " << shape;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // The carry-free bounds of the product and division engines depend on the
 // base; every base gets long operands.
 TEST_F(BigIntDivision, ProductsAndQuotientsInEveryBase) {
