@@ -291,9 +291,23 @@ bool TComboSet::IsValidRSequence() {
   if (R == 0) return false;  // never set up, or the set-up failed
   const auto* first = Selected.data() + 1;
   const auto* last = first + R;
+  const Family family = IsKnown(Ctype) ? Traits(Ctype).family : Family::RepPermute;
+  if (family == Family::Permute && N < 64) {
+    // The common case in one pass: range, distinctness and the new flags
+    // from a bit set of the values.
+    uint64_t seen = 0;
+    for (const auto* p = first; p != last; ++p) {
+      if (*p < 1 || *p > N) return false;
+      const uint64_t bit = uint64_t{1} << *p;
+      if ((seen & bit) != 0) return false;
+      seen |= bit;
+    }
+    for (int64_t v = 0; v <= N; ++v) Loops[v] = static_cast<int64_t>((seen >> v) & 1U);
+    Loops[N + 1] = 0;
+    return true;
+  }
   if (std::any_of(first, last, [this](int64_t v) { return v < 1 || v > N; })) return false;
 
-  const Family family = IsKnown(Ctype) ? Traits(Ctype).family : Family::RepPermute;
   const bool distinct = !AllowsRepetition(Ctype);
   switch (family) {
     case Family::LexCombo:

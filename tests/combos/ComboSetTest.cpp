@@ -475,6 +475,34 @@ TEST(ComboValidity, SequencesOfEachGroup) {
   EXPECT_EQ(Flags(set), (Seq{1, 4, 5}));
 }
 
+// Sixty-three values fit a word of flags, sixty-four do not: both sides of
+// that line validate, rebuild the flags and rank alike.
+TEST(ComboValidity, PermutationsEitherSideOfTheWordOfFlags) {
+  for (const int n : {62, 63, 64, 65}) {
+    TComboSet set;
+    set.SetupR(3, static_cast<uint16_t>(n), T::Permutations);
+    set.Selected[1] = n;
+    set.Selected[2] = 1;
+    set.Selected[3] = n - 1;
+    ASSERT_TRUE(set.IsValidRSequence()) << n;
+    EXPECT_EQ(Flags(set), (Seq{1, n - 1, n})) << n;
+    // Lexicographic: n-1 values before 1 at position 1, none at 2, then
+    // n-3 free values below n-1 at position 3.
+    const int64_t rank = int64_t{n - 1} * (n - 1) * (n - 2) + (n - 3) + 1;
+    EXPECT_EQ(set.RankR(), rank) << n;
+    TComboSet other;
+    other.SetupR(3, static_cast<uint16_t>(n), T::Permutations);
+    ASSERT_TRUE(other.UnRankR(rank));
+    EXPECT_EQ(Current(other), (Seq{n, 1, n - 1})) << n;
+    EXPECT_EQ(Flags(other), (Seq{1, n - 1, n})) << n;
+    set.Selected[3] = n;
+    EXPECT_FALSE(set.IsValidRSequence()) << n;
+    EXPECT_EQ(Flags(set), (Seq{1, n - 1, n})) << "kept on failure, " << n;
+    set.Selected[3] = n + 1;
+    EXPECT_FALSE(set.IsValidRSequence()) << n;
+  }
+}
+
 // ---- Ranking ----
 
 TEST(ComboRanking, WorkedRanksForTwoOfFour) {
