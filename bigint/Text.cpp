@@ -176,13 +176,43 @@ bool TInteger::AssignHex(std::string_view HexStr) {
   return false;
 }
 
+namespace bigint_detail {
+namespace {
+
+// Appends the hexadecimal digits of v >= 0, exactly `width` of them with
+// leading zeros (width > 0), or without leading zeros (width 0). Long values
+// split at a power of 16 near the middle, so that a long value costs a few
+// long divisions rather than a pass over the whole value per seven digits.
+void AppendHex(const TInteger& v, size_t width, std::string& out) {
+  constexpr size_t kShortLimbs = 64;
+  if (v.fDigits.size() <= kShortLimbs) {
+    std::string digits = HexDigitsReversed(v.fDigits, static_cast<uint64_t>(v.Base));
+    if (width > 0) {
+      if (digits == "0") digits.clear();
+      digits.resize(width, '0');
+    }
+    out.append(digits.rbegin(), digits.rend());
+    return;
+  }
+  const auto half = static_cast<size_t>(v.BitCount() / 8);  // half the hex digits
+  TInteger hi = v, lo;
+  hi.DivideRem(PowerOfTwo(4 * static_cast<int64_t>(half)), lo);
+  AppendHex(hi, width > half ? width - half : 0, out);
+  AppendHex(lo, half, out);
+}
+
+}  // namespace
+}  // namespace bigint_detail
+
 std::string TInteger::ConvertToHexString() const {
   if (fDigits.empty() || Sign == 0) return "0";
-  std::string digits =
-      HexDigitsReversed(fDigits, static_cast<uint64_t>(EffectiveBase(*this)));
-  if (Sign < 0) digits.push_back('-');
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+  TInteger magnitude = *this;
+  magnitude.Base = EffectiveBase(*this);
+  magnitude.Normalize();
+  magnitude.AbsoluteValue();
+  std::string out = Sign < 0 ? "-" : "";
+  AppendHex(magnitude, 0, out);
+  return out;
 }
 
 int32_t TInteger::BitCount() const {

@@ -169,8 +169,14 @@ TEST_F(BigIntText, LongHexAndBitCountsAtPowersOfTwo) {
       TInteger v = FromMpz(x);
       EXPECT_EQ(v.BitCount(), static_cast<int32_t>(mpz_sizeinbase(x.get_mpz_t(), 2))) << bits;
       TInteger back = TInteger::Create(0);
-      EXPECT_TRUE(back.AssignHex(x.get_str(16)));
+      std::string hex = x.get_str(16);
+      EXPECT_TRUE(back.AssignHex(hex));
       EXPECT_BIG_EQ(back, x) << bits;
+      std::transform(hex.begin(), hex.end(), hex.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+      EXPECT_EQ(v.ConvertToHexString(), hex) << bits;
+      TInteger negative = FromMpz(-x);
+      EXPECT_EQ(negative.ConvertToHexString(), "-" + hex) << bits;
     }
   }
   const std::string longHex(30000, 'f');
