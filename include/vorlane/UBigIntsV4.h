@@ -152,8 +152,8 @@ struct TInteger {
   /// False at the first other character; the value is then not meaningful.
   bool AssignHex(std::string_view HexStr);
   /// Upper-case hexadecimal without prefix; a negative value gives "-"
-  /// followed by the digits of its magnitude. Costs a pass over the value
-  /// per seven hex digits, so it grows with the square of the size.
+  /// followed by the digits of its magnitude. Long values are split at powers
+  /// of 16 by long division, so the cost grows with the square of the size.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
   int32_t BitCount() const;
