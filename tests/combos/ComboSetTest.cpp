@@ -348,6 +348,40 @@ TEST(ComboStepping, WrongDirectionRulesReturnFalseAndChangeNothing) {
   }
 }
 
+// The largest objects put flags and sentinels at the ends of the arrays.
+TEST(ComboStepping, LargestObjectsStepAtTheEndsOfTheArrays) {
+  TComboSet set;
+  set.SetupR(2, 600, T::PermutationsDown);  // 600, 601 with the flag of 600
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(Current(set), (Seq{600, 599}));
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(Current(set), (Seq{600, 598}));
+  EXPECT_EQ(Flags(set), (Seq{598, 600}));
+
+  set.SetupR(600, 600, T::Permutations);
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[1], 1);
+  EXPECT_EQ(set.Selected[600], 600);
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[599], 600);
+  EXPECT_EQ(set.Selected[600], 599);
+  EXPECT_TRUE(set.ChangeRDirection());
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[600], 600);
+  EXPECT_FALSE(set.Getnext());
+
+  set.SetupR(600, 600, T::CombinationsCoLex);  // reads position 601
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[600], 600);
+  EXPECT_FALSE(set.Getnext());
+  set.SetupR(600, 2, T::PermutationsRepeatDown);
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[600], 2);
+  ASSERT_TRUE(set.Getnext());
+  EXPECT_EQ(set.Selected[600], 1);
+  EXPECT_EQ(set.Selected[599], 2);
+}
+
 TEST(ComboStepping, ShortcutsApplyTheirRuleWhateverTheKind) {
   TComboSet set;
   set.SetupRFirstLast(2, 4, T::Permutations);
