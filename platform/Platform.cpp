@@ -22,8 +22,10 @@ PendingMessagesHook& CurrentPendingMessagesHook() {
 // specified, so a fixed seed gives the same draws with every standard library.
 struct GeneralGenerator {
   uint64_t state = 0x853c49e6748fea9bULL;
+  bool seeded = false;
 
   void Seed(uint64_t seed) {
+    seeded = true;
     state = 0;
     Next();
     state += seed;
@@ -88,6 +90,8 @@ int32_t GeneralRandom(int32_t n) {
   if (n <= 0) return 0;
   // Lemire's multiply-and-reject: exact uniformity without a division on the
   // common path.
+  // A caller that never seeded still gets a different sequence on every run.
+  if (!Generator().seeded) GeneralRandomize();
   const auto bound = static_cast<uint32_t>(n);
   uint64_t product = uint64_t{Generator().Next()} * bound;
   auto low = static_cast<uint32_t>(product);

@@ -48,7 +48,8 @@ PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook);
 /// \name General pseudo-random generator
 /// One process-wide generator (a 64-bit permuted congruential generator),
 /// separate from the 64-bit generator of MathsLib. Same seed, same sequence,
-/// on every platform.
+/// on every platform. Until it is seeded one way or the other, the first
+/// draw seeds it from the clock.
 /// @{
 
 /// A uniform integer in [0, n); 0 when n <= 0.
