@@ -19,23 +19,16 @@ inline bool OwnsKind(TCombotype kind, Family f) {
   return IsKnown(kind) && Traits(kind).family == f;
 }
 
-// The family's count when Rank is one of its ranks for RPick and Number,
-// otherwise 0. Throws std::overflow_error when the count does not fit.
-int64_t CountIfValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) {
-  if (Rank < 1 || !IsKnown(kind)) return 0;
-  if (RPick < 1 || Number < 1 || (RPick > Number && !AllowsRepetition(kind))) return 0;
-  const int64_t count = FamilyCount(Traits(kind).family, RPick, Number);
-  return Rank <= count ? count : 0;
-}
-
 }  // namespace
 
 bool TComboSet::IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const {
   return RPick >= 1 && Number >= 1 && (RPick <= Number || AllowsRepetition(kind));
 }
 
+// Throws std::overflow_error when the family's count does not fit.
 bool TComboSet::IsValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) const {
-  return IsValidRN(RPick, Number, kind) && CountIfValidRank(RPick, Number, kind, Rank) != 0;
+  return Rank >= 1 && IsValidRN(RPick, Number, kind) && IsKnown(kind) &&
+         Rank <= FamilyCount(Traits(kind).family, RPick, Number);
 }
 
 // ---- Ranking ----
@@ -143,9 +136,11 @@ bool TComboSet::UnRankR(int64_t Rank) {
 
 bool TComboSet::UnRankLexRCombo(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::LexCombo)) return false;
-  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
-  if (count == 0) return false;
+  if (!valid) return false;
+  // The object is set up for this family, so its count is the family's.
+  const int64_t count = NumberOfSubsets;
   const int64_t L = Traits(Ctype).down ? count + 1 - Rank : Rank;
   // Each position takes the smallest value v whose block of combinations
   // (those that agree so far and hold v there) reaches L.
@@ -166,9 +161,11 @@ bool TComboSet::UnRankLexRCombo(int64_t Rank) {
 
 bool TComboSet::UnRankCoLexRCombo(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::CoLexCombo)) return false;
-  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
-  if (count == 0) return false;
+  if (!valid) return false;
+  // The object is set up for this family, so its count is the family's.
+  const int64_t count = NumberOfSubsets;
   // Greedy from the last position: the largest value whose earlier
   // combinations still number at most what is left of the rank.
   int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
@@ -183,9 +180,11 @@ bool TComboSet::UnRankCoLexRCombo(int64_t Rank) {
 
 bool TComboSet::UnRankLexRepRCombo(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::RepCombo)) return false;
-  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
+  const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
-  if (count == 0) return false;
+  if (!valid) return false;
+  // The object is set up for this family, so its count is the family's.
+  const int64_t count = NumberOfSubsets;
   int64_t t = Traits(Ctype).down ? count + 1 - Rank : Rank;
   // m = N - v + 1: the values still open to the positions after i.
   int64_t m = N;
@@ -204,8 +203,8 @@ bool TComboSet::UnRankLexRepRCombo(int64_t Rank) {
 
 bool TComboSet::UnRankLexRPermute(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::Permute)) return false;
-  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
-  if (count == 0) return false;
+  if (!IsValidRank(R, N, Ctype, Rank)) return false;
+  const int64_t count = NumberOfSubsets;
   Selected.fill(0);
   ClearFlags();
   int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
@@ -243,8 +242,8 @@ bool TComboSet::UnRankLexRPermute(int64_t Rank) {
 
 bool TComboSet::UnRankLexRepRPermute(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::RepPermute)) return false;
-  const int64_t count = CountIfValidRank(R, N, Ctype, Rank);
-  if (count == 0) return false;
+  if (!IsValidRank(R, N, Ctype, Rank)) return false;
+  const int64_t count = NumberOfSubsets;
   Selected.fill(0);
   ClearFlags();
   // The digits of L - 1 in base N, most significant first.
