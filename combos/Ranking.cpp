@@ -4,6 +4,7 @@
 // rank is count + 1 - L. The counts come from the same functions that the
 // set-up uses, so a walk, its ranks and its unranks agree with each other
 // even where those counts are rounded.
+#include <algorithm>
 #include <array>
 
 #include "ComboInternal.h"
@@ -93,18 +94,31 @@ int64_t TComboSet::RankLexRPermute() {
   // holds. Whenever the count fits it is exact, so these weights are the
   // count divided down one factor at a time; Horner's scheme gets them by
   // multiplying instead.
-  const auto freeBelow = [this](int64_t i, uint64_t usedMask) -> int64_t {
-    const int64_t v = Selected[i];
-    if (N < 64) return v - 1 - BitCount(usedMask & ((uint64_t{1} << v) - 1));
-    int64_t c = v - 1;
-    for (int64_t k = 1; k < i; ++k) c -= Selected[k] < v ? 1 : 0;
-    return c;
+  //
+  // The earlier values are marked one bit each, by value: a repetition
+  // object may hold a value twice, and it is still one value in use. Below
+  // 64 values one word in a register holds them all.
+  uint64_t usedWord = 0;
+  std::array<uint64_t, 65536 / 64> usedWords;  // N <= 65535
+  if (N >= 64) std::fill_n(usedWords.begin(), N / 64 + 1, 0);
+  const auto markAndCountBelow = [this, &usedWord, &usedWords](uint64_t v) -> int64_t {
+    const uint64_t bit = uint64_t{1} << (v % 64);
+    if (N < 64) {
+      const int64_t below = BitCount(usedWord & (bit - 1));
+      usedWord |= bit;
+      return below;
+    }
+    const uint64_t word = v / 64;
+    int64_t below = BitCount(usedWords[word] & (bit - 1));
+    for (uint64_t w = 0; w < word; ++w) below += BitCount(usedWords[w]);
+    usedWords[word] |= bit;
+    return below;
   };
-  uint64_t usedMask = 0;
   int64_t acc = 0;
   for (int64_t i = 1; i <= R; ++i) {
-    acc = CheckedAdd(CheckedMul(acc, N - i + 1), freeBelow(i, usedMask));
-    if (N < 64) usedMask |= uint64_t{1} << Selected[i];
+    const int64_t v = Selected[i];
+    const int64_t freeBelow = v - 1 - markAndCountBelow(static_cast<uint64_t>(v));
+    acc = CheckedAdd(CheckedMul(acc, N - i + 1), freeBelow);
   }
   const int64_t L = CheckedAdd(acc, 1);
   return IsDownOf(Ctype, Family::Permute) ? count + 1 - L : L;

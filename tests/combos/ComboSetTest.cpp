@@ -1,6 +1,7 @@
 // Set-up, counting, stepping and ranking of TComboSet on hand-checked cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -583,6 +584,29 @@ TEST(ComboRanking, FamilyMethodsUseTheirFormulaWhateverTheKind) {
   // Validity is the object's kind's: 2, 2 is no permutation.
   set.Selected[2] = 2;
   EXPECT_EQ(set.RankLexRCombo(), 0);
+
+  // The permutation formula on repetition objects: a value held twice
+  // earlier is one value in use, on either side of 64 values.
+  const Seq held[] = {{2, 2, 3}, {5, 1, 5, 3}, {70, 70, 70, 71}, {1, 600, 600, 599}};
+  for (const int64_t n : {63, 64, 65, 600}) {
+    for (const Seq& seq : held) {
+      if (*std::max_element(seq.begin(), seq.end()) > n) continue;
+      const auto r = static_cast<int64_t>(seq.size());
+      set.SetupR(static_cast<uint16_t>(r), static_cast<uint16_t>(n), T::PermutationsRepeat);
+      std::copy(seq.begin(), seq.end(), set.Selected.begin() + 1);
+      int64_t want = 1;
+      for (int64_t i = 0; i < r; ++i) {
+        int64_t free = 0;
+        for (int64_t v = 1; v < seq[i]; ++v) {
+          free += std::find(seq.begin(), seq.begin() + i, v) == seq.begin() + i ? 1 : 0;
+        }
+        int64_t weight = 1;  // (N-1-i)! / (N-R)!
+        for (int64_t f = n - 1 - i; f > n - r; --f) weight *= f;
+        want += free * weight;
+      }
+      EXPECT_EQ(set.RankLexRPermute(), want) << "N " << n << ", " << testing::PrintToString(seq);
+    }
+  }
 }
 
 TEST(ComboUnranking, EdgeRanksAndFailureStates) {
