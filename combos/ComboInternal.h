@@ -59,6 +59,17 @@ int64_t RepRCombo(int64_t r, int64_t n);
 int64_t RepRPermute(int64_t r, int64_t n);
 int64_t FamilyCount(Family f, int64_t r, int64_t n);
 
+// The same counts in exact integer arithmetic, for ranking, unranking and
+// random selection. The public counts come out a few units off near the top
+// of the range (the binomial above 2^61, the power from about 3^36 on); ranks
+// built on them would not invert each other there, or would skip or invent
+// sequences. Same arguments, same results wherever the public counts are
+// exact, and the same errors.
+int64_t ExactRComboSlow(int64_t r, int64_t n);
+int64_t ExactRepRCombo(int64_t r, int64_t n);
+int64_t ExactRepRPermute(int64_t r, int64_t n);
+int64_t ExactFamilyCount(Family f, int64_t r, int64_t n);
+
 [[noreturn]] void ThrowOverflow();
 
 // Sums of counts that must stay inside the 64-bit range.
@@ -87,22 +98,40 @@ inline constexpr std::array<uint32_t, kMemoN + 1> kMemoOffsets = [] {
   return offsets;
 }();
 
-extern std::atomic<int64_t> gCountMemo[kMemoOffsets[kMemoN]];
+using CountMemo = std::atomic<int64_t>[kMemoOffsets[kMemoN]];
+extern CountMemo gCountMemo;  // the long-double coefficients
+extern CountMemo gExactMemo;  // the exact ones
+
+// The memo's slot for C(n, r), 0 < r < n < kMemoN.
+inline std::atomic<int64_t>& MemoSlot(CountMemo& memo, int64_t r, int64_t n) {
+  const int64_t key = r > n - r ? n - r : r;
+  return memo[kMemoOffsets[static_cast<size_t>(n)] + static_cast<size_t>(key)];
+}
+
+// A coefficient already in the memo, else 0.
+inline int64_t Memoised(CountMemo& memo, int64_t r, int64_t n) {
+  return n < kMemoN ? MemoSlot(memo, r, n).load(std::memory_order_relaxed) : 0;
+}
 
 // GetRCombo on 64-bit arguments, reading a known coefficient inline.
 inline int64_t RCombo(int64_t r, int64_t n) {
   if (n <= r || r <= 0) return 1;
-  if (n < kMemoN) {
-    const int64_t key = r > n - r ? n - r : r;
-    const int64_t known =
-        gCountMemo[kMemoOffsets[static_cast<size_t>(n)] + key].load(std::memory_order_relaxed);
-    if (known > 0) return known;
-  }
-  return RComboSlow(r, n);
+  const int64_t known = Memoised(gCountMemo, r, n);
+  return known > 0 ? known : RComboSlow(r, n);
 }
 
-// Binomial(k, m): 0 when m <= 0 or m < k, else RCombo(k, m).
+// The exact coefficient, with RCombo's conventions.
+inline int64_t ExactRCombo(int64_t r, int64_t n) {
+  if (n <= r || r <= 0) return 1;
+  const int64_t known = Memoised(gExactMemo, r, n);
+  return known > 0 ? known : ExactRComboSlow(r, n);
+}
+
+// Binomial(k, m): 0 when m <= 0 or m < k, else the coefficient.
 inline int64_t Binom(int64_t k, int64_t m) { return (m <= 0 || m < k) ? 0 : RCombo(k, m); }
+inline int64_t ExactBinom(int64_t k, int64_t m) {
+  return (m <= 0 || m < k) ? 0 : ExactRCombo(k, m);
+}
 
 inline constexpr std::array<int64_t, 21> kFactorials = [] {
   std::array<int64_t, 21> table{};
@@ -114,10 +143,16 @@ inline constexpr std::array<int64_t, 21> kFactorials = [] {
 // GetRPermute on 64-bit arguments. Above 20 the factorial no longer fits:
 // the count r!/(n-r)! then overflows as soon as n >= r, while the plain
 // product (1 x 1 for n < r) is kept below that.
+inline int64_t FactorialOf(int64_t r) {
+  return (r >= 2 && r <= 20) ? kFactorials[static_cast<size_t>(r)] : 1;
+}
 inline int64_t RPermute(int64_t r, int64_t n) {
   if (r > 20 && n >= r) ThrowOverflow();
-  const int64_t factorial = (r >= 2 && r <= 20) ? kFactorials[static_cast<size_t>(r)] : 1;
-  return CheckedMul(factorial, RCombo(r, n));
+  return CheckedMul(FactorialOf(r), RCombo(r, n));
+}
+inline int64_t ExactRPermute(int64_t r, int64_t n) {
+  if (r > 20 && n >= r) ThrowOverflow();
+  return CheckedMul(FactorialOf(r), ExactRCombo(r, n));
 }
 
 // Set bits of a word, without the library call that std::popcount becomes

@@ -1,9 +1,10 @@
 // Ranking, unranking and random selection.
 //
 // Every formula counts in the forward order of its family (L); a Down kind's
-// rank is count + 1 - L. The counts come from the same functions that the
-// set-up uses, so a walk, its ranks and its unranks agree with each other
-// even where those counts are rounded.
+// rank is count + 1 - L. All of it runs on exact integer counts: the rounded
+// public counts differ from the true ones by a few units near the top of the
+// range, and ranks built on them would skip sequences, invent some, or give
+// the walk's first Down sequence a rank other than 1.
 #include <algorithm>
 #include <array>
 
@@ -20,6 +21,18 @@ inline bool OwnsKind(TCombotype kind, Family f) {
   return IsKnown(kind) && Traits(kind).family == f;
 }
 
+// L for a valid rank of a known kind: a Down kind counts from the far end.
+int64_t DownTurn(TCombotype kind, int64_t r, int64_t n, int64_t Rank) {
+  const KindTraits& traits = Traits(kind);
+  return traits.down ? ExactFamilyCount(traits.family, r, n) + 1 - Rank : Rank;
+}
+
+// The state a combination unranker leaves when it cannot answer.
+bool Fail(ByteArray& selected) {
+  selected.fill(0);
+  return false;
+}
+
 }  // namespace
 
 bool TComboSet::IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const {
@@ -29,7 +42,7 @@ bool TComboSet::IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const 
 // Throws std::overflow_error when the family's count does not fit.
 bool TComboSet::IsValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) const {
   return Rank >= 1 && IsValidRN(RPick, Number, kind) && IsKnown(kind) &&
-         Rank <= FamilyCount(Traits(kind).family, RPick, Number);
+         Rank <= ExactFamilyCount(Traits(kind).family, RPick, Number);
 }
 
 // ---- Ranking ----
@@ -48,13 +61,13 @@ int64_t TComboSet::RankR() {
 
 int64_t TComboSet::RankLexRCombo() {
   if (!IsValidRSequence()) return 0;
-  const int64_t count = RCombo(R, N);
+  const int64_t count = ExactRCombo(R, N);
   // Before each position's value come the combinations that agree so far
   // and hold a smaller value there.
   int64_t L = 1;
   int64_t prev = 0;
   for (int64_t i = 1; i <= R; ++i) {
-    for (int64_t j = prev + 1; j < Selected[i]; ++j) L = CheckedAdd(L, Binom(R - i, N - j));
+    for (int64_t j = prev + 1; j < Selected[i]; ++j) L = CheckedAdd(L, ExactBinom(R - i, N - j));
     prev = Selected[i];
   }
   return IsDownOf(Ctype, Family::LexCombo) ? count + 1 - L : L;
@@ -62,21 +75,23 @@ int64_t TComboSet::RankLexRCombo() {
 
 int64_t TComboSet::RankCoLexRCombo() {
   if (!IsValidRSequence()) return 0;
-  const int64_t count = RCombo(R, N);
+  const int64_t count = ExactRCombo(R, N);
   int64_t L = 1;
-  for (int64_t k = 1; k <= R; ++k) L = CheckedAdd(L, Binom(k, Selected[k] - 1));
+  for (int64_t k = 1; k <= R; ++k) L = CheckedAdd(L, ExactBinom(k, Selected[k] - 1));
   return IsDownOf(Ctype, Family::CoLexCombo) ? count + 1 - L : L;
 }
 
 int64_t TComboSet::RankLexRepRCombo() {
   if (!IsValidRSequence()) return 0;
-  const int64_t count = RepRCombo(R, N);
+  const int64_t count = ExactRepRCombo(R, N);
   // Before position i's value: the non-decreasing completions of the R - i
   // positions after it, for each smaller value it could have held.
   int64_t L = 1;
   int64_t prev = 1;
   for (int64_t i = 1; i < R; ++i) {
-    for (int64_t v = prev; v < Selected[i]; ++v) L = CheckedAdd(L, RepRCombo(R - i, N - v + 1));
+    for (int64_t v = prev; v < Selected[i]; ++v) {
+      L = CheckedAdd(L, ExactRepRCombo(R - i, N - v + 1));
+    }
     prev = Selected[i];
   }
   L = CheckedAdd(L, Selected[R] - prev);
@@ -88,7 +103,7 @@ int64_t TComboSet::RankLexRPermute() {
   // A repetition object can hold more positions than values: no
   // permutation has that shape, and the formula would divide by zero.
   if (R > N) return 0;
-  const int64_t count = RPermute(R, N);
+  const int64_t count = ExactRPermute(R, N);
   // L - 1 = sum of c_i x (N-i)!/(N-R)!, the permutations of the positions
   // after i, with c_i the values below Selected[i] that no earlier position
   // holds. Whenever the count fits it is exact, so these weights are the
@@ -126,11 +141,12 @@ int64_t TComboSet::RankLexRPermute() {
 
 int64_t TComboSet::RankLexRepRPermute() {
   if (!IsValidRSequence()) return 0;
-  const int64_t count = RepRPermute(R, N);
-  int64_t L = 1;
-  for (int64_t i = 1; i <= R; ++i) {
-    L = CheckedAdd(L, CheckedMul(Selected[i] - 1, RepRPermute(R - i, N)));
-  }
+  const int64_t count = ExactRepRPermute(R, N);
+  // The digits Selected[i] - 1 in base N, most significant first. Below a
+  // count that fits, no partial value can overflow.
+  int64_t x = 0;
+  for (int64_t i = 1; i <= R; ++i) x = x * N + (Selected[i] - 1);
+  const int64_t L = x + 1;
   return IsDownOf(Ctype, Family::RepPermute) ? count + 1 - L : L;
 }
 
@@ -153,11 +169,11 @@ bool TComboSet::UnRankLexRCombo(int64_t Rank) {
   const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
   if (!valid) return false;
-  // The object is set up for this family, so its count is the family's.
-  const int64_t count = NumberOfSubsets;
-  const int64_t L = Traits(Ctype).down ? count + 1 - Rank : Rank;
+  const int64_t L = DownTurn(Ctype, R, N, Rank);
   // Each position takes the smallest value v whose block of combinations
-  // (those that agree so far and hold v there) reaches L.
+  // (those that agree so far and hold v there) reaches L. The counts are
+  // exact, so the values never run out; if they did, the answer would be
+  // a failure, not a sequence beyond N.
   int64_t s = 0;
   for (int64_t i = 1; i < R; ++i) {
     int64_t v = Selected[i - 1];
@@ -165,11 +181,14 @@ bool TComboSet::UnRankLexRCombo(int64_t Rank) {
     do {
       s += b;
       ++v;
-      b = Binom(R - i, N - v);
+      b = ExactBinom(R - i, N - v);
     } while (s + b < L && v < N);
+    if (s + b < L) return Fail(Selected);
     Selected[i] = v;
   }
-  Selected[R] = Selected[R - 1] + L - s;
+  const int64_t last = Selected[R - 1] + L - s;
+  if (last > N) return Fail(Selected);
+  Selected[R] = last;
   return true;
 }
 
@@ -178,16 +197,15 @@ bool TComboSet::UnRankCoLexRCombo(int64_t Rank) {
   const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
   if (!valid) return false;
-  // The object is set up for this family, so its count is the family's.
-  const int64_t count = NumberOfSubsets;
   // Greedy from the last position: the largest value whose earlier
-  // combinations still number at most what is left of the rank.
-  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
+  // combinations still number at most what is left of the rank. With exact
+  // counts each value lands below the one after it.
+  int64_t x = DownTurn(Ctype, R, N, Rank) - 1;
   int64_t m = N;
   for (int64_t k = R; k >= 1; --k) {
-    while (Binom(k, m) > x) --m;
+    while (ExactBinom(k, m) > x) --m;
     Selected[k] = m + 1;
-    x -= Binom(k, m);
+    x -= ExactBinom(k, m);
   }
   return true;
 }
@@ -197,20 +215,21 @@ bool TComboSet::UnRankLexRepRCombo(int64_t Rank) {
   const bool valid = IsValidRank(R, N, Ctype, Rank);
   Selected.fill(0);
   if (!valid) return false;
-  // The object is set up for this family, so its count is the family's.
-  const int64_t count = NumberOfSubsets;
-  int64_t t = Traits(Ctype).down ? count + 1 - Rank : Rank;
-  // m = N - v + 1: the values still open to the positions after i.
+  int64_t t = DownTurn(Ctype, R, N, Rank);
+  // m = N - v + 1: the values still open to the positions after i. As in
+  // the combinations, running out of values would be a failure.
   int64_t m = N;
   int64_t v = 1;
   for (int64_t i = 1; i < R; ++i) {
-    for (int64_t block = RepRCombo(R - i, m); block < t && m > 1; block = RepRCombo(R - i, m)) {
+    for (int64_t block = ExactRepRCombo(R - i, m); block < t; block = ExactRepRCombo(R - i, m)) {
+      if (m == 1) return Fail(Selected);
       t -= block;
       ++v;
       --m;
     }
     Selected[i] = v;
   }
+  if (t > m) return Fail(Selected);
   Selected[R] = v + t - 1;
   return true;
 }
@@ -218,10 +237,9 @@ bool TComboSet::UnRankLexRepRCombo(int64_t Rank) {
 bool TComboSet::UnRankLexRPermute(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::Permute)) return false;
   if (!IsValidRank(R, N, Ctype, Rank)) return false;
-  const int64_t count = NumberOfSubsets;
   Selected.fill(0);
   ClearFlags();
-  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
+  int64_t x = DownTurn(Ctype, R, N, Rank) - 1;
   // Take the (q+1)-th smallest value not yet in use, and flag it. Below 64
   // values a bit set of the free ones finds it without scanning the flags.
   uint64_t freeMask = N < 64 ? ((uint64_t{1} << N) - 1) << 1U : 0;
@@ -257,19 +275,15 @@ bool TComboSet::UnRankLexRPermute(int64_t Rank) {
 bool TComboSet::UnRankLexRepRPermute(int64_t Rank) {
   if (!OwnsKind(Ctype, Family::RepPermute)) return false;
   if (!IsValidRank(R, N, Ctype, Rank)) return false;
-  const int64_t count = NumberOfSubsets;
   Selected.fill(0);
   ClearFlags();
-  // The digits of L - 1 in base N, most significant first.
-  int64_t x = (Traits(Ctype).down ? count + 1 - Rank : Rank) - 1;
-  int64_t p = RepRPermute(R - 1, N);
-  for (int64_t i = 1; i < R; ++i) {
-    const int64_t q = p > 0 ? x / p : 0;
-    Selected[i] = q + 1;
-    x -= q * p;
-    p /= N;
+  // The digits of L - 1 in base N, least significant first (at the last
+  // position). L - 1 is below N^R, so every digit has its place.
+  int64_t x = DownTurn(Ctype, R, N, Rank) - 1;
+  for (int64_t i = R; i >= 1; --i) {
+    Selected[i] = x % N + 1;
+    x /= N;
   }
-  Selected[R] = x + 1;
   return true;
 }
 
@@ -293,27 +307,27 @@ int64_t DrawRank(int64_t count) { return RandomInt64(static_cast<uint64_t>(count
 }  // namespace
 
 bool TComboSet::RandomLexRCombo(int64_t RPick, int64_t Number) {
-  RandomRank = DrawRank(RCombo(RPick, Number));
+  RandomRank = DrawRank(ExactRCombo(RPick, Number));
   return UnRankLexRCombo(RandomRank);
 }
 
 bool TComboSet::RandomCoLexRCombo(int64_t RPick, int64_t Number) {
-  RandomRank = DrawRank(RCombo(RPick, Number));
+  RandomRank = DrawRank(ExactRCombo(RPick, Number));
   return UnRankCoLexRCombo(RandomRank);
 }
 
 bool TComboSet::RandomLexRPermute(int64_t RPick, int64_t Number) {
-  RandomRank = DrawRank(RPermute(RPick, Number));
+  RandomRank = DrawRank(ExactRPermute(RPick, Number));
   return UnRankLexRPermute(RandomRank);
 }
 
 bool TComboSet::RandomLexRepRPermute(int64_t RPick, int64_t Number) {
-  RandomRank = DrawRank(RepRPermute(RPick, Number));
+  RandomRank = DrawRank(ExactRepRPermute(RPick, Number));
   return UnRankLexRepRPermute(RandomRank);
 }
 
 bool TComboSet::RandomLexRepRCombo(int64_t RPick, int64_t Number) {
-  RandomRank = DrawRank(RepRCombo(RPick, Number));
+  RandomRank = DrawRank(ExactRepRCombo(RPick, Number));
   return UnRankLexRepRCombo(RandomRank);
 }
 

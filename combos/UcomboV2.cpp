@@ -11,6 +11,8 @@
 
 namespace vorlane {
 
+using namespace combo_detail;
+
 constinit TComboSet SharedComboSet;
 
 void UcomboV2Startup() {
@@ -55,53 +57,91 @@ int64_t ComputeRCombo(int64_t r, int64_t n) {
   return static_cast<int64_t>(rounded);
 }
 
+// The exact coefficient for r <= n - r: C(n - r + i, i) for i = 1..r, each
+// from the last by one multiplication and an exact division. The values grow
+// with i, so the first one past the range ends the loop, with -1.
+int64_t ComputeExactRCombo(int64_t r, int64_t n) {
+  __extension__ using U128 = unsigned __int128;
+  U128 c = 1;
+  for (int64_t i = 1; i <= r; ++i) {
+    c = c * static_cast<U128>(n - r + i) / static_cast<U128>(i);
+    if (c >> 63U != 0) return -1;
+  }
+  return static_cast<int64_t>(c);
+}
+
+// C(n, r) from the memo when n is small enough, else from compute, which
+// takes r <= n - r. Throws std::overflow_error past the range.
+int64_t MemoisedRCombo(CountMemo& memo, int64_t (*compute)(int64_t, int64_t), int64_t r,
+                       int64_t n) {
+  if (n <= r || r <= 0) return 1;
+  if (r > n - r) r = n - r;
+  int64_t value = 0;
+  if (n < kMemoN) {
+    std::atomic<int64_t>& slot = MemoSlot(memo, r, n);
+    value = slot.load(std::memory_order_relaxed);
+    if (value == 0) {
+      value = compute(r, n);
+      slot.store(value, std::memory_order_relaxed);
+    }
+  } else {
+    value = compute(r, n);
+  }
+  if (value < 0) ThrowOverflow();
+  return value;
+}
+
+[[noreturn]] void ThrowNoValues() {
+  throw std::domain_error("TComboSet::GetRepRPermute: Number must be at least 1");
+}
+
+// The top value n + r - 1 of a multiset count; with r >= 1, a top past the
+// range means a count past it.
+int64_t MultisetTop(int64_t r, int64_t n) {
+  int64_t top = 0;
+  if (__builtin_add_overflow(n, r - 1, &top)) ThrowOverflow();
+  return top;
+}
+
 }  // namespace
 
 namespace combo_detail {
 
 void ThrowOverflow() { throw std::overflow_error("TComboSet: count exceeds the signed 64-bit range"); }
 
-constinit std::atomic<int64_t> gCountMemo[kMemoOffsets[kMemoN]] = {};
+constinit CountMemo gCountMemo = {};
+constinit CountMemo gExactMemo = {};
 
 int64_t RComboSlow(int64_t r, int64_t n) {
-  if (n <= r || r <= 0) return 1;
-  if (r > n - r) r = n - r;
-  int64_t value = 0;
-  if (n < kMemoN) {
-    std::atomic<int64_t>& slot = gCountMemo[kMemoOffsets[static_cast<size_t>(n)] + r];
-    value = slot.load(std::memory_order_relaxed);
-    if (value == 0) {
-      value = ComputeRCombo(r, n);
-      slot.store(value, std::memory_order_relaxed);
-    }
-  } else {
-    value = ComputeRCombo(r, n);
-  }
-  if (value < 0) ThrowOverflow();
-  return value;
+  return MemoisedRCombo(gCountMemo, ComputeRCombo, r, n);
+}
+int64_t ExactRComboSlow(int64_t r, int64_t n) {
+  return MemoisedRCombo(gExactMemo, ComputeExactRCombo, r, n);
 }
 
-int64_t RepRCombo(int64_t r, int64_t n) {
-  // With r >= 1, a top value n + r - 1 past the range means a count past it.
-  if (r <= 0) return 1;
-  int64_t top = 0;
-  if (__builtin_add_overflow(n, r - 1, &top)) ThrowOverflow();
-  return RCombo(r, top);
+int64_t RepRCombo(int64_t r, int64_t n) { return r <= 0 ? 1 : RCombo(r, MultisetTop(r, n)); }
+int64_t ExactRepRCombo(int64_t r, int64_t n) {
+  return r <= 0 ? 1 : ExactRCombo(r, MultisetTop(r, n));
+}
+
+int64_t ExactRepRPermute(int64_t r, int64_t n) {
+  if (n <= 0) ThrowNoValues();
+  // 1 to any power is 1, however long the loop would be.
+  if (n == 1 || r <= 0) return 1;
+  int64_t power = 1;
+  for (int64_t i = 0; i < r; ++i) power = CheckedMul(power, n);
+  return power;
 }
 
 int64_t RepRPermute(int64_t r, int64_t n) {
-  if (n <= 0) throw std::domain_error("TComboSet::GetRepRPermute: Number must be at least 1");
+  if (n <= 0) ThrowNoValues();
   const long double y = static_cast<long double>(r) * std::log(static_cast<long double>(n));
   if (y < 0) return 1;
   // ln 2^63 = 43.668...: close to it the exponential may round either side
-  // of 2^63, so the exact power decides whether the count fits.
+  // of 2^63, so the exact power decides whether the count fits (it throws
+  // when it does not).
   if (y > 43.7L) ThrowOverflow();
-  if (y > 43.6L) {
-    int64_t power = 1;
-    for (int64_t i = 0; i < r; ++i) {
-      if (__builtin_mul_overflow(power, n, &power)) ThrowOverflow();
-    }
-  }
+  if (y > 43.6L) ExactRepRPermute(r, n);
   const long double rounded = std::exp(y) + 0.5L;
   if (!(rounded < kTwoTo63)) ThrowOverflow();
   return static_cast<int64_t>(rounded);
@@ -118,9 +158,18 @@ int64_t FamilyCount(Family f, int64_t r, int64_t n) {
   return 0;
 }
 
-}  // namespace combo_detail
+int64_t ExactFamilyCount(Family f, int64_t r, int64_t n) {
+  switch (f) {
+    case Family::LexCombo:
+    case Family::CoLexCombo: return ExactRCombo(r, n);
+    case Family::Permute: return ExactRPermute(r, n);
+    case Family::RepPermute: return ExactRepRPermute(r, n);
+    case Family::RepCombo: return ExactRepRCombo(r, n);
+  }
+  return 0;
+}
 
-using namespace combo_detail;
+}  // namespace combo_detail
 
 // ---- Counting ----
 

@@ -15,10 +15,14 @@
 /// size; they record a count of 0 (GetCount() == 0 after a successful set-up
 /// means "more sequences than a signed 64-bit integer holds").
 ///
-/// Counts below 2^61 are exact. Above, the binomial coefficient is accumulated
-/// in long double and the power through a logarithm and an exponential, and
-/// both can end a unit or a few off; ranks and unranks near the top of the
-/// range follow those counts.
+/// The counting functions round: the binomial coefficient is accumulated in
+/// long double and is exact below 2^61 (one unit off can occur above), and
+/// the power of GetRepRPermute goes through a logarithm and an exponential
+/// and can be a few units off from about 1.5e17 (3^36) on. GetCount() holds
+/// those values. Ranking, unranking and random selection do not use them:
+/// they count exactly, so ranks run from 1 to the true number of sequences,
+/// invert each other and follow the walk wherever that number fits in 63
+/// bits; near the top it can differ from GetCount() by a few units.
 #pragma once
 
 #include <algorithm>
@@ -171,7 +175,8 @@ class TComboSet {
 
   /// \name Ranking
   /// Ranks count from 1 in the kind's own order (for a Down kind, the place in
-  /// the backward walk); 0 means Selected holds no valid sequence.
+  /// the backward walk, from the true count); 0 means Selected holds no valid
+  /// sequence.
   /// \throws std::overflow_error when the count does not fit in 64 bits.
   /// @{
   int64_t RankR();
@@ -183,10 +188,11 @@ class TComboSet {
   /// @}
 
   /// \name Unranking
-  /// True when Selected now holds the sequence of that rank. A kind outside
-  /// the method's family changes nothing; a rank outside 1..count leaves
-  /// Selected all zero for the combination methods and changes nothing for
-  /// the permutation methods. Each takes O(R x N) count look-ups at most.
+  /// True when Selected now holds the sequence of that rank; never true with
+  /// anything else. A kind outside the method's family changes nothing; a
+  /// rank outside 1..(the true count) leaves Selected all zero for the
+  /// combination methods and changes nothing for the permutation methods.
+  /// Each takes O(R x N) count look-ups at most.
   /// \throws std::overflow_error when the count does not fit in 64 bits.
   /// @{
   bool UnRankR(int64_t Rank);
@@ -198,9 +204,9 @@ class TComboSet {
   /// @}
 
   /// \name Random selection
-  /// Draws RandomRank uniformly from 1..(the family's count for RPick and
-  /// Number) with RandomInt64, then unranks it on the object's own R, N and
-  /// kind. Set the object up with the same R and N first.
+  /// Draws RandomRank uniformly from 1..(the family's true count for RPick
+  /// and Number) with RandomInt64, then unranks it on the object's own R, N
+  /// and kind. Set the object up with the same R and N first.
   /// \throws std::overflow_error when a count does not fit in 64 bits.
   /// @{
   /// NewCtype only picks the family; false for a value above 11.

@@ -268,6 +268,186 @@ TEST(ComboLargerSizes, UnrankAndRankAgreeWithExactCounts) {
   }
 }
 
+// ---- The top of the 64-bit range ----
+//
+// There the public counts are rounded (3^36 comes out one high, C(65, 30)
+// one low), while ranks, unranks, draws and the walk have to keep agreeing
+// on the true sequences. The oracle unranks with counts from a 128-bit
+// Pascal triangle.
+
+__extension__ using U128 = unsigned __int128;
+
+constexpr int kPascalTop = 256;
+constexpr U128 kSaturated = static_cast<U128>(1) << 120U;
+
+// C(n, k) exactly while below 2^120; larger values saturate, which only the
+// blocks far past any rank below 2^63 reach.
+U128 Choose(int64_t n, int64_t k) {
+  static const std::vector<std::vector<U128>> triangle = [] {
+    std::vector<std::vector<U128>> t(kPascalTop + 1);
+    for (int a = 0; a <= kPascalTop; ++a) {
+      t[a].assign(static_cast<size_t>(a) + 1, 1);
+      for (int b = 1; b < a; ++b) t[a][b] = std::min(t[a - 1][b - 1] + t[a - 1][b], kSaturated);
+    }
+    return t;
+  }();
+  if (k < 0 || n < 0 || k > n) return 0;
+  return triangle[static_cast<size_t>(n)][static_cast<size_t>(k)];
+}
+
+U128 ExactCount(int k, int64_t r, int64_t n) {
+  U128 c = 1;
+  if (IsPermutation(k)) {
+    for (int64_t i = 0; i < r; ++i) c *= static_cast<U128>(n - i);
+  } else if (k == 6 || k == 7 || k == 8) {
+    for (int64_t i = 0; i < r; ++i) c *= static_cast<U128>(n);
+  } else if (k >= 9) {
+    c = Choose(n + r - 1, r);
+  } else {
+    c = Choose(n, r);
+  }
+  return c;
+}
+
+// The sequence at place L (from 1) of the forward order of kind k's family.
+Seq OracleForward(int k, int64_t r, int64_t n, U128 L) {
+  Seq out;
+  U128 left = L - 1;
+  if (k == 6 || k == 7 || k == 8) {  // the digits of L - 1 in base n
+    out.assign(static_cast<size_t>(r), 0);
+    for (int64_t i = r; i-- > 0; left /= static_cast<U128>(n)) {
+      out[static_cast<size_t>(i)] = static_cast<int64_t>(left % static_cast<U128>(n)) + 1;
+    }
+  } else if (IsPermutation(k)) {  // factorial digits over the unused values
+    Seq pool;
+    for (int64_t v = 1; v <= n; ++v) pool.push_back(v);
+    for (int64_t i = 1; i <= r; ++i) {
+      const U128 block = ExactCount(1, r - i, n - i);
+      const auto q = static_cast<size_t>(left / block);
+      left %= block;
+      out.push_back(pool[q]);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(q));
+    }
+  } else if (k == 4 || k == 5) {  // L - 1 = sum of C(c_i - 1, i), greedy
+    out.assign(static_cast<size_t>(r), 0);
+    for (int64_t i = r, c = n; i >= 1; --i) {
+      while (Choose(c - 1, i) > left) --c;
+      left -= Choose(c - 1, i);
+      out[static_cast<size_t>(i - 1)] = c;
+    }
+  } else {
+    // Lexicographic combinations; a multiset a_1 <= ... <= a_r is the
+    // combination a_i + i - 1 of n + r - 1 values, in the same order.
+    const int64_t top = k >= 9 ? n + r - 1 : n;
+    for (int64_t i = 1, v = 0; i <= r; ++i) {
+      for (++v;; ++v) {
+        const U128 block = Choose(top - v, r - i);
+        if (left < block) break;
+        left -= block;
+      }
+      out.push_back(k >= 9 ? v - (i - 1) : v);
+    }
+  }
+  return out;
+}
+
+struct TopCase {
+  int kind;
+  int r, n;
+  std::vector<int64_t> ranks;  // besides 1, 2, the middle, C - 1 and C
+};
+
+TEST(ComboTopOfTheRange, UnranksRanksStepsAndDrawsAgreeWithAnExactOracle) {
+  const int64_t half60 = (int64_t{1} << 59) + 1;  // 2, 1, ..., 1 of 60 binary digits
+  const TopCase cases[] = {
+      {2, 11, 242, {}},  // C(242, 11) is 3316276739861976176; GetCount says ...177
+      {5, 11, 242, {}},
+      {0, 11, 242, {}},
+      {11, 11, 232, {}},  // the same coefficient, as multisets
+      {10, 11, 232, {}},
+      {8, 36, 3, {}},  // 3^36: GetCount is one high
+      {6, 60, 2, {half60, half60 - 1}},
+      {6, 38, 3, {}},  // 3^38: three high
+      {8, 62, 2, {}},  // 2^62: ten high
+      {7, 22, 7, {}},
+      {2, 30, 65, {}},  // C(65, 30): GetCount is one low
+      {5, 30, 65, {}},
+      {4, 30, 65, {}},
+      {3, 20, 20, {}},  // 20!, with the flags
+      {1, 6, 600, {}},  // values past one word of flags
+  };
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  RandSeed64 = 6;
+  // One row's failure ends that row only.
+  const auto check = [&x](const TopCase& c) {
+    const U128 exact = ExactCount(c.kind, c.r, c.n);
+    ASSERT_LT(exact, static_cast<U128>(1) << 63U);
+    const auto count = static_cast<int64_t>(exact);
+    const auto oracle = [&](int64_t rank) {
+      return OracleForward(c.kind, c.r, c.n,
+                           static_cast<U128>(IsDown(c.kind) ? count + 1 - rank : rank));
+    };
+    TComboSet set;
+    set.SetupR(static_cast<uint16_t>(c.r), static_cast<uint16_t>(c.n), Kind(c.kind));
+
+    std::vector<int64_t> ranks = {1, 2, count / 2, count - 1, count};
+    ranks.insert(ranks.end(), c.ranks.begin(), c.ranks.end());
+    for (int i = 0; i < 40; ++i) {
+      x ^= x << 13U;
+      x ^= x >> 7U;
+      x ^= x << 17U;
+      ranks.push_back(static_cast<int64_t>(x % static_cast<uint64_t>(count)) + 1);
+    }
+    for (const int64_t rank : ranks) {
+      ASSERT_TRUE(set.UnRankR(rank)) << rank;
+      const Seq want = oracle(rank);
+      ASSERT_EQ(Current(set), want) << rank;
+      if (IsPermutation(c.kind)) {
+        ASSERT_EQ(Flags(set), FlagsOf(want));
+      }
+      ASSERT_EQ(set.RankR(), rank);
+      if (rank < count) {
+        ASSERT_TRUE(set.Getnext());
+        ASSERT_EQ(Current(set), oracle(rank + 1)) << "after " << rank;
+      }
+    }
+
+    // Past the true count there is nothing, whatever GetCount says.
+    const Seq before = Current(set);
+    EXPECT_FALSE(set.UnRankR(count + 1));
+    if (IsPermutation(c.kind) || c.kind == 6 || c.kind == 7 || c.kind == 8) {
+      EXPECT_EQ(Current(set), before);
+    } else {
+      EXPECT_EQ(set.Selected, ByteArray{});
+    }
+
+    // The walk starts at rank 1.
+    set.SetupR(static_cast<uint16_t>(c.r), static_cast<uint16_t>(c.n), Kind(c.kind));
+    ASSERT_TRUE(set.Getnext());
+    EXPECT_EQ(Current(set), oracle(1));
+    EXPECT_EQ(set.RankR(), 1);
+
+    // Draws stay within the true ranks and carry the rank of what they drew.
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_TRUE(set.RandomR(c.r, c.n, Kind(c.kind)));
+      ASSERT_GE(set.RandomRank, 1);
+      ASSERT_LE(set.RandomRank, count);
+      ASSERT_EQ(Current(set), oracle(set.RandomRank));
+    }
+  };
+  for (const TopCase& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", R " + std::to_string(c.r) + ", N " +
+                 std::to_string(c.n));
+    check(c);
+  }
+
+  // The count itself stays the rounded one.
+  TComboSet set;
+  set.SetupR(36, 3, TCombotype::PermutationsRepeat);
+  EXPECT_EQ(set.GetCount(), 150094635296999122);
+  EXPECT_FALSE(set.UnRankR(set.GetCount()));
+}
+
 // Values no rule could have left: the result is unspecified, but every
 // method stays inside the object's arrays (the sanitizer build checks) and
 // returns.
