@@ -97,7 +97,7 @@ void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
 constexpr size_t kSplitInterval = 256;
 
 // Long division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
-// already scaled by f and den its top two limbs; u has m >= n limbs. The
+// already scaled by f and den its top two limbs; u has m limbs. The
 // remainder goes into rem, the quotient into q when q is given.
 //
 // The divisor is scaled so that its top limb is at least B/2; the trial
@@ -114,6 +114,13 @@ constexpr size_t kSplitInterval = 256;
 void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
                   TDigits* q, TDigits& rem) {
   const size_t n = w.size(), m = u.size();
+  if (m < n) {
+    // A shorter dividend is its own remainder; the steps below would size the
+    // quotient as m - n + 1 limbs.
+    if (q != nullptr) q->assign(1, 0);
+    rem = u;
+    return;
+  }
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
   TDigits r = u;
@@ -292,8 +299,9 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
     const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(Base));
     r.assign(1, static_cast<int64_t>(rem));
   } else {
-    Scratch u(*this);
-    LongDivide(u->fDigits, d.fDigits, Base, q, r);
+    // This value's own limbs: a temporary would be written in the unit base,
+    // which this value need not be in.
+    LongDivide(fDigits, d.fDigits, Base, q, r);
   }
   const int32_t base = Base;
   // When remain is this value, the remainder is written last and wins.

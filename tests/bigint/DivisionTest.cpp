@@ -1,6 +1,7 @@
 // Division and remainders: the sign conventions, the engines and GMP.
 #include "BigIntTestSupport.h"
 
+#include <functional>
 #include <limits>
 
 namespace vorlane::testing {
@@ -157,6 +158,133 @@ TEST_F(BigIntDivision, AliasedArguments) {
   e.DivideRemEuclidean(e, r);
   EXPECT_BIG_EQ(e, 1);
   EXPECT_BIG_EQ(r, 0);
+}
+
+// A value keeps its base across a change of the unit base, and temporaries
+// are written in the unit base: the long division must still work on the
+// value's own limbs. Every operation that reaches it runs here on values in a
+// smaller and a larger base than the unit's, with divisors in either base;
+// the dividends include ones with fewer limbs than the divisor once written
+// in the unit base.
+TEST_F(BigIntDivision, ValuesInAnotherBaseDivideInTheirOwnLimbs) {
+  auto inBase = [](const mpz_class& x, int32_t base) {
+    TInteger v;
+    v.Base = base;
+    v.Assign(FromMpz(x));
+    return v;
+  };
+  auto pow10 = [](unsigned long k) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, k);
+    return p;
+  };
+  OperandMaker maker(577);
+  const mpz_class dividends[] = {mpz_class(1234567), mpz_class("12345678901"),
+                                 mpz_class("-123456789012345678901234567890"), pow10(120) - 1,
+                                 maker.Make(60, OperandMaker::kRandom, true)};
+  const mpz_class divisors[] = {mpz_class(1000),  mpz_class(-4321),  mpz_class(1000000000),
+                                pow10(26),        pow10(60) + 7,     maker.Make(8, OperandMaker::kRandom, true)};
+  using Results = std::vector<TInteger>;
+  using Expected = std::vector<mpz_class>;
+  struct Op {
+    const char* name;
+    bool int64Divisor;  // needs a divisor that fits an int64_t
+    std::function<Results(TInteger, const TInteger&, int64_t)> run;
+    std::function<Expected(const mpz_class&, const mpz_class&)> expect;
+  };
+  auto tdiv = [](const mpz_class& x, const mpz_class& d) {
+    mpz_class q, r;
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), d.get_mpz_t());
+    return Expected{q, r};
+  };
+  const Op ops[] = {
+      {"Divide", false, [](TInteger x, const TInteger& d, int64_t) { x.Divide(d); return Results{x}; },
+       [&](const mpz_class& x, const mpz_class& d) { return Expected{tdiv(x, d)[0]}; }},
+      {"Modulo", false, [](TInteger x, const TInteger& d, int64_t) { x.Modulo(d); return Results{x}; },
+       [&](const mpz_class& x, const mpz_class& d) { return Expected{tdiv(x, d)[1]}; }},
+      {"DivideRem", false,
+       [](TInteger x, const TInteger& d, int64_t) { TInteger r; x.DivideRem(d, r); return Results{x, r}; },
+       tdiv},
+      {"DivideRemFloor", false,
+       [](TInteger x, const TInteger& d, int64_t) { TInteger r; x.DivideRemFloor(d, r); return Results{x, r}; },
+       [](const mpz_class& x, const mpz_class& d) {
+         mpz_class q, r;
+         mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), d.get_mpz_t());
+         return Expected{q, r};
+       }},
+      {"DivideRemEuclidean", false,
+       [](TInteger x, const TInteger& d, int64_t) { TInteger r; x.DivideRemEuclidean(d, r); return Results{x, r}; },
+       [](const mpz_class& x, const mpz_class& d) {
+         mpz_class r;
+         mpz_mod(r.get_mpz_t(), x.get_mpz_t(), d.get_mpz_t());
+         return Expected{mpz_class((x - r) / d), r};
+       }},
+      {"Divide(int64)", true, [](TInteger x, const TInteger&, int64_t d) { x.Divide(d); return Results{x}; },
+       [&](const mpz_class& x, const mpz_class& d) { return Expected{tdiv(x, d)[0]}; }},
+      {"Modulo(int64)", true, [](TInteger x, const TInteger&, int64_t d) { x.Modulo(d); return Results{x}; },
+       [&](const mpz_class& x, const mpz_class& d) { return Expected{tdiv(x, d)[1]}; }},
+      {"DivideRemInt64", true,
+       [](TInteger x, const TInteger&, int64_t d) {
+         int64_t r = 0;
+         DivideRemInt64(x, d, r);
+         return Results{x, TInteger(r)};
+       },
+       tdiv},
+      {"ModPow", false,
+       [](TInteger x, const TInteger& d, int64_t) { x.ModPow(TInteger(5), d); return Results{x}; },
+       [&](const mpz_class& x, const mpz_class& d) {
+         mpz_class p;
+         mpz_pow_ui(p.get_mpz_t(), x.get_mpz_t(), 5);
+         return Expected{tdiv(p, d)[1]};
+       }},
+      {"Gcd", false, [](TInteger x, const TInteger& d, int64_t) { x.Gcd(d); return Results{x}; },
+       [](const mpz_class& x, const mpz_class& d) { return Expected{gcd(x, d)}; }},
+      {"InvMod", false, [](TInteger x, const TInteger& d, int64_t) { x.InvMod(d); return Results{x}; },
+       [](const mpz_class& x, const mpz_class& d) {
+         mpz_class inv;
+         const mpz_class ax = abs(x), ad = abs(d);
+         if (mpz_invert(inv.get_mpz_t(), ax.get_mpz_t(), ad.get_mpz_t()) == 0) inv = 0;
+         return Expected{x < 0 ? mpz_class(-inv) : inv};
+       }},
+  };
+  for (const int32_t base : {1000, 1000000}) {
+    for (const mpz_class& x : dividends) {
+      for (const mpz_class& y : divisors) {
+        for (const bool divisorInUnitBase : {false, true}) {
+          const TInteger value = inBase(x, base);
+          const TInteger divisor = divisorInUnitBase ? FromMpz(y) : inBase(y, base);
+          ASSERT_EQ(value.Base, base);
+          for (const Op& op : ops) {
+            if (op.int64Divisor && !y.fits_slong_p()) continue;
+            const int32_t before = ScratchInUse;
+            const Results got = op.run(value, divisor, y.get_si());
+            EXPECT_EQ(ScratchInUse, before) << op.name;
+            const Expected want = op.expect(x, y);
+            for (size_t i = 0; i < want.size(); ++i)
+              EXPECT_BIG_EQ(got[i], want[i]) << op.name << " output " << i << ", base " << base
+                                             << ", " << x.get_str().substr(0, 30) << " / " << y
+                                             << (divisorInUnitBase ? " (unit base)" : "");
+          }
+        }
+      }
+      // Roots above 2^63 divide by powers of the estimate.
+      if (x > 0) {
+        for (const int64_t k : {2, 3, 5}) {
+          TInteger r = inBase(x, base);
+          const int32_t before = ScratchInUse;
+          if (k == 2)
+            r.Sqroot();
+          else
+            r.NRoot(k);
+          EXPECT_EQ(ScratchInUse, before);
+          mpz_class root;
+          mpz_root(root.get_mpz_t(), x.get_mpz_t(), static_cast<unsigned long>(k));
+          EXPECT_BIG_EQ(r, root) << "root " << k << " in base " << base << " of " << x.get_str().substr(0, 30);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
 }
 
 TEST_F(BigIntDivision, MatchesGmpOverManyLengths) {
