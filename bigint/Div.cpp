@@ -316,11 +316,14 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
 
 void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) { DivideRem(I2, remain); }
 
+// In the Floor and Euclidean forms, when remain is this value the quotient
+// is gone once DivideRem has written the remainder over it, so only the
+// remainder is adjusted: the remainder wins, as in DivideRem.
 void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);  // I2 may be this value or remain
   DivideRem(*d, remain);
   if (!remain.IsZero() && remain.Sign != d->Sign) {
-    Subtract(1);
+    if (&remain != this) Subtract(1);
     remain.Add(*d);
   }
 }
@@ -329,11 +332,12 @@ void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);
   DivideRem(*d, remain);
   if (remain.IsNegative()) {
+    const bool quotientKept = &remain != this;
     if (d->IsNegative()) {
-      Add(1);
+      if (quotientKept) Add(1);
       remain.Subtract(*d);
     } else {
-      Subtract(1);
+      if (quotientKept) Subtract(1);
       remain.Add(*d);
     }
   }

@@ -133,7 +133,8 @@ struct TInteger {
   void Modulo(const TInteger& I2);
   void Modulo(int64_t N);
   /// The value becomes the quotient and \p remain the remainder. When
-  /// \p remain is this value itself, it ends holding the remainder.
+  /// \p remain is this value itself, it ends holding the remainder (in the
+  /// Floor and Euclidean forms, the adjusted one).
   void DivideRem(const TInteger& I2, TInteger& remain);
   void DivideRemTrunc(const TInteger& I2, TInteger& remain);
   void DivideRemFloor(const TInteger& I2, TInteger& remain);

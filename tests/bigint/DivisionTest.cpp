@@ -158,6 +158,21 @@ TEST_F(BigIntDivision, AliasedArguments) {
   e.DivideRemEuclidean(e, r);
   EXPECT_BIG_EQ(e, 1);
   EXPECT_BIG_EQ(r, 0);
+  // remain is the value itself in the Floor and Euclidean forms: the shared
+  // variable ends as the adjusted remainder, also where the adjustment runs.
+  const mpz_class pairs[][2] = {{-7, 5},   {-17, 5}, {-7, -5}, {7, -5}, {7, 5}, {-10, 5},
+                                {mpz_class("-70000000000000"), mpz_class("50000000000001")},
+                                {mpz_class("70000000000000"), mpz_class("-50000000000001")}};
+  for (const auto& [n, dv] : pairs) {
+    mpz_class floorRem, euclidRem;
+    mpz_fdiv_r(floorRem.get_mpz_t(), n.get_mpz_t(), dv.get_mpz_t());
+    mpz_mod(euclidRem.get_mpz_t(), n.get_mpz_t(), dv.get_mpz_t());
+    TInteger f = FromMpz(n), g = FromMpz(n);
+    f.DivideRemFloor(FromMpz(dv), f);
+    g.DivideRemEuclidean(FromMpz(dv), g);
+    EXPECT_BIG_EQ(f, floorRem) << "floor " << n << "/" << dv;
+    EXPECT_BIG_EQ(g, euclidRem) << "euclidean " << n << "/" << dv;
+  }
 }
 
 // A value keeps its base across a change of the unit base, and temporaries
