@@ -17,6 +17,8 @@ bool FreeOnRelease = false;
 namespace {
 
 bool started = false;
+// The program's own start-up call has seeded the general generator.
+bool seededAtStartup = false;
 constexpr int32_t kPoolSize = 20;
 
 // Magnitude of an int64_t without overflow for the most negative one.
@@ -26,8 +28,13 @@ uint64_t Magnitude(int64_t v) {
 
 }  // namespace
 
+// The first use may come after a caller seeded the general generator for a
+// replayable run, so it sets up the base and the pool but does not reseed
+// (an unseeded generator seeds itself from the clock on its first draw).
 void EnsureStarted() {
-  if (!started) UBigIntsV4Startup();
+  if (started) return;
+  started = true;
+  SetLimbBase(100000);
 }
 
 void SetLimbBase(int32_t Request) {
@@ -124,9 +131,11 @@ const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder) {
 using namespace bigint_detail;
 
 void UBigIntsV4Startup() {
-  if (started) return;
-  started = true;
-  SetLimbBase(100000);
+  EnsureStarted();
+  // The clock seeding belongs to the program's start-up, even when a use
+  // before it started the unit; later calls change nothing.
+  if (seededAtStartup) return;
+  seededAtStartup = true;
   GeneralRandomize();
 }
 
@@ -134,6 +143,7 @@ void UBigIntsV4Shutdown() {
   std::vector<TInteger>().swap(ScratchPool);
   ScratchInUse = 0;
   started = false;
+  seededAtStartup = false;
 }
 
 TInteger::TInteger(int64_t initialValue) {

@@ -23,7 +23,10 @@ namespace vorlane {
 /// \name Unit start-up and shut-down
 /// The program runs UBigIntsV4Startup before any window exists and
 /// UBigIntsV4Shutdown after its message loop. A caller that runs neither
-/// still finds the unit started on first use.
+/// still finds the unit started on first use. UBigIntsV4Startup also seeds
+/// the general generator of <vorlane/Platform.h> from the clock (once per
+/// start-up); a start on first use does not, so a seed set with
+/// SetGeneralRandomSeed before it is kept.
 /// @{
 void UBigIntsV4Startup();
 void UBigIntsV4Shutdown();

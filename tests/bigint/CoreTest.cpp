@@ -70,6 +70,39 @@ TEST_F(BigIntCore, UnitStartsOnFirstUseAfterAShutDown) {
   EXPECT_EQ(ScratchPool.size(), 20U);
 }
 
+// Starting on first use must not disturb a caller who seeded the general
+// generator; the program's own start-up call seeds it from the clock, once.
+TEST_F(BigIntCore, FirstUseKeepsTheCallersSeed) {
+  auto draws = [] {
+    std::vector<mpz_class> v;
+    for (int i = 0; i < 3; ++i) {
+      TInteger x;
+      x.Random(TInteger(1000000000));
+      v.push_back(ToMpz(x));
+    }
+    return v;
+  };
+  SetGeneralRandomSeed(42);
+  const std::vector<mpz_class> seeded = draws();
+
+  UBigIntsV4Shutdown();
+  SetGeneralRandomSeed(42);
+  EXPECT_EQ(draws(), seeded) << "the first use reseeded";  // starts the unit
+  EXPECT_EQ(ScratchPool.size(), 20U);
+
+  SetGeneralRandomSeed(42);
+  UBigIntsV4Startup();  // after a start on first use: the program's seeding
+  EXPECT_NE(draws(), seeded);
+  SetGeneralRandomSeed(42);
+  UBigIntsV4Startup();  // a second call changes nothing
+  EXPECT_EQ(draws(), seeded);
+
+  UBigIntsV4Shutdown();
+  SetGeneralRandomSeed(42);
+  UBigIntsV4Startup();
+  EXPECT_NE(draws(), seeded);
+}
+
 TEST_F(BigIntCore, DefaultRecordIsUnassigned) {
   const TInteger v;
   EXPECT_EQ(v.Sign, 0);
