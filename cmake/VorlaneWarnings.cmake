@@ -6,8 +6,11 @@ function(vorlane_library name)
   set(target vorlane_${name})
   add_library(${target} ${ARG_SOURCES})
   add_library(Vorlane::${name} ALIAS ${target})
+  # As shared libraries the units find each other beside themselves, wherever
+  # the prefix is.
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME vorlane_${name}
-                                             POSITION_INDEPENDENT_CODE ON)
+                                             POSITION_INDEPENDENT_CODE ON
+                                             INSTALL_RPATH "$ORIGIN")
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
