@@ -203,24 +203,26 @@ void TComboSet::ClearR() {
   Loops.fill(0);
 }
 
-void TComboSet::SetupR(uint16_t NewR, uint16_t NewN, TCombotype NewCtype) {
-  const bool comboGroup = IsKnown(NewCtype) && IsComboFamily(Traits(NewCtype).family);
+// The set-ups share their clamping: N and R at least 1, N at most maxN, and
+// R at most N for the kinds that do not repeat a value.
+void TComboSet::TakeSizes(uint16_t NewR, uint16_t NewN, TCombotype kind, uint16_t maxN) {
   N = NewN == 0 ? 1 : NewN;
-  if (N > kMaxValue && !comboGroup) N = kMaxValue;
+  if (N > maxN) N = maxN;
   R = NewR == 0 ? 1 : NewR;
-  if (!AllowsRepetition(NewCtype) && R > N) R = N;
-  Ctype = NewCtype;
+  if (!AllowsRepetition(kind) && R > N) R = N;
+  Ctype = kind;
   ClearR();
+}
+
+void TComboSet::SetupR(uint16_t NewR, uint16_t NewN, TCombotype NewCtype) {
+  // Only SetupR lets the combination kinds go beyond 600 values.
+  const bool comboGroup = IsKnown(NewCtype) && IsComboFamily(Traits(NewCtype).family);
+  TakeSizes(NewR, NewN, NewCtype, comboGroup ? UINT16_MAX : kMaxValue);
   Place(NewCtype, false);
 }
 
 void TComboSet::SetupRFirstLast(uint16_t NewR, uint16_t NewN, TCombotype NewCType) {
-  N = NewN == 0 ? 1 : NewN;
-  if (N > kMaxValue) N = kMaxValue;
-  R = NewR == 0 ? 1 : NewR;
-  if (!AllowsRepetition(NewCType) && R > N) R = N;
-  Ctype = NewCType;
-  ClearR();
+  TakeSizes(NewR, NewN, NewCType, kMaxValue);
   Place(NewCType, true);
 }
 

@@ -213,15 +213,23 @@ void BM_Peer_UnrankCombinationsExactTable(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_UnrankCombinationsExactTable)->Unit(benchmark::kMillisecond);
 
-void BM_RankR_Combinations(benchmark::State& state) {
-  TComboSet set;
-  set.SetupR(kComboR, kComboN, TCombotype::Combinations);
-  std::vector<std::array<int64_t, kComboR>> seqs;
+// The sequences of the batch's ranks, made before timing so that only RankR
+// is measured.
+template <size_t K>
+std::vector<std::array<int64_t, K>> SequencesOfRanks(TComboSet& set) {
+  std::vector<std::array<int64_t, K>> seqs;
   for (const int64_t rank : Ranks(set.GetCount())) {
     set.UnRankR(rank);
     seqs.emplace_back();
-    std::copy(set.Selected.begin() + 1, set.Selected.begin() + 1 + kComboR, seqs.back().begin());
+    std::copy(set.Selected.begin() + 1, set.Selected.begin() + 1 + K, seqs.back().begin());
   }
+  return seqs;
+}
+
+void BM_RankR_Combinations(benchmark::State& state) {
+  TComboSet set;
+  set.SetupR(kComboR, kComboN, TCombotype::Combinations);
+  const auto seqs = SequencesOfRanks<kComboR>(set);
   for (auto _ : state) {
     for (const auto& s : seqs) {
       std::copy(s.begin(), s.end(), set.Selected.begin() + 1);
@@ -258,12 +266,7 @@ BENCHMARK(BM_Peer_RankCombinationsExactTable)->Unit(benchmark::kMillisecond);
 void BM_RankR_Permutations(benchmark::State& state) {
   TComboSet set;
   set.SetupR(kPermN, kPermN, TCombotype::Permutations);
-  std::vector<std::array<int64_t, kPermN>> seqs;
-  for (const int64_t rank : Ranks(set.GetCount())) {
-    set.UnRankR(rank);
-    seqs.emplace_back();
-    std::copy(set.Selected.begin() + 1, set.Selected.begin() + 1 + kPermN, seqs.back().begin());
-  }
+  const auto seqs = SequencesOfRanks<kPermN>(set);
   for (auto _ : state) {
     for (const auto& s : seqs) {
       std::copy(s.begin(), s.end(), set.Selected.begin() + 1);

@@ -268,6 +268,7 @@ class TComboSet {
   void ClearFlags() { std::fill_n(Loops.begin(), N < 600 ? N + 2 : 602, 0); }
   void MaxValuesError();
   void ClearR();
+  void TakeSizes(uint16_t NewR, uint16_t NewN, TCombotype kind, uint16_t maxN);
   void Place(TCombotype kind, bool firstItself);
   bool IsValidRN(int64_t RPick, int64_t Number, TCombotype kind) const;
   bool IsValidRank(int64_t RPick, int64_t Number, TCombotype kind, int64_t Rank) const;
