@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "vorlane/MathsLib.h"
+#include "vorlane/UBigIntsV4.h"
 
 namespace vorlane {
 
@@ -68,6 +69,44 @@ enum class TCombotype : uint8_t {
 /// Positions 0..601: index 0 and R+1 are sentinels read by the stepping rules.
 using ByteArray = std::array<int64_t, 602>;
 
+/// \name Exact counts
+/// The counting functions of TComboSet without their 64-bit limit: the same
+/// arguments, the true counts as TInteger values (where the 64-bit forms
+/// round near 2^63, these are exact). Arguments outside the counting domain
+/// give what the 64-bit forms give there, as each function states.
+///
+/// A count of more than kMaxExactCountDigits decimal digits throws
+/// std::overflow_error before any work is done. No TComboSet object comes
+/// near it (its largest count, 600^600, has 1,668 digits), and neither does
+/// GetNumberSubsetsExact for any argument (65535^65535 has 315,653 digits);
+/// the bound keeps a call on extreme 32-bit arguments to well under a second.
+/// @{
+
+/// The largest count, in decimal digits, that the exact counting functions
+/// compute.
+inline constexpr int32_t kMaxExactCountDigits = 1000000;
+
+/// C(Number, RPick) when Number > RPick and RPick >= 1; 1 otherwise (also for
+/// Number <= RPick and any RPick <= 0), as TComboSet::GetRCombo.
+TInteger GetRComboExact(int32_t RPick, int32_t Number);
+/// Multisets of RPick values from Number: GetRComboExact(RPick,
+/// Number + RPick - 1); 1 for RPick <= 0 and for Number <= 1.
+TInteger GetRepRComboExact(int32_t RPick, int32_t Number);
+/// Ordered selections of RPick distinct values from Number,
+/// Number! / (Number - RPick)!, when 1 <= RPick <= Number. For Number < RPick,
+/// TComboSet::Factorial(RPick) (RPick! from 2 to 20, 1 otherwise), and 1 for
+/// RPick <= 0, as TComboSet::GetRPermute.
+TInteger GetRPermuteExact(int32_t RPick, int32_t Number);
+/// Number to the power RPick; 1 for RPick <= 0.
+/// \throws std::domain_error for Number <= 0, as TComboSet::GetRepRPermute.
+TInteger GetRepRPermuteExact(int32_t RPick, int32_t Number);
+/// The exact count of sequences of kind ACtype, length RPick, values
+/// 1..Number, by the same family dispatch as TComboSet::GetNumberSubsets; 0
+/// for a kind value above 11. \throws std::domain_error for Number = 0 with
+/// a repetition-permutation kind.
+TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtype);
+/// @}
+
 /// Walks, ranks, unranks and draws the sequences of one kind.
 ///
 /// Invariants after a successful set-up: 1 <= N, 1 <= R <= 600, R <= N for the
@@ -85,6 +124,9 @@ class TComboSet {
   ByteArray Selected{};
   /// The rank drawn by the last random selection.
   int64_t RandomRank = 0;
+  /// The rank drawn by the last RandomRExact, 1..GetCountExact(); 0 when
+  /// that object had no sequence to draw.
+  TInteger RandomRankExact;
 
   /// \name Set-up and accessors
   /// @{
@@ -216,6 +258,50 @@ class TComboSet {
   bool RandomLexRepRCombo(int64_t RPick, int64_t Number);
   bool RandomLexRPermute(int64_t RPick, int64_t Number);
   bool RandomLexRepRPermute(int64_t RPick, int64_t Number);
+  /// @}
+
+  /// \name Exact counts, ranks and random selection
+  /// The counterparts of GetCount, RankR, UnRankR and RandomR on TInteger
+  /// ranks, for every size: ranks run from 1 to GetCountExact() in the
+  /// kind's own order, Down kinds included. Wherever the count fits in 64
+  /// bits they agree with RankR, UnRankR and the walk; beyond, a walk with
+  /// Getnext from UnRankRExact(k) yields ranks k+1, k+2, ...
+  ///
+  /// Cost, with D the number of limbs of the count: the combination kinds
+  /// take O(N + R) steps, each a product and a quotient by a small number
+  /// (O(D)); the permutation kinds O(R x D) (the digits of the rank in a
+  /// mixed or fixed base, taken a few at a time). The Down kinds compute the
+  /// count first, O(R) products. 300 of 600, either way, takes well under a
+  /// millisecond.
+  /// @{
+
+  /// The number of sequences the object's walk yields: the exact count of
+  /// its kind for its R and N; 0 for an object without a sequence (never set
+  /// up, set up with R above 600, or a kind value above 11). GetCount()
+  /// holds the rounded 64-bit count, or 0 where that does not fit.
+  TInteger GetCountExact() const;
+  /// The rank of Selected[1..R] in the kind's own order; 0 when it is not a
+  /// valid sequence of the kind (every state placed by SetupR included) or
+  /// the kind value is above 11. Changes nothing: unlike RankR, it leaves the
+  /// in-use flags as they are.
+  TInteger RankRExact() const;
+  /// True when Selected now holds the sequence of rank \p Rank, with the
+  /// in-use flags of the permutation kinds set as UnRankR sets them. False
+  /// for a rank outside 1..GetCountExact() and for a kind value above 11,
+  /// leaving the object as UnRankR leaves it then: Selected all zero for the
+  /// combination and repetition-combination kinds, nothing changed for the
+  /// permutation kinds and for a kind value above 11.
+  bool UnRankRExact(const TInteger& Rank);
+  /// Draws RandomRankExact uniformly from 1..GetCountExact() and unranks it;
+  /// false, drawing nothing and setting RandomRankExact to 0, when the
+  /// object has no sequence. Uses the 64-bit generator of MathsLib only
+  /// (RandSeed64 replays the draws) and leaves RandomRank alone: with B the
+  /// bit length of count - 1, each attempt takes ceil(B / 30) steps of the
+  /// generator through RandomInt64 (a power of two each time, so every bit
+  /// pattern is equally likely), most significant bits first, and is kept
+  /// when below the count; each attempt is kept with probability above 1/2.
+  /// A count of 1 takes no step.
+  bool RandomRExact();
   /// @}
 
  private:

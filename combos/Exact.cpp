@@ -1,0 +1,605 @@
+// Exact counts, ranks, unranking and random selection on TInteger values.
+//
+// The 64-bit methods stop at 2^63; these run the same formulas on exact
+// integers for every size an object can hold (600^600, the largest count,
+// has 1,668 digits). Every formula counts in the forward order of its family
+// (L); a Down kind's rank is count + 1 - L.
+//
+// The combination families need binomial coefficients along a path: each
+// position moves n or k by one, so each coefficient comes from the one
+// before by one product and one exact quotient by small numbers instead of
+// from scratch. The permutation families need the digits of L - 1 in a mixed
+// base (N, N-1, ...) or in base N: those are taken a few at a time, by one
+// division by the product of several digit bases.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "ComboInternal.h"
+#include "vorlane/MathsLib.h"
+#include "vorlane/UBigIntsV4.h"
+#include "vorlane/UcomboV2.h"
+
+namespace vorlane {
+
+using namespace combo_detail;
+
+namespace {
+
+// ---- Counting ----
+
+constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
+
+// Refuses, before any work, a count whose estimated decimal length is past
+// the bound. The estimate (from the log-gamma function) is off by far less
+// than one digit, and the bound is far from any count an object holds.
+void CheckDigits(long double log10Count) {
+  if (log10Count > static_cast<long double>(kMaxExactCountDigits)) {
+    throw std::overflow_error("TComboSet: exact count exceeds kMaxExactCountDigits digits");
+  }
+}
+
+long double Log10Falling(int64_t n, int64_t r) {  // log10 of n! / (n - r)!
+  return (std::lgamma(static_cast<long double>(n) + 1) -
+          std::lgamma(static_cast<long double>(n - r) + 1)) /
+         kLn10;
+}
+
+// The product of the given factors (each below 2^31), multiplied pairwise
+// in a balanced tree so that the long products meet operands of their own
+// size. The factors are first packed into words below 2^62 that TInteger
+// takes in one limb group.
+TInteger ProductOf(const std::vector<int64_t>& factors) {
+  std::vector<TInteger> level;
+  int64_t word = 1;
+  for (const int64_t f : factors) {
+    if (f == 1) continue;
+    int64_t next = 0;
+    if (__builtin_mul_overflow(word, f, &next) || next > (int64_t{1} << 62)) {
+      level.emplace_back(word);
+      word = f;
+    } else {
+      word = next;
+    }
+  }
+  level.emplace_back(word);
+  while (level.size() > 1) {
+    size_t out = 0;
+    for (size_t i = 0; i + 1 < level.size(); i += 2) {
+      level[i].Mult(level[i + 1]);
+      if (out != i) level[out] = std::move(level[i]);
+      ++out;
+    }
+    if (level.size() % 2 == 1) level[out++] = std::move(level.back());
+    level.resize(out);
+  }
+  return std::move(level.front());
+}
+
+// The primes up to limit, by a plain sieve.
+std::vector<int64_t> PrimesUpTo(int64_t limit) {
+  std::vector<int64_t> primes;
+  if (limit < 2) return primes;
+  std::vector<bool> composite(static_cast<size_t>(limit) + 1, false);
+  for (int64_t p = 2; p <= limit; ++p) {
+    if (composite[static_cast<size_t>(p)]) continue;
+    primes.push_back(p);
+    for (int64_t q = p * p; q <= limit; q += p) composite[static_cast<size_t>(q)] = true;
+  }
+  return primes;
+}
+
+// C(n, r) for 0 < r < n, without a long division: the numerator's factors
+// n-r+1..n lose, prime by prime, exactly the powers of p that r! holds
+// (Legendre: the sum of r / p^j), and what is left multiplies to the
+// coefficient. The numerator holds at least as many factors p as r! does,
+// and a factor that is a multiple of p^j still holds a p after losing j - 1,
+// so taking one p from every multiple of p, then of p^2, ... never fails.
+TInteger ExactBinomial(int64_t r, int64_t n) {
+  if (r > n - r) r = n - r;
+  const int64_t lo = n - r + 1;
+  std::vector<int64_t> factors(static_cast<size_t>(r));
+  for (int64_t i = 0; i < r; ++i) factors[static_cast<size_t>(i)] = lo + i;
+  for (const int64_t p : PrimesUpTo(r)) {
+    int64_t owed = 0;
+    for (int64_t q = r / p; q > 0; q /= p) owed += q;
+    for (int64_t pj = p; owed > 0; pj *= p) {
+      for (int64_t m = (lo + pj - 1) / pj * pj; m <= n && owed > 0; m += pj, --owed) {
+        factors[static_cast<size_t>(m - lo)] /= p;
+      }
+    }
+  }
+  return ProductOf(factors);
+}
+
+// n! / (n - r)! for 1 <= r <= n.
+TInteger ExactFalling(int64_t r, int64_t n) {
+  std::vector<int64_t> factors(static_cast<size_t>(r));
+  for (int64_t i = 0; i < r; ++i) factors[static_cast<size_t>(i)] = n - i;
+  return ProductOf(factors);
+}
+
+TInteger ExactRComboOf(int64_t r, int64_t n) {
+  if (n <= r || r <= 0) return TInteger(1);
+  const int64_t k = std::min(r, n - r);
+  if (k > 64) {
+    CheckDigits((std::lgamma(static_cast<long double>(n) + 1) -
+                 std::lgamma(static_cast<long double>(k) + 1) -
+                 std::lgamma(static_cast<long double>(n - k) + 1)) /
+                kLn10);
+  }
+  return ExactBinomial(k, n);
+}
+
+TInteger ExactRepRComboOf(int64_t r, int64_t n) {
+  return r <= 0 ? TInteger(1) : ExactRComboOf(r, n + r - 1);
+}
+
+TInteger ExactRPermuteOf(int64_t r, int64_t n) {
+  if (r <= 0) return TInteger(1);
+  if (n < r) return TInteger(FactorialOf(r));
+  CheckDigits(Log10Falling(n, r));
+  return ExactFalling(r, n);
+}
+
+TInteger ExactRepRPermuteOf(int64_t r, int64_t n) {
+  if (n <= 0) throw std::domain_error("TComboSet::GetRepRPermuteExact: Number must be at least 1");
+  if (r <= 0 || n == 1) return TInteger(1);
+  CheckDigits(static_cast<long double>(r) * std::log10(static_cast<long double>(n)));
+  TInteger power(n);
+  power.Pow(r);
+  return power;
+}
+
+TInteger ExactCountOf(Family f, int64_t r, int64_t n) {
+  switch (f) {
+    case Family::LexCombo:
+    case Family::CoLexCombo: return ExactRComboOf(r, n);
+    case Family::Permute: return ExactRPermuteOf(r, n);
+    case Family::RepPermute: return ExactRepRPermuteOf(r, n);
+    case Family::RepCombo: return ExactRepRComboOf(r, n);
+  }
+  return TInteger(0);
+}
+
+// ---- Binomial coefficients along a path ----
+
+// C(m, k) for m, k >= 0 (0 when m < k), moved one step at a time. Each step
+// multiplies by one small number and divides exactly by another; a step
+// from a zero coefficient can only land on the diagonal m == k, where the
+// value is 1, so the zeros need no division.
+class PascalWalker {
+ public:
+  PascalWalker(int64_t m, int64_t k) : m_(m), k_(k) {
+    value_ = m < k ? TInteger(0) : (k == 0 || m == k ? TInteger(1) : ExactBinomial(k, m));
+  }
+  const TInteger& Value() const { return value_; }
+  int64_t M() const { return m_; }
+
+  // C(m-1, k) = C(m, k) (m - k) / m.
+  void DecM() {
+    if (m_ >= k_) Scale(m_ - k_, m_);
+    --m_;
+  }
+  // C(m+1, k) = C(m, k) (m + 1) / (m + 1 - k).
+  void IncM() {
+    if (m_ >= k_) {
+      Scale(m_ + 1, m_ + 1 - k_);
+    } else if (m_ + 1 == k_) {
+      value_ = 1;
+    }
+    ++m_;
+  }
+  // C(m, k-1) = C(m, k) k / (m - k + 1).
+  void DecK() {
+    if (m_ >= k_) {
+      Scale(k_, m_ - k_ + 1);
+    } else if (m_ == k_ - 1) {
+      value_ = 1;
+    }
+    --k_;
+  }
+  // C(m, k+1) = C(m, k) (m - k) / (k + 1).
+  void IncK() {
+    if (m_ >= k_) Scale(m_ - k_, k_ + 1);
+    ++k_;
+  }
+
+ private:
+  void Scale(int64_t times, int64_t over) {
+    if (times == 0) {
+      value_ = 0;
+      return;
+    }
+    if (times != over) {
+      value_.Mult(times);
+      value_.Divide(over);
+    }
+  }
+  int64_t m_;
+  int64_t k_;
+  TInteger value_;
+};
+
+int64_t SmallValue(const TInteger& x) {
+  int64_t v = 0;
+  x.ConvertToInt64(v);
+  return v;
+}
+
+// ---- Digits in a mixed base ----
+
+// The digits of x (0 <= x < the product of the bases) in the mixed base
+// bases[0] (most significant) ... bases[count-1] (least significant):
+// x = (...(d0 * b1 + d1) * b2 + ...) * b(count-1) + d(count-1).
+//
+// Divide and conquer: x = high * W + low with W the product of the lower
+// half's bases, so that every long division splits a value in two halves of
+// about equal length; one division per digit would instead pass over the
+// whole value once per digit. Once what is left fits in 64 bits the digits
+// come out by machine division.
+void MixedDigits(TInteger x, const int64_t* bases, int64_t count, int64_t* digits) {
+  int64_t small = 0;
+  if (x.ConvertToInt64(small)) {
+    for (int64_t i = count; i-- > 0;) {
+      digits[i] = small % bases[i];
+      small /= bases[i];
+    }
+    return;
+  }
+  const int64_t mid = count / 2;
+  const TInteger low = ProductOf(std::vector<int64_t>(bases + mid, bases + count));
+  TInteger rem;
+  x.DivideRem(low, rem);
+  MixedDigits(std::move(x), bases, mid, digits);
+  MixedDigits(std::move(rem), bases + mid, count - mid, digits + mid);
+}
+
+// The largest factor that TInteger::Mult takes in one pass over the limbs.
+constexpr int64_t kMaxSmallFactor = 2147483647;
+
+// The inverse: x = the number with those digits, by Horner's scheme, several
+// digits per product.
+TInteger FromMixedDigits(const int64_t* bases, const int64_t* digits, int64_t count) {
+  TInteger x(0);
+  for (int64_t i = 0; i < count;) {
+    int64_t group = 1;
+    int64_t value = 0;
+    while (i < count && group <= kMaxSmallFactor / bases[i]) {
+      group *= bases[i];
+      value = value * bases[i] + digits[i];
+      ++i;
+    }
+    if (group == 1) {  // a base too large to group
+      group = bases[i];
+      value = digits[i];
+      ++i;
+    }
+    x.Mult(group);
+    x.Add(value);
+  }
+  return x;
+}
+
+// The free values of a permutation being built or read, one bit each.
+class FreeValues {
+ public:
+  explicit FreeValues(int64_t n) : words_(static_cast<size_t>(n / 64 + 1), ~uint64_t{0}) {
+    // Values 1..n: clear bit 0 and everything above n.
+    words_[0] &= ~uint64_t{1};
+    const auto top = static_cast<size_t>(n / 64);
+    const uint64_t keep = (n % 64 == 63) ? ~uint64_t{0} : (uint64_t{1} << (n % 64 + 1)) - 1;
+    words_[top] &= keep;
+  }
+  // How many free values lie below v.
+  int64_t Below(int64_t v) const {
+    const auto w = static_cast<size_t>(v / 64);
+    int64_t count = BitCount(words_[w] & ((uint64_t{1} << (v % 64)) - 1));
+    for (size_t i = 0; i < w; ++i) count += BitCount(words_[i]);
+    return count;
+  }
+  // The (q+1)-th smallest free value.
+  int64_t Nth(int64_t q) const {
+    for (size_t i = 0; i < words_.size(); ++i) {
+      const int64_t here = BitCount(words_[i]);
+      if (q < here) {
+        uint64_t bits = words_[i];
+        for (; q > 0; --q) bits &= bits - 1;
+        return static_cast<int64_t>(i * 64) + __builtin_ctzll(bits);
+      }
+      q -= here;
+    }
+    return -1;
+  }
+  bool IsFree(int64_t v) const {
+    return ((words_[static_cast<size_t>(v / 64)] >> (v % 64)) & 1U) != 0;
+  }
+  void Take(int64_t v) { words_[static_cast<size_t>(v / 64)] &= ~(uint64_t{1} << (v % 64)); }
+
+ private:
+  std::vector<uint64_t> words_;
+};
+
+// The state a combination unranker leaves when it cannot answer.
+bool Fail(ByteArray& selected) {
+  selected.fill(0);
+  return false;
+}
+
+bool IsComboLike(Family f) { return f != Family::Permute && f != Family::RepPermute; }
+
+}  // namespace
+
+// ---- Free counting functions ----
+
+TInteger GetRComboExact(int32_t RPick, int32_t Number) { return ExactRComboOf(RPick, Number); }
+TInteger GetRepRComboExact(int32_t RPick, int32_t Number) {
+  return ExactRepRComboOf(RPick, Number);
+}
+TInteger GetRPermuteExact(int32_t RPick, int32_t Number) { return ExactRPermuteOf(RPick, Number); }
+TInteger GetRepRPermuteExact(int32_t RPick, int32_t Number) {
+  return ExactRepRPermuteOf(RPick, Number);
+}
+TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtype) {
+  if (!IsKnown(ACtype)) return TInteger(0);
+  return ExactCountOf(Traits(ACtype).family, RPick, Number);
+}
+
+// ---- Methods ----
+
+TInteger TComboSet::GetCountExact() const {
+  if (R == 0 || !IsKnown(Ctype)) return TInteger(0);
+  return ExactCountOf(Traits(Ctype).family, R, N);
+}
+
+TInteger TComboSet::RankRExact() const {
+  if (R == 0 || !IsKnown(Ctype)) return TInteger(0);
+  const Family family = Traits(Ctype).family;
+  const int64_t r = R;
+  const int64_t n = N;
+  const int64_t* s = Selected.data();
+  // The validity test of IsValidRSequence, without rebuilding the flags.
+  for (int64_t i = 1; i <= r; ++i) {
+    if (s[i] < 1 || s[i] > n) return TInteger(0);
+  }
+  for (int64_t i = 2; i <= r; ++i) {
+    if ((family == Family::LexCombo || family == Family::CoLexCombo) && s[i - 1] >= s[i]) {
+      return TInteger(0);
+    }
+    if (family == Family::RepCombo && s[i - 1] > s[i]) return TInteger(0);
+  }
+
+  TInteger L(1);
+  switch (family) {
+    case Family::LexCombo: {
+      // Before position i's value: C(N - j, R - i) combinations for each
+      // smaller value j it could have held after the value before it.
+      PascalWalker w(n - 1, r - 1);
+      int64_t prev = 0;
+      for (int64_t i = 1; i < r; ++i) {
+        for (int64_t j = prev + 1; j < s[i]; ++j) {
+          L.Add(w.Value());
+          w.DecM();
+        }
+        prev = s[i];
+        w.DecM();
+        w.DecK();
+      }
+      L.Add(s[r] - prev - 1);
+      break;
+    }
+    case Family::CoLexCombo: {
+      // 1 + the sum of C(Selected[k] - 1, k).
+      PascalWalker w(s[1] - 1, 1);
+      L.Add(w.Value());
+      for (int64_t k = 2; k <= r; ++k) {
+        w.IncK();
+        for (int64_t m = s[k - 1]; m < s[k]; ++m) w.IncM();
+        L.Add(w.Value());
+      }
+      break;
+    }
+    case Family::RepCombo: {
+      // Before position i's value: the multisets of R - i values from
+      // v..N, C(N - v + R - i, R - i), for each smaller value v.
+      PascalWalker w(n + r - 2, r - 1);
+      int64_t prev = 1;
+      for (int64_t i = 1; i < r; ++i) {
+        for (int64_t v = prev; v < s[i]; ++v) {
+          L.Add(w.Value());
+          w.DecM();
+        }
+        prev = s[i];
+        w.DecM();
+        w.DecK();
+      }
+      L.Add(s[r] - prev);
+      break;
+    }
+    case Family::Permute: {
+      // The digit of position i counts the free values below it, in base
+      // N - i + 1.
+      FreeValues free(n);
+      std::array<int64_t, 602> bases{};
+      std::array<int64_t, 602> digits{};
+      for (int64_t i = 1; i <= r; ++i) {
+        if (!free.IsFree(s[i])) return TInteger(0);  // a value repeated
+        digits[static_cast<size_t>(i - 1)] = free.Below(s[i]);
+        bases[static_cast<size_t>(i - 1)] = n - i + 1;
+        free.Take(s[i]);
+      }
+      L = FromMixedDigits(bases.data(), digits.data(), r);
+      L.Add(1);
+      break;
+    }
+    case Family::RepPermute: {
+      std::array<int64_t, 602> bases;
+      std::array<int64_t, 602> digits{};
+      bases.fill(n);
+      for (int64_t i = 1; i <= r; ++i) digits[static_cast<size_t>(i - 1)] = s[i] - 1;
+      L = FromMixedDigits(bases.data(), digits.data(), r);
+      L.Add(1);
+      break;
+    }
+  }
+  if (!Traits(Ctype).down) return L;
+  TInteger rank = ExactCountOf(family, r, n);
+  rank.Add(1);
+  rank.Subtract(L);
+  return rank;
+}
+
+bool TComboSet::UnRankRExact(const TInteger& Rank) {
+  if (!IsKnown(Ctype)) return false;
+  const Family family = Traits(Ctype).family;
+  const int64_t r = R;
+  const int64_t n = N;
+  bool valid = R != 0 && Rank.Compare(1) >= 0;
+  TInteger count;
+  if (valid) {
+    count = ExactCountOf(family, r, n);
+    valid = Rank.Compare(count) <= 0;
+  }
+  if (!valid) {
+    // As UnRankR: the combination methods clear Selected, the permutation
+    // methods change nothing.
+    if (IsComboLike(family)) Selected.fill(0);
+    return false;
+  }
+  Selected.fill(0);
+  if (!IsComboLike(family)) ClearFlags();
+  // L, the place in the forward order.
+  TInteger L;
+  if (Traits(Ctype).down) {
+    L = std::move(count);
+    L.Add(1);
+    L.Subtract(Rank);
+  } else {
+    L = Rank;
+  }
+  int64_t* s = Selected.data();
+
+  switch (family) {
+    case Family::LexCombo: {
+      // Each position takes the smallest value v whose block of
+      // combinations (those that agree so far and hold v there) reaches
+      // what is left of L; t is L less the blocks passed.
+      TInteger& t = L;
+      PascalWalker w(n - 1, r - 1);
+      int64_t prev = 0;
+      for (int64_t i = 1; i < r; ++i) {
+        int64_t v = prev + 1;
+        while (w.Value().Compare(t) < 0) {
+          // With exact counts the values never run out; if they did, the
+          // answer would be a failure, not a sequence beyond N.
+          if (v >= n) return Fail(Selected);
+          t.Subtract(w.Value());
+          ++v;
+          w.DecM();
+        }
+        s[i] = v;
+        prev = v;
+        w.DecM();
+        w.DecK();
+      }
+      s[r] = prev + SmallValue(t);
+      if (s[r] > n) return Fail(Selected);
+      break;
+    }
+    case Family::CoLexCombo: {
+      // Greedy from the last position: the largest value whose earlier
+      // combinations, C(value - 1, k), still number at most what is left.
+      TInteger& x = L;
+      x.Subtract(1);
+      PascalWalker w(n, r);
+      for (int64_t k = r; k >= 1; --k) {
+        while (w.Value().Compare(x) > 0) {
+          if (w.M() < k) return Fail(Selected);
+          w.DecM();
+        }
+        s[k] = w.M() + 1;
+        x.Subtract(w.Value());
+        if (k > 1) w.DecK();
+      }
+      break;
+    }
+    case Family::RepCombo: {
+      TInteger& t = L;
+      PascalWalker w(n + r - 2, r - 1);
+      int64_t v = 1;
+      for (int64_t i = 1; i < r; ++i) {
+        while (w.Value().Compare(t) < 0) {
+          if (v >= n) return Fail(Selected);
+          t.Subtract(w.Value());
+          ++v;
+          w.DecM();
+        }
+        s[i] = v;
+        w.DecM();
+        w.DecK();
+      }
+      s[r] = v + SmallValue(t) - 1;
+      if (s[r] > n) return Fail(Selected);
+      break;
+    }
+    case Family::Permute: {
+      std::array<int64_t, 602> bases{};
+      std::array<int64_t, 602> digits{};
+      for (int64_t i = 1; i <= r; ++i) bases[static_cast<size_t>(i - 1)] = n - i + 1;
+      L.Subtract(1);
+      MixedDigits(std::move(L), bases.data(), r, digits.data());
+      FreeValues free(n);
+      for (int64_t i = 1; i <= r; ++i) {
+        const int64_t v = free.Nth(digits[static_cast<size_t>(i - 1)]);
+        free.Take(v);
+        s[i] = v;
+        Loops[static_cast<size_t>(v)] = 1;
+      }
+      break;
+    }
+    case Family::RepPermute: {
+      std::array<int64_t, 602> bases;
+      std::array<int64_t, 602> digits{};
+      bases.fill(n);
+      L.Subtract(1);
+      MixedDigits(std::move(L), bases.data(), r, digits.data());
+      for (int64_t i = 1; i <= r; ++i) s[i] = digits[static_cast<size_t>(i - 1)] + 1;
+      break;
+    }
+  }
+  return true;
+}
+
+bool TComboSet::RandomRExact() {
+  TInteger count = GetCountExact();
+  if (count.IsZero()) {
+    RandomRankExact = 0;
+    return false;
+  }
+  // Uniform on 0..count-1 by rejection: B random bits, 30 at a time from
+  // the top of the generator's state, kept when below the count. 2^B is
+  // less than twice the count, so each try is kept with probability > 1/2.
+  TInteger top = count;
+  top.Subtract(1);
+  const int32_t bits = top.BitCount();
+  TInteger x;
+  for (;;) {
+    x = 0;
+    int32_t left = bits;
+    while (left > 0) {
+      const int32_t take = left % 30 == 0 ? 30 : left % 30;
+      x.Mult(int64_t{1} << take);
+      x.Add(RandomInt64(uint64_t{1} << take));
+      left -= take;
+    }
+    if (x.Compare(count) < 0) break;
+  }
+  x.Add(1);
+  RandomRankExact = x;
+  return UnRankRExact(RandomRankExact);
+}
+
+}  // namespace vorlane
