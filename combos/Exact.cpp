@@ -224,10 +224,10 @@ class PascalWalker {
   TInteger value_;
 };
 
-int64_t SmallValue(const TInteger& x) {
+// x as a machine integer, or ifLarge when it does not fit.
+int64_t SmallValue(const TInteger& x, int64_t ifLarge) {
   int64_t v = 0;
-  x.ConvertToInt64(v);
-  return v;
+  return x.ConvertToInt64(v) ? v : ifLarge;
 }
 
 // ---- Digits in a mixed base ----
@@ -505,7 +505,7 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
         w.DecM();
         w.DecK();
       }
-      s[r] = prev + SmallValue(t);
+      s[r] = prev + SmallValue(t, n + 1);
       if (s[r] > n) return Fail(Selected);
       break;
     }
@@ -541,7 +541,7 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
         w.DecM();
         w.DecK();
       }
-      s[r] = v + SmallValue(t) - 1;
+      s[r] = v + SmallValue(t, n + 1) - 1;
       if (s[r] > n) return Fail(Selected);
       break;
     }

@@ -23,6 +23,10 @@
 /// they count exactly, so ranks run from 1 to the true number of sequences,
 /// invert each other and follow the walk wherever that number fits in 63
 /// bits; near the top it can differ from GetCount() by a few units.
+///
+/// Beyond 64 bits, GetRComboExact and the other ...Exact functions, and the
+/// methods GetCountExact, RankRExact, UnRankRExact and RandomRExact, count,
+/// rank, unrank and draw on TInteger values at every size an object holds.
 #pragma once
 
 #include <algorithm>
@@ -78,8 +82,9 @@ using ByteArray = std::array<int64_t, 602>;
 /// A count of more than kMaxExactCountDigits decimal digits throws
 /// std::overflow_error before any work is done. No TComboSet object comes
 /// near it (its largest count, 600^600, has 1,668 digits), and neither does
-/// GetNumberSubsetsExact for any argument (65535^65535 has 315,653 digits);
-/// the bound keeps a call on extreme 32-bit arguments to well under a second.
+/// GetNumberSubsetsExact for any argument (65535^65535 has 315,648 digits);
+/// the bound keeps a call on extreme 32-bit arguments to well under a second
+/// (a count of about 10^6 digits takes 0.1 to 0.3 s).
 /// @{
 
 /// The largest count, in decimal digits, that the exact counting functions
