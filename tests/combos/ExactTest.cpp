@@ -185,6 +185,18 @@ TEST(ExactCounting, CountsPastTheDigitBoundThrowBeforeWorking) {
   EXPECT_EQ(GetRepRPermuteExact(99999, 10).DigitCount(), 100000);
 }
 
+// The largest arguments of GetNumberSubsetsExact, up to 315,648 digits.
+TEST(ExactCounting, LargestWordArgumentsAgainstGmp) {
+  if (!LongRun()) GTEST_SKIP() << "set VORLANE_LONG_TESTS=1";
+  for (const int k : {0, 1, 6, 9}) {
+    for (const int r : {32767, 65535}) {
+      EXPECT_EQ(Mpz(GetNumberSubsetsExact(static_cast<uint16_t>(r), 65535, Kind(k))),
+                Count(k, r, 65535))
+          << k << ", " << r;
+    }
+  }
+}
+
 // ---- Every kind, exhaustively, against the 64-bit methods ----
 
 class ExactEveryKind : public testing::TestWithParam<int> {};
