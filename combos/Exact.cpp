@@ -224,10 +224,146 @@ class PascalWalker {
   TInteger value_;
 };
 
-// x as a machine integer, or ifLarge when it does not fit.
-int64_t SmallValue(const TInteger& x, int64_t ifLarge) {
-  int64_t v = 0;
-  return x.ConvertToInt64(v) ? v : ifLarge;
+// ---- One co-lexicographic engine for the three combination families ----
+//
+// A combination c_1 < ... < c_R of 1..n, reversed and complemented
+// (n + 1 - c_R, ..., n + 1 - c_1), runs through the co-lexicographic order
+// exactly backwards while c runs through the lexicographic one: the first
+// position where two lexicographic sequences differ becomes the last where
+// their images differ, with the order turned. A multiset a_1 <= ... <= a_R of
+// 1..n is the combination a_i + i - 1 of 1..n+R-1, in the same order. So
+// every combination kind ranks and unranks as combinations in
+// co-lexicographic order, where the place of a sequence is
+// 1 + the sum of C(c_k - 1, k) and unranking is greedy from the last
+// position.
+
+struct ComboForm {
+  int64_t values;  // the n of the combinations in co-lexicographic form
+  bool reversed;   // whether the family's forward order is that order turned
+};
+
+ComboForm CoLexFormOf(Family family, int64_t r, int64_t n) {
+  switch (family) {
+    case Family::CoLexCombo: return {n, false};
+    case Family::LexCombo: return {n, true};
+    default: return {n + r - 1, true};  // multisets
+  }
+}
+
+ComboForm ToCoLexForm(Family family, const int64_t* s, int64_t r, int64_t n, int64_t* c) {
+  const ComboForm form = CoLexFormOf(family, r, n);
+  for (int64_t k = 1; k <= r; ++k) {
+    if (family == Family::CoLexCombo) {
+      c[k] = s[k];
+    } else {
+      const int64_t i = r + 1 - k;
+      const int64_t value = family == Family::RepCombo ? s[i] + i - 1 : s[i];
+      c[k] = form.values + 1 - value;
+    }
+  }
+  return form;
+}
+
+void FromCoLexForm(Family family, const int64_t* c, int64_t r, int64_t n, int64_t* s) {
+  const int64_t values = CoLexFormOf(family, r, n).values;
+  for (int64_t i = 1; i <= r; ++i) {
+    if (family == Family::CoLexCombo) {
+      s[i] = c[i];
+    } else {
+      const int64_t value = values + 1 - c[r + 1 - i];
+      s[i] = family == Family::RepCombo ? value - (i - 1) : value;
+    }
+  }
+}
+
+// log10 of a positive value, from its three leading limbs.
+long double Log10Of(const TInteger& x) {
+  const long double base = x.GetBase() > 0 ? x.GetBase() : 100000;
+  const size_t size = x.fDigits.size();
+  const size_t lead = std::min<size_t>(size, 3);
+  long double top = 0;
+  for (size_t i = size; i-- > size - lead;) top = top * base + static_cast<long double>(x.fDigits[i]);
+  return std::log10(top) + static_cast<long double>(size - lead) * std::log10(base);
+}
+
+long double Log10Binomial(int64_t m, int64_t k) {
+  return (std::lgamma(static_cast<long double>(m) + 1) -
+          std::lgamma(static_cast<long double>(k) + 1) -
+          std::lgamma(static_cast<long double>(m - k) + 1)) /
+         kLn10;
+}
+
+// A walk of more steps than this costs more than computing the coefficient
+// at its end afresh: that takes about one step's work per eight factors of
+// the smaller of k and m - k, and a few steps more to start. (Measured at
+// 300 of 600, where a fresh coefficient costs about 30 steps.)
+int64_t JumpDistance(int64_t m, int64_t k) { return 64 + std::min(k, m - k) / 2; }
+
+// The place of c[1..r] in co-lexicographic order: 1 + the sum of
+// C(c_k - 1, k), the coefficients reached by one step up in k and steps up
+// in m, or afresh across a long gap.
+TInteger CoLexPlace(const int64_t* c, int64_t r) {
+  TInteger L(1);
+  PascalWalker w(c[1] - 1, 1);
+  L.Add(w.Value());
+  for (int64_t k = 2; k <= r; ++k) {
+    const int64_t m = c[k] - 1;
+    if (m - c[k - 1] > JumpDistance(m, k)) {
+      w = PascalWalker(m, k);
+    } else {
+      w.IncK();
+      while (w.M() < m) w.IncM();
+    }
+    L.Add(w.Value());
+  }
+  return L;
+}
+
+// c[1..r] of the combination of 1..n at co-lexicographic place x + 1: from
+// the last position, the largest m whose C(m, k) is at most what is left of
+// x, then c_k = m + 1. m only falls, by one step at a time; where it would
+// fall far, a floating-point estimate of its end and a fresh coefficient
+// there replace the steps, and exact steps from that point settle it. False
+// only if the counts disagreed with the rank.
+bool CoLexUnrank(TInteger x, int64_t r, int64_t n, int64_t* c) {
+  PascalWalker w(n, r);
+  for (int64_t k = r; k >= 1; --k) {
+    // Most walks are a step or two: the estimate is only made once a walk
+    // has gone on for as long as a jump would cost.
+    const int64_t limit = JumpDistance(w.M(), k);
+    for (int64_t steps = 0; w.Value().Compare(x) > 0; ++steps) {
+      if (w.M() < k) return false;
+      if (steps == limit && !x.IsZero()) {
+        // The largest m' with C(m', k) <= x, in floating point, between
+        // k - 1 (C = 0) and here (C > x).
+        int64_t lo = k - 1;
+        int64_t hi = w.M();
+        const long double target = Log10Of(x) + 1e-9L;
+        while (hi - lo > 1) {
+          const int64_t mid = lo + (hi - lo) / 2;
+          (mid >= k && Log10Binomial(mid, k) > target ? hi : lo) = mid;
+        }
+        if (w.M() - lo > limit) {
+          const int64_t top = w.M();
+          w = PascalWalker(lo, k);
+          // The estimate may be a step low; the loop corrects a step high.
+          while (w.M() < top) {
+            w.IncM();
+            if (w.Value().Compare(x) > 0) {
+              w.DecM();
+              break;
+            }
+          }
+          continue;
+        }
+      }
+      w.DecM();
+    }
+    c[k] = w.M() + 1;
+    x.Subtract(w.Value());
+    if (k > 1) w.DecK();
+  }
+  return x.IsZero();
 }
 
 // ---- Digits in a mixed base ----
@@ -358,6 +494,7 @@ TInteger TComboSet::GetCountExact() const {
 TInteger TComboSet::RankRExact() const {
   if (R == 0 || !IsKnown(Ctype)) return TInteger(0);
   const Family family = Traits(Ctype).family;
+  const bool down = Traits(Ctype).down;
   const int64_t r = R;
   const int64_t n = N;
   const int64_t* s = Selected.data();
@@ -372,80 +509,38 @@ TInteger TComboSet::RankRExact() const {
     if (family == Family::RepCombo && s[i - 1] > s[i]) return TInteger(0);
   }
 
-  TInteger L(1);
-  switch (family) {
-    case Family::LexCombo: {
-      // Before position i's value: C(N - j, R - i) combinations for each
-      // smaller value j it could have held after the value before it.
-      PascalWalker w(n - 1, r - 1);
-      int64_t prev = 0;
-      for (int64_t i = 1; i < r; ++i) {
-        for (int64_t j = prev + 1; j < s[i]; ++j) {
-          L.Add(w.Value());
-          w.DecM();
-        }
-        prev = s[i];
-        w.DecM();
-        w.DecK();
-      }
-      L.Add(s[r] - prev - 1);
-      break;
-    }
-    case Family::CoLexCombo: {
-      // 1 + the sum of C(Selected[k] - 1, k).
-      PascalWalker w(s[1] - 1, 1);
-      L.Add(w.Value());
-      for (int64_t k = 2; k <= r; ++k) {
-        w.IncK();
-        for (int64_t m = s[k - 1]; m < s[k]; ++m) w.IncM();
-        L.Add(w.Value());
-      }
-      break;
-    }
-    case Family::RepCombo: {
-      // Before position i's value: the multisets of R - i values from
-      // v..N, C(N - v + R - i, R - i), for each smaller value v.
-      PascalWalker w(n + r - 2, r - 1);
-      int64_t prev = 1;
-      for (int64_t i = 1; i < r; ++i) {
-        for (int64_t v = prev; v < s[i]; ++v) {
-          L.Add(w.Value());
-          w.DecM();
-        }
-        prev = s[i];
-        w.DecM();
-        w.DecK();
-      }
-      L.Add(s[r] - prev);
-      break;
-    }
-    case Family::Permute: {
-      // The digit of position i counts the free values below it, in base
-      // N - i + 1.
-      FreeValues free(n);
-      std::array<int64_t, 602> bases{};
-      std::array<int64_t, 602> digits{};
-      for (int64_t i = 1; i <= r; ++i) {
-        if (!free.IsFree(s[i])) return TInteger(0);  // a value repeated
-        digits[static_cast<size_t>(i - 1)] = free.Below(s[i]);
-        bases[static_cast<size_t>(i - 1)] = n - i + 1;
-        free.Take(s[i]);
-      }
-      L = FromMixedDigits(bases.data(), digits.data(), r);
-      L.Add(1);
-      break;
-    }
-    case Family::RepPermute: {
-      std::array<int64_t, 602> bases;
-      std::array<int64_t, 602> digits{};
-      bases.fill(n);
-      for (int64_t i = 1; i <= r; ++i) digits[static_cast<size_t>(i - 1)] = s[i] - 1;
-      L = FromMixedDigits(bases.data(), digits.data(), r);
-      L.Add(1);
-      break;
-    }
+  if (IsComboLike(family)) {
+    std::array<int64_t, 602> c{};
+    const ComboForm form = ToCoLexForm(family, s, r, n, c.data());
+    TInteger place = CoLexPlace(c.data(), r);
+    // The co-lexicographic place counts the other way round for the
+    // lexicographic families.
+    if (form.reversed == down) return place;
+    TInteger rank = ExactRComboOf(r, form.values);
+    rank.Add(1);
+    rank.Subtract(place);
+    return rank;
   }
-  if (!Traits(Ctype).down) return L;
+
+  std::array<int64_t, 602> bases;
+  std::array<int64_t, 602> digits{};
+  if (family == Family::Permute) {
+    // The digit of position i counts the free values below its value, in
+    // base N - i + 1.
+    FreeValues free(n);
+    for (int64_t i = 1; i <= r; ++i) {
+      if (!free.IsFree(s[i])) return TInteger(0);  // a value repeated
+      digits[static_cast<size_t>(i - 1)] = free.Below(s[i]);
+      bases[static_cast<size_t>(i - 1)] = n - i + 1;
+      free.Take(s[i]);
+    }
+  } else {
+    bases.fill(n);
+    for (int64_t i = 1; i <= r; ++i) digits[static_cast<size_t>(i - 1)] = s[i] - 1;
+  }
+  TInteger L = FromMixedDigits(bases.data(), digits.data(), r);
+  L.Add(1);
+  if (!down) return L;
   TInteger rank = ExactCountOf(family, r, n);
   rank.Add(1);
   rank.Subtract(L);
@@ -455,6 +550,7 @@ TInteger TComboSet::RankRExact() const {
 bool TComboSet::UnRankRExact(const TInteger& Rank) {
   if (!IsKnown(Ctype)) return false;
   const Family family = Traits(Ctype).family;
+  const bool down = Traits(Ctype).down;
   const int64_t r = R;
   const int64_t n = N;
   bool valid = R != 0 && Rank.Compare(1) >= 0;
@@ -470,105 +566,53 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
     return false;
   }
   Selected.fill(0);
-  if (!IsComboLike(family)) ClearFlags();
-  // L, the place in the forward order.
-  TInteger L;
-  if (Traits(Ctype).down) {
-    L = std::move(count);
-    L.Add(1);
-    L.Subtract(Rank);
-  } else {
-    L = Rank;
-  }
   int64_t* s = Selected.data();
 
-  switch (family) {
-    case Family::LexCombo: {
-      // Each position takes the smallest value v whose block of
-      // combinations (those that agree so far and hold v there) reaches
-      // what is left of L; t is L less the blocks passed.
-      TInteger& t = L;
-      PascalWalker w(n - 1, r - 1);
-      int64_t prev = 0;
-      for (int64_t i = 1; i < r; ++i) {
-        int64_t v = prev + 1;
-        while (w.Value().Compare(t) < 0) {
-          // With exact counts the values never run out; if they did, the
-          // answer would be a failure, not a sequence beyond N.
-          if (v >= n) return Fail(Selected);
-          t.Subtract(w.Value());
-          ++v;
-          w.DecM();
-        }
-        s[i] = v;
-        prev = v;
-        w.DecM();
-        w.DecK();
-      }
-      s[r] = prev + SmallValue(t, n + 1);
-      if (s[r] > n) return Fail(Selected);
-      break;
-    }
-    case Family::CoLexCombo: {
-      // Greedy from the last position: the largest value whose earlier
-      // combinations, C(value - 1, k), still number at most what is left.
-      TInteger& x = L;
+  if (IsComboLike(family)) {
+    const ComboForm form = CoLexFormOf(family, r, n);
+    // The place in co-lexicographic order of the transformed sequence (see
+    // ToCoLexForm), less one.
+    TInteger x;
+    if (form.reversed == down) {
+      x = Rank;
       x.Subtract(1);
-      PascalWalker w(n, r);
-      for (int64_t k = r; k >= 1; --k) {
-        while (w.Value().Compare(x) > 0) {
-          if (w.M() < k) return Fail(Selected);
-          w.DecM();
-        }
-        s[k] = w.M() + 1;
-        x.Subtract(w.Value());
-        if (k > 1) w.DecK();
-      }
-      break;
+    } else {
+      x = std::move(count);
+      x.Subtract(Rank);
     }
-    case Family::RepCombo: {
-      TInteger& t = L;
-      PascalWalker w(n + r - 2, r - 1);
-      int64_t v = 1;
-      for (int64_t i = 1; i < r; ++i) {
-        while (w.Value().Compare(t) < 0) {
-          if (v >= n) return Fail(Selected);
-          t.Subtract(w.Value());
-          ++v;
-          w.DecM();
-        }
-        s[i] = v;
-        w.DecM();
-        w.DecK();
-      }
-      s[r] = v + SmallValue(t, n + 1) - 1;
-      if (s[r] > n) return Fail(Selected);
-      break;
+    std::array<int64_t, 602> c{};
+    if (!CoLexUnrank(std::move(x), r, form.values, c.data())) return Fail(Selected);
+    FromCoLexForm(family, c.data(), r, n, s);
+    return true;
+  }
+
+  ClearFlags();
+  // L - 1, the place in the forward order less one.
+  TInteger x;
+  if (down) {
+    x = std::move(count);
+    x.Subtract(Rank);
+  } else {
+    x = Rank;
+    x.Subtract(1);
+  }
+  std::array<int64_t, 602> bases;
+  std::array<int64_t, 602> digits{};
+  if (family == Family::Permute) {
+    for (int64_t i = 1; i <= r; ++i) bases[static_cast<size_t>(i - 1)] = n - i + 1;
+    MixedDigits(std::move(x), bases.data(), r, digits.data());
+    // Each digit picks among the values still free.
+    FreeValues free(n);
+    for (int64_t i = 1; i <= r; ++i) {
+      const int64_t v = free.Nth(digits[static_cast<size_t>(i - 1)]);
+      free.Take(v);
+      s[i] = v;
+      Loops[static_cast<size_t>(v)] = 1;
     }
-    case Family::Permute: {
-      std::array<int64_t, 602> bases{};
-      std::array<int64_t, 602> digits{};
-      for (int64_t i = 1; i <= r; ++i) bases[static_cast<size_t>(i - 1)] = n - i + 1;
-      L.Subtract(1);
-      MixedDigits(std::move(L), bases.data(), r, digits.data());
-      FreeValues free(n);
-      for (int64_t i = 1; i <= r; ++i) {
-        const int64_t v = free.Nth(digits[static_cast<size_t>(i - 1)]);
-        free.Take(v);
-        s[i] = v;
-        Loops[static_cast<size_t>(v)] = 1;
-      }
-      break;
-    }
-    case Family::RepPermute: {
-      std::array<int64_t, 602> bases;
-      std::array<int64_t, 602> digits{};
-      bases.fill(n);
-      L.Subtract(1);
-      MixedDigits(std::move(L), bases.data(), r, digits.data());
-      for (int64_t i = 1; i <= r; ++i) s[i] = digits[static_cast<size_t>(i - 1)] + 1;
-      break;
-    }
+  } else {
+    bases.fill(n);
+    MixedDigits(std::move(x), bases.data(), r, digits.data());
+    for (int64_t i = 1; i <= r; ++i) s[i] = digits[static_cast<size_t>(i - 1)] + 1;
   }
   return true;
 }

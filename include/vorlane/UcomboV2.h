@@ -273,11 +273,13 @@ class TComboSet {
   /// Getnext from UnRankRExact(k) yields ranks k+1, k+2, ...
   ///
   /// Cost, with D the number of limbs of the count: the combination kinds
-  /// take O(N + R) steps, each a product and a quotient by a small number
-  /// (O(D)); the permutation kinds O(R x D) (the digits of the rank in a
-  /// mixed or fixed base, taken a few at a time). The Down kinds compute the
-  /// count first, O(R) products. 300 of 600, either way, takes well under a
-  /// millisecond.
+  /// take at most O(N + R) steps, each a product and a quotient by a small
+  /// number (O(D)), and where one position's value lies far from the next
+  /// one's they compute the coefficient there afresh instead (20 of 65535
+  /// takes about 0.3 ms, 600 of 65535 about 60 ms); the permutation kinds
+  /// split the rank into its digits by halves, a few long divisions. Some
+  /// kinds compute the count first, O(R) products. 300 of 600, and the
+  /// permutations of 600, take well under a millisecond.
   /// @{
 
   /// The number of sequences the object's walk yields: the exact count of

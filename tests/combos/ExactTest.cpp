@@ -388,11 +388,14 @@ TEST(ExactBeyond64Bits, WalksOfThousandsOfStepsKeepTheRanks) {
   for (const BigCase& c : cases) CheckAgainstOracle(c, 1, LongRun() ? 20000 : 2000);
 }
 
-TEST(ExactBeyond64Bits, CombinationsOverTheWholeWordRange) {
-  // SetupR lets the combination kinds reach N = 65535 (the oracle's
-  // binomials make the largest R slow: a long run only).
-  for (const int kind : {0, 5}) CheckAgainstOracle({kind, 20, 65535}, 2, 2);
-  CheckAgainstOracle({2, 3, 65535}, 2, 2);
+TEST(ExactBeyond64Bits, FewValuesFromManyWalkFarBetweenPositions) {
+  // SetupR lets the combination kinds reach N = 65535; with few positions
+  // the coefficients change by thousands of steps from one position to the
+  // next, which the unranker jumps across. (The oracle's binomials make the
+  // largest R slow: a long run only.)
+  const BigCase cases[] = {{0, 20, 65535}, {5, 20, 65535}, {2, 3, 65535}, {4, 2, 65535},
+                           {9, 2, 600},    {11, 4, 600},   {10, 40, 600}};
+  for (const BigCase& c : cases) CheckAgainstOracle(c, 8, 2);
   if (LongRun()) {
     for (const int kind : {2, 4}) CheckAgainstOracle({kind, 600, 65535}, 0, 2);
   }
