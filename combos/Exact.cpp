@@ -5,12 +5,14 @@
 // has 1,668 digits). Every formula counts in the forward order of its family
 // (L); a Down kind's rank is count + 1 - L.
 //
-// The combination families need binomial coefficients along a path: each
-// position moves n or k by one, so each coefficient comes from the one
-// before by one product and one exact quotient by small numbers instead of
-// from scratch. The permutation families need the digits of L - 1 in a mixed
-// base (N, N-1, ...) or in base N: those are taken a few at a time, by one
-// division by the product of several digit bases.
+// The combination families rank and unrank through one co-lexicographic
+// engine (the lexicographic kinds and the multisets map onto it) that needs
+// binomial coefficients along a path: each step moves n or k by one, so each
+// coefficient comes from the one before by one product and one exact
+// quotient by small numbers; only across long walks is one computed afresh.
+// The permutation families need the digits of L - 1 in a mixed base
+// (N, N-1, ...) or in base N: the value is split in halves by long division
+// until the parts fit in a machine word.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,7 +50,7 @@ long double Log10Falling(int64_t n, int64_t r) {  // log10 of n! / (n - r)!
          kLn10;
 }
 
-// The product of the given factors (each below 2^31), multiplied pairwise
+// The product of the given factors (each below 2^32), multiplied pairwise
 // in a balanced tree so that the long products meet operands of their own
 // size. The factors are first packed into words below 2^62 that TInteger
 // takes in one limb group.
