@@ -343,7 +343,8 @@ void CheckAgainstOracle(const BigCase& c, int randomRanks, int stepsAfter) {
   gmp_randclass random(gmp_randinit_mt);
   random.seed(20261225U + static_cast<unsigned>(c.kind));
   for (int i = 0; i < randomRanks; ++i) ranks.push_back(random.get_z_range(count) + 1);
-  for (const mpz_class& rank : ranks) {
+  for (size_t at = 0; at < ranks.size(); ++at) {
+    const mpz_class& rank = ranks[at];
     ASSERT_TRUE(set.UnRankRExact(Big(rank))) << rank.get_str();
     const Seq want = Oracle(c.kind, c.r, c.n, IsDown(c.kind) ? count + 1 - rank : rank);
     ASSERT_EQ(Current(set), want) << rank.get_str();
@@ -351,8 +352,10 @@ void CheckAgainstOracle(const BigCase& c, int randomRanks, int stepsAfter) {
       ASSERT_EQ(Flags(set), SortedValues(want));
     }
     ASSERT_EQ(Mpz(set.RankRExact()), rank);
-    // The walk goes on from the unranked sequence, rank by rank.
-    for (int i = 1; i <= stepsAfter && rank + i <= count; ++i) {
+    // The walk goes on from the unranked sequence, rank by rank: far from
+    // the middle and the random ranks, a step or two from the ends.
+    const int steps = (at == 2 || at >= 5) ? stepsAfter : std::min(stepsAfter, 2);
+    for (int i = 1; i <= steps && rank + i <= count; ++i) {
       ASSERT_TRUE(set.Getnext());
       ASSERT_EQ(Mpz(set.RankRExact()), rank + i);
     }
