@@ -607,6 +607,7 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
     FreeValues free(n);
     for (int64_t i = 1; i <= r; ++i) {
       const int64_t v = free.Nth(digits[static_cast<size_t>(i - 1)]);
+      if (v < 1) return false;  // digits below their bases always find one
       free.Take(v);
       s[i] = v;
       Loops[static_cast<size_t>(v)] = 1;
