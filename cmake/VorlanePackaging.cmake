@@ -80,10 +80,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VORLANE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORLANE_MAINTAINER}")
-# The first line is the summary; the rest, indented by CPack, is the long
-# description that package managers show.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Vorlane answers one counting puzzle (how many whole numbers below 1,000,000
+# The long description that package managers show below the summary (CPack
+# puts the summary first and indents the lines).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vorlane answers one counting puzzle (how many whole numbers below 1,000,000
 have decimal digits that add up to three) three ways in a small Qt window.
 .
 It also ships three general C++20 library units, as static libraries with
