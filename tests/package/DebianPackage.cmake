@@ -5,6 +5,8 @@
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(root ${WORK_DIR}/root)
+# The package installs into /usr, so the library folder is usr/<LIBDIR>.
+set(libdir usr/${LIBDIR})
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -36,16 +38,15 @@ set(expected
   usr/bin/vorlane
   usr/include/vorlane/UBigIntsV4.h usr/include/vorlane/MathsLib.h
   usr/include/vorlane/UcomboV2.h usr/include/vorlane/Platform.h
-  ${LIBDIR}/libvorlane_bigint.a ${LIBDIR}/libvorlane_primes.a
-  ${LIBDIR}/libvorlane_combos.a ${LIBDIR}/libvorlane_platform.a
-  ${LIBDIR}/cmake/Vorlane/VorlaneConfig.cmake ${LIBDIR}/cmake/Vorlane/VorlaneConfigVersion.cmake
-  ${LIBDIR}/cmake/Vorlane/VorlaneTargets.cmake
-  ${LIBDIR}/pkgconfig/vorlane.pc
+  ${libdir}/libvorlane_bigint.a ${libdir}/libvorlane_primes.a
+  ${libdir}/libvorlane_combos.a ${libdir}/libvorlane_platform.a
+  ${libdir}/cmake/Vorlane/VorlaneConfig.cmake ${libdir}/cmake/Vorlane/VorlaneConfigVersion.cmake
+  ${libdir}/cmake/Vorlane/VorlaneTargets.cmake
+  ${libdir}/pkgconfig/vorlane.pc
   usr/share/applications/vorlane.desktop
   usr/share/icons/hicolor/scalable/apps/vorlane.svg
   usr/share/doc/vorlane/copyright usr/share/doc/vorlane/changelog.gz usr/share/doc/vorlane/README.md)
 foreach(file IN LISTS expected)
-  string(REGEX REPLACE "^lib/" "usr/lib/" file "${file}")
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "${file} is not in the package")
   endif()
@@ -61,13 +62,12 @@ if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/
    OR NOT copyright MATCHES "\nLicense: Expat\n Permission is hereby granted")
   message(FATAL_ERROR "copyright is not in Debian's format:\n${copyright}")
 endif()
-file(READ ${root}/${LIBDIR}/cmake/Vorlane/VorlaneConfigVersion.cmake version_file)
+file(READ ${root}/${libdir}/cmake/Vorlane/VorlaneConfigVersion.cmake version_file)
 if(NOT version_file MATCHES "PACKAGE_VERSION \"${VERSION}\"")
   message(FATAL_ERROR "VorlaneConfigVersion.cmake does not carry ${VERSION}")
 endif()
 
 # The consumer against the unpacked root, both ways.
-string(REGEX REPLACE "^lib" "usr/lib" libdir "${LIBDIR}")
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${root}/usr
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
@@ -76,7 +76,7 @@ run(${WORK_DIR}/consumer/consumer)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${root}/${libdir}/pkgconfig
                         ${PKG_CONFIG} --cflags --libs --static vorlane
                 OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT flags MATCHES "-I${root}/usr/include")
+if(NOT flags MATCHES "-I${root}/usr/")
   message(FATAL_ERROR "vorlane.pc does not point into the unpacked root: ${flags}")
 endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")

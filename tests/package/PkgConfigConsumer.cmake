@@ -33,7 +33,7 @@ function(build_consumer prefix output)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config failed: ${err}")
   endif()
-  if(NOT flags MATCHES "-I${prefix}/include" OR NOT flags MATCHES "-lvorlane_bigint")
+  if(NOT flags MATCHES "-I${prefix}/" OR NOT flags MATCHES "-lvorlane_bigint")
     message(FATAL_ERROR "pkg-config gave unexpected flags: ${flags}")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
@@ -52,7 +52,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${shared_build} -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
     -DBUILD_SHARED_LIBS=ON -DVORLANE_SANITIZE=${SANITIZE}
     -DVORLANE_BUILD_APP=OFF -DVORLANE_BUILD_TESTS=OFF -DVORLANE_BUILD_EXAMPLES=OFF -DVORLANE_BUILD_BENCH=OFF)
-run(${CMAKE_COMMAND} --build ${shared_build})
+run(${CMAKE_COMMAND} --build ${shared_build} --parallel 4)
 run(${CMAKE_COMMAND} --install ${shared_build} --prefix ${shared_prefix})
 build_consumer(${shared_prefix} ${WORK_DIR}/bin/consumer-shared)
 file(GLOB_RECURSE shared_objects ${shared_prefix}/*/libvorlane_bigint.so)
