@@ -60,6 +60,15 @@ if(VORLANE_GZIP)
     DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
   add_custom_target(vorlane_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${VORLANE_DOC_DIR})
+  # The program's manual page, compressed the same way.
+  if(VORLANE_BUILD_APP)
+    configure_file(${PROJECT_SOURCE_DIR}/data/vorlane.1 ${PROJECT_BINARY_DIR}/vorlane.1 @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/vorlane.1.gz
+      COMMAND ${VORLANE_GZIP} -9nfk ${PROJECT_BINARY_DIR}/vorlane.1
+      DEPENDS ${PROJECT_BINARY_DIR}/vorlane.1 VERBATIM)
+    add_custom_target(vorlane_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/vorlane.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/vorlane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endif()
 
 # CPack: one Debian package, vorlane_<version>_<arch>.deb. The run-time

@@ -4,7 +4,7 @@
 //
 //   $ vorlane_mersenne_digits 127
 //   2^127-1 has 39 digits: 170141183460469231731687303715884105727
-//   written to M127.txt; power 0.000 s, text 0.000 s
+//   written to M127.txt; power 0.004 ms, text 0.001 ms
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
     std::printf("2^%lld-1 has %zu digits: %s...%s\n", static_cast<long long>(p), digits.size(),
                 digits.substr(0, 20).c_str(), digits.substr(digits.size() - 20).c_str());
   }
-  std::printf("written to %s; power %.3f s, text %.3f s\n", path.c_str(), powerSeconds, textSeconds);
+  std::printf("written to %s; power %.3f ms, text %.3f ms\n", path.c_str(), powerSeconds * 1e3, textSeconds * 1e3);
   return 0;
 }

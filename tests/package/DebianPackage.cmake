@@ -45,7 +45,8 @@ set(expected
   ${libdir}/pkgconfig/vorlane.pc
   usr/share/applications/vorlane.desktop
   usr/share/icons/hicolor/scalable/apps/vorlane.svg
-  usr/share/doc/vorlane/copyright usr/share/doc/vorlane/changelog.gz usr/share/doc/vorlane/README.md)
+  usr/share/doc/vorlane/copyright usr/share/doc/vorlane/changelog.gz usr/share/doc/vorlane/README.md
+  usr/share/man/man1/vorlane.1.gz)
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "${file} is not in the package")
