@@ -105,7 +105,9 @@ def classify(rows):
 def caption(context, cpu):
     date = context.get("date", "")[:16].replace("T", " ")
     cores = context.get("num_cpus", "?")
-    return f"measured {date} on {cpu}, {cores} cores (shared); median of the repetitions"
+    mhz = context.get("mhz_per_cpu")
+    clock = f" at {mhz / 1000:.1f} GHz" if mhz else ""
+    return f"measured {date} on {cpu}{clock}, {cores} cores (shared); median of the repetitions"
 
 
 def human(seconds):
