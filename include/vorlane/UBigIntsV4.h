@@ -92,7 +92,7 @@ struct TInteger {
   /// Copies \p I2; a value written in another base is converted through
   /// decimal text into this value's base (a value without a base adopts it).
   void Assign(const TInteger& I2);
-  /// Assigns \p I2 in this value's base (the unit base when it has none).
+  /// Assigns \p I2, written in the unit base.
   void Assign(int64_t I2);
   /// Lenient decimal reader: digits count, every "-" makes the value negative
   /// wherever it stands, every other character is skipped ("" reads as 0).

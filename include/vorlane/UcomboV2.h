@@ -29,9 +29,9 @@
 ///
 /// Costs: set-up clears the two arrays (O(N)); Getnext and the successor and
 /// predecessor rules take amortised constant time (most steps change one end
-/// position) and O(R) at worst; the counting functions take O(R) floating-point
-/// steps; ranking, unranking and random selection take O(R x N) exact count
-/// look-ups at most.
+/// position) and O(R + N) at worst; the counting functions take O(R)
+/// floating-point steps; ranking, unranking and random selection take
+/// O(R x N) exact count look-ups at most.
 #pragma once
 
 #include <algorithm>
