@@ -2,9 +2,10 @@
 # `pkg-config --cflags --libs vorlane`, twice:
 # - static: against an install of BUILD_DIR (static libraries), with
 #   --static so that the private link needs come too;
-# - shared: against an install of a second, library-only build of SOURCE_DIR
-#   with BUILD_SHARED_LIBS=ON, run with the prefix's library folder on the
-#   loader's path and checked to load the units' shared objects.
+# - shared (outside the sanitizer build): against an install of a second,
+#   library-only build of SOURCE_DIR with BUILD_SHARED_LIBS=ON, run with the
+#   prefix's library folder on the loader's path and checked to load the
+#   units' shared objects.
 set(static_prefix ${WORK_DIR}/static-prefix)
 set(shared_prefix ${WORK_DIR}/shared-prefix)
 file(REMOVE_RECURSE ${static_prefix} ${shared_prefix} ${WORK_DIR}/bin)
@@ -46,11 +47,16 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${static_prefix})
 build_consumer(${static_prefix} ${WORK_DIR}/bin/consumer-static --static)
 run(${WORK_DIR}/bin/consumer-static)
 
-# Shared: only the library units, so this build stays small.
+# Shared: only the library units, without optimisation (the link is what is
+# tested here, and an optimised build of them costs several times more), and
+# only once: the sanitizer build would repeat the same link.
+if(SANITIZE)
+  return()
+endif()
 set(shared_build ${WORK_DIR}/shared-build)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${shared_build} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -DBUILD_SHARED_LIBS=ON -DVORLANE_SANITIZE=${SANITIZE}
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=None
+    -DBUILD_SHARED_LIBS=ON
     -DVORLANE_BUILD_APP=OFF -DVORLANE_BUILD_TESTS=OFF -DVORLANE_BUILD_EXAMPLES=OFF -DVORLANE_BUILD_BENCH=OFF)
 run(${CMAKE_COMMAND} --build ${shared_build} --parallel 4)
 run(${CMAKE_COMMAND} --install ${shared_build} --prefix ${shared_prefix})
