@@ -24,9 +24,10 @@ if(VORLANE_BUILD_APP)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
-# Documentation: the README, and the licence both as it stands and as the
-# machine-readable copyright file that Debian expects. The copyright file's
-# licence text is LICENSE's own, indented, with "." for blank lines.
+# Documentation: the README, and the licence as the machine-readable
+# copyright file that Debian expects (a second copy as LICENSE would only
+# repeat it). The copyright file's licence text is LICENSE's own, indented,
+# with "." for blank lines.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE vorlane_license)
 string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" vorlane_license_body "${vorlane_license}")
 string(REGEX REPLACE "\n+$" "" vorlane_license_body "${vorlane_license_body}")
@@ -46,8 +47,7 @@ License: Expat
 ${vorlane_license_body}
 ")
 set(VORLANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vorlane)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-              ${PROJECT_BINARY_DIR}/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/copyright
         DESTINATION ${VORLANE_DOC_DIR})
 
 # Debian wants a changelog beside the copyright file, compressed with gzip -9
