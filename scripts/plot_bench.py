@@ -54,6 +54,9 @@ def load(json_dir):
         rows = {}
         cvs = {}
         for b in data.get("benchmarks", []):
+            # A benchmark that skipped itself has no time to draw.
+            if b.get("error_occurred") or not b.get("real_time"):
+                continue
             name = b.get("run_name", b["name"])
             seconds = b["real_time"] * UNIT[b.get("time_unit", "ns")]
             if b.get("run_type") == "aggregate":
