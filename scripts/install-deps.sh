@@ -9,7 +9,11 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libboost-dev libprimesieve-dev libflint-dev
+  doxygen dpkg-dev file lintian desktop-file-utils
 )
+# Only the charts of scripts/bench --plot need these: `install-deps.sh plot`.
+plot_packages=(python3-matplotlib)
+[ "${1:-}" = plot ] && packages+=("${plot_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,17 @@
 /// next-prime, previous-prime and factoring queries on signed 64-bit numbers
 /// (TPrimes, with one process-wide instance behind SharedPrimes), and a 64-bit
 /// pseudo-random generator.
+///
+/// Invariants: the table is ascending, Prime[0] is -1 and Prime[1..nbrprimes]
+/// are the 78499 primes from 2 to 1000003; every result list counts from 1 with
+/// its length in the count field beside it.
+///
+/// Costs: building the table (start-up or first use) takes about half a
+/// millisecond. IsPrime, GetNextPrime and GetPrevPrime are a binary search in the
+/// table, or a few modular exponentiations on 64-bit numbers above it (about a
+/// microsecond each). GetFactors and the queries built on it take microseconds
+/// up to MaxNumberToFactor and at most about half a millisecond for any int64_t.
+/// The 64-bit generator is one multiply-add per draw.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +49,11 @@ inline constexpr int64_t MaxNumberToFactor = 1000000000000;
 /// A pair of signed 64-bit numbers; in TPrimes::CanonicalFactors, x is a
 /// prime (or the last cofactor) and y its exponent.
 struct TPoint64 {
+  /// The prime, or the last cofactor.
   int64_t x = 0;
+  /// The exponent.
   int64_t y = 0;
+  /// Both fields equal.
   friend bool operator==(const TPoint64&, const TPoint64&) = default;
 };
 

@@ -7,6 +7,9 @@
 /// hooks at it (the Vorlane program uses a modal message box and lets Qt
 /// process pending events); tests point them at recorders. Every hook is
 /// process-wide and meant for one thread, like the units that call it.
+///
+/// Costs: every call here is constant time apart from what the installed hooks
+/// do; ThousandsSeparator asks the locale once and keeps the answer.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,8 @@ namespace vorlane {
 /// Internal inconsistencies are reported with a fixed text and the operation
 /// goes on once the notice has been dismissed.
 /// @{
+
+/// Receives one notice text and returns once the user has seen it.
 using NoticeHook = std::function<void(std::string_view text)>;
 
 /// Shows \p text through the current hook and returns when it is dismissed.
@@ -35,6 +40,8 @@ NoticeHook SetNoticeHook(NoticeHook hook);
 /// Long computations call ProcessPendingMessages so that a window stays
 /// responsive; whatever the hook runs may re-enter the numeric units.
 /// @{
+
+/// Lets whatever is waiting (window messages, a progress display) run once.
 using PendingMessagesHook = std::function<void()>;
 
 /// Runs the current hook once. The default does nothing.

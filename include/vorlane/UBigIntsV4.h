@@ -10,6 +10,24 @@
 /// operations (FastMult, Factorial, Pow) let pending window messages run while
 /// they work, through ProcessPendingMessages of <vorlane/Platform.h>; a handler
 /// that runs then may use the unit again.
+///
+/// Invariants of every value an operation returns: limbs lie in 0 .. Base-1,
+/// the top limb is nonzero, and zero is Sign 0 with the one limb 0 (see
+/// TInteger).
+///
+/// Costs, for operands of n limbs (5 decimal digits each):
+/// - linear: Add, Subtract, Compare, every operation with an int64_t operand,
+///   decimal text in and out (Assign from text, ConvertToDecimalString),
+///   DigitCount and BitCount;
+/// - about n^1.6: Mult, Square, FastMult and FastSquare above the
+///   divide-and-conquer threshold (schoolbook, n^2 but vectorised, below it);
+/// - about n x m for an n-limb dividend and an m-limb divisor: Divide, Modulo
+///   and the DivideRem family; Gcd (Lehmer's method) is quadratic too;
+/// - quadratic or more, and long for big values: ConvertToHexString, NRoot and
+///   Sqroot (Newton steps, each a power and a long division), Pow and Factorial
+///   (a few products of the result's size), ModPow (one modular product per
+///   exponent bit), IsProbablyPrime (ten ModPow), Getnextprime and
+///   AssignRandomPrime (many primality tests).
 #pragma once
 
 #include <compare>
@@ -28,7 +46,11 @@ namespace vorlane {
 /// start-up); a start on first use does not, so a seed set with
 /// SetGeneralRandomSeed before it is kept.
 /// @{
+
+/// Sets the limb base, builds the pool of temporaries and seeds the general
+/// generator from the clock.
 void UBigIntsV4Startup();
+/// Releases the pool; a later use builds it again.
 void UBigIntsV4Shutdown();
 /// @}
 
@@ -56,10 +78,13 @@ struct TInteger {
 
   /// \name Construction and assignment
   /// @{
+
+  /// A value never assigned: Sign 0, no limbs, Base 0 (read as zero).
   TInteger() = default;
   /// Same as Create: the value \p initialValue in the unit base. Implicit, so
   /// that `x + 1` and `x == 0` work.
   TInteger(int64_t initialValue);  // NOLINT(google-explicit-constructor)
+  /// The value \p initialValue in the unit base.
   static TInteger Create(int64_t initialValue);
 
   /// Drops all limbs; the value must be assigned again before further use.
@@ -67,11 +92,14 @@ struct TInteger {
   /// Copies \p I2; a value written in another base is converted through
   /// decimal text into this value's base (a value without a base adopts it).
   void Assign(const TInteger& I2);
+  /// Assigns \p I2, written in the unit base.
   void Assign(int64_t I2);
   /// Lenient decimal reader: digits count, every "-" makes the value negative
   /// wherever it stands, every other character is skipped ("" reads as 0).
   void Assign(std::string_view I2);
+  /// Assigns 0.
   void AssignZero();
+  /// Assigns 1.
   void AssignOne();
   /// Assigns a value whose magnitude is below Base as one limb (any other
   /// value goes through Assign).
@@ -80,17 +108,27 @@ struct TInteger {
 
   /// \name Sign, parity and size
   /// @{
+
   /// Sets Sign from the sign of \p s without looking at the limbs.
   void SetSign(int32_t s);
+  /// -1, 0 or +1.
   int32_t GetSign() const { return Sign; }
+  /// True for zero (and for a value never assigned).
   bool IsZero() const { return Sign == 0; }
+  /// True above zero.
   bool IsPositive() const { return Sign > 0; }
+  /// True below zero.
   bool IsNegative() const { return Sign < 0; }
+  /// True when the magnitude is odd (the base is even, so the lowest limb
+  /// decides).
   bool IsOdd() const { return !fDigits.empty() && (fDigits[0] & 1) != 0; }
+  /// Negates the value; zero stays zero.
   void ChangeSign() { Sign = -Sign; }
+  /// Makes the value its magnitude.
   void AbsoluteValue() {
     if (Sign < 0) Sign = 1;
   }
+  /// The base of this value's limbs (0 when never assigned).
   int32_t GetBase() const { return Base; }
   /// Decimal digits of the magnitude; 0 for zero.
   int32_t DigitCount() const;
@@ -102,13 +140,18 @@ struct TInteger {
 
   /// \name Addition, subtraction and comparison
   /// @{
+
+  /// Adds \p I2; linear in the longer operand.
   void Add(const TInteger& I2);
+  /// Adds \p I2; linear in the value's length at worst (a carry run).
   void Add(int64_t I2);
+  /// Subtracts \p I2; linear in the longer operand.
   void Subtract(const TInteger& I2);
   /// Every int64_t is accepted, the most negative one included.
   void Subtract(int64_t I2);
   /// -1, 0 or +1 as this value is below, equal to or above \p I2.
   int32_t Compare(const TInteger& I2) const;
+  /// As Compare with a TInteger, for an int64_t.
   int32_t Compare(int64_t I2) const;
   /// @}
 
@@ -117,10 +160,19 @@ struct TInteger {
   /// and FastSquare always use it above their thresholds and FastMult lets
   /// pending messages run once per call.
   /// @{
+
+  /// Multiplies by \p I2: schoolbook below the divide-and-conquer threshold,
+  /// about n^1.6 limb products above it.
   void Mult(const TInteger& I2);
+  /// Multiplies by \p I2; linear in the value's length.
   void Mult(int64_t I2);
+  /// Squares the value; as Mult(*this), with the symmetric products shared.
   void Square();
+  /// As Mult, always through the divide-and-conquer product above its
+  /// threshold; lets pending messages run once.
   void FastMult(const TInteger& I2);
+  /// As Square, always through the divide-and-conquer square above its
+  /// threshold.
   void FastSquare();
   /// @}
 
@@ -131,21 +183,33 @@ struct TInteger {
   /// the DivideRem family leave the value unchanged (the family sets remain
   /// to 0); Modulo gives 0.
   /// @{
+
+  /// The truncated quotient by \p I2; long division, about (dividend length x
+  /// divisor length) limb steps.
   void Divide(const TInteger& I2);
+  /// The truncated quotient by \p I2; linear in the value's length.
   void Divide(int64_t I2);
+  /// The truncated remainder by \p I2 (the dividend's sign); 0 for a zero
+  /// divisor. Costs a long division.
   void Modulo(const TInteger& I2);
+  /// The truncated remainder by \p N; linear in the value's length.
   void Modulo(int64_t N);
   /// The value becomes the quotient and \p remain the remainder. When
   /// \p remain is this value itself, it ends holding the remainder (in the
   /// Floor and Euclidean forms, the adjusted one).
   void DivideRem(const TInteger& I2, TInteger& remain);
+  /// Same as DivideRem: quotient toward zero, remainder with the dividend's
+  /// sign.
   void DivideRemTrunc(const TInteger& I2, TInteger& remain);
+  /// Quotient toward minus infinity; the remainder takes the divisor's sign.
   void DivideRemFloor(const TInteger& I2, TInteger& remain);
+  /// Quotient such that the remainder lies in 0 .. |I2|-1.
   void DivideRemEuclidean(const TInteger& I2, TInteger& remain);
   /// @}
 
   /// \name Conversion
   /// @{
+
   /// Decimal text; with \p commas, grouped by threes with the locale's
   /// thousands separator. Normalises the value first.
   std::string ConvertToDecimalString(bool commas);
@@ -165,7 +229,10 @@ struct TInteger {
 
   /// \name Powers, roots and factorial
   /// @{
+
   /// n! for 0 <= n <= 2147483646; other values are left unchanged.
+  /// \n!: equal-sized parts multiplied pairwise, so a few products of the
+  /// result's size; lets pending messages run while it works.
   void Factorial();
   /// value^exponent; 1 for exponent 0 (0^0 too), 0 for a negative exponent.
   void Pow(int64_t exponent);
@@ -173,16 +240,19 @@ struct TInteger {
   /// positive. Beyond 64 bits: a root of the leading half, then a few Newton
   /// steps, each a power and a long division.
   void NRoot(int64_t Root);
+  /// Floor of the square root: NRoot(2).
   void Sqroot();
   /// @}
 
   /// \name Number theory
   /// @{
+
   /// value^I2 reduced by the truncating remainder modulo \p m; 1 for I2 = 0;
   /// unchanged for a negative exponent or a zero modulus.
   void ModPow(const TInteger& I2, const TInteger& m);
   /// Greatest common divisor, not negative; 0 when either operand is 0.
   void Gcd(const TInteger& I2);
+  /// As Gcd with a TInteger, for an int64_t.
   void Gcd(int64_t I2);
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
@@ -198,6 +268,7 @@ struct TInteger {
   /// \name Random values
   /// Drawn from the general generator of <vorlane/Platform.h>.
   /// @{
+
   /// Reseeds the generator from the clock, then searches up to 20000 times
   /// (a ModPow and a primality test per try).
   bool AssignRandomPrime(int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
@@ -214,26 +285,46 @@ struct TInteger {
   /// make `x + 1` ambiguous) and throws std::range_error when the value does
   /// not fit.
   /// @{
+
+  /// Decimal text grouped by threes with the locale's separator.
   operator std::string() const;  // NOLINT(google-explicit-constructor)
+  /// The value as int64_t. \throws std::range_error when it does not fit.
   explicit operator int64_t() const;
 
+  /// The negated value.
   TInteger operator-() const;
+  /// Adds 1; returns this value.
   TInteger& operator++();
+  /// Adds 1; returns the value before.
   TInteger operator++(int);
+  /// Subtracts 1; returns this value.
   TInteger& operator--();
+  /// Subtracts 1; returns the value before.
   TInteger operator--(int);
+  /// Add(b).
   TInteger& operator+=(const TInteger& b);
+  /// Subtract(b).
   TInteger& operator-=(const TInteger& b);
+  /// Mult(b).
   TInteger& operator*=(const TInteger& b);
+  /// Divide(b): truncated; unchanged for a zero divisor.
   TInteger& operator/=(const TInteger& b);
+  /// Modulo(b): the dividend's sign; 0 for a zero divisor.
   TInteger& operator%=(const TInteger& b);
 
+  /// Sum.
   friend TInteger operator+(const TInteger& a, const TInteger& b);
+  /// Difference.
   friend TInteger operator-(const TInteger& a, const TInteger& b);
+  /// Product.
   friend TInteger operator*(const TInteger& a, const TInteger& b);
+  /// Truncated quotient; \p a for a zero divisor.
   friend TInteger operator/(const TInteger& a, const TInteger& b);
+  /// Truncated remainder (the sign of \p a); 0 for a zero divisor.
   friend TInteger operator%(const TInteger& a, const TInteger& b);
+  /// Equal values, whatever their bases.
   friend bool operator==(const TInteger& a, const TInteger& b) { return a.Compare(b) == 0; }
+  /// Orders by value.
   friend std::strong_ordering operator<=>(const TInteger& a, const TInteger& b) {
     return a.Compare(b) <=> 0;
   }

@@ -27,6 +27,15 @@
 /// Beyond 64 bits, GetRComboExact and the other ...Exact functions, and the
 /// methods GetCountExact, RankRExact, UnRankRExact and RandomRExact, count,
 /// rank, unrank and draw on TInteger values at every size an object holds.
+///
+/// Invariants: Selected[0] is 0 and Selected[1..R] holds values from 1..N
+/// after every successful step; see TComboSet for the sizes.
+///
+/// Costs: set-up clears the two arrays (O(N)); Getnext and the successor and
+/// predecessor rules take amortised constant time (most steps change one end
+/// position) and O(R + N) at worst; the counting functions take O(R)
+/// floating-point steps; ranking, unranking and random selection take
+/// O(R x N) exact count look-ups at most.
 #pragma once
 
 #include <algorithm>
@@ -149,9 +158,14 @@ class TComboSet {
   /// SetupR, then reseeds the 64-bit generator with Randomize64.
   void Setup(uint16_t newR, uint16_t newN, TCombotype NewCtype);
 
+  /// The count recorded by the last set-up (0 when it does not fit in 63 bits
+  /// or the set-up failed).
   int64_t GetCount() const { return NumberOfSubsets; }
+  /// Length of the sequences after clamping (0 after a failed set-up).
   int32_t GetR() const { return R; }
+  /// Largest value after clamping (0 after a failed set-up).
   int32_t GetN() const { return N; }
+  /// The kind set up last.
   TCombotype GetCtype() const { return Ctype; }
   /// @}
 
@@ -184,24 +198,39 @@ class TComboSet {
   /// The rules apply to whatever Selected holds; NextR picks the rule of the
   /// current forward kind and returns false for a Down kind.
   /// @{
+
+  /// Next combination in lexicographic order.
   bool NextLexRCombo();
+  /// Next combination in co-lexicographic order.
   bool NextCoLexRCombo();
+  /// Next combination with repetition (non-decreasing), lexicographic.
   bool NextLexRepRCombo();
+  /// Next sequence with repetition, lexicographic (an odometer in base N).
   bool NextLexRepRPermute();
   /// Keeps the in-use flags, also when it answers false at the end.
   bool NextLexRPermute();
+  /// The forward rule of the current kind.
   bool NextR();
+  /// NextLexRCombo under its other name.
   bool GetNextCombo() { return NextLexRCombo(); }
+  /// NextLexRPermute under its other name.
   bool GetNextPermute() { return NextLexRPermute(); }
+  /// NextLexRepRCombo under its other name.
   bool GetNextComboWithRep() { return NextLexRepRCombo(); }
+  /// NextLexRepRPermute under its other name.
   bool GetNextPermuteWithRep() { return NextLexRepRPermute(); }
   /// @}
 
   /// \name Predecessors, direction and validity
   /// @{
+
+  /// Previous combination in lexicographic order; false at the first.
   bool PrevLexRCombo();
+  /// Previous combination in co-lexicographic order; false at the first.
   bool PrevCoLexRCombo();
+  /// Previous combination with repetition; false at the first.
   bool PrevLexRepRCombo();
+  /// Previous sequence with repetition; false at the first.
   bool PrevLexRepRPermute();
   /// Keeps the in-use flags, also when it answers false at the start.
   bool PrevLexRPermute();
@@ -209,6 +238,8 @@ class TComboSet {
   bool PrevR();
   /// One step in the current kind's own direction.
   inline bool GetNextPrevR();
+  /// The next sequence of the walk, in the kind's own direction: amortised
+  /// constant time, as most steps change one end position only.
   bool Getnext() { return GetNextPrevR(); }
   /// Switches to the twin kind of the other direction (false for a kind value
   /// above 11). From a state that is not a valid sequence it sets the object
@@ -226,11 +257,18 @@ class TComboSet {
   /// sequence.
   /// \throws std::overflow_error when the count does not fit in 64 bits.
   /// @{
+
+  /// The rank of Selected in the current kind (the rule of its family).
   int64_t RankR();
+  /// Rank of a combination in lexicographic order.
   int64_t RankLexRCombo();
+  /// Rank of a combination in co-lexicographic order.
   int64_t RankCoLexRCombo();
+  /// Rank of a combination with repetition.
   int64_t RankLexRepRCombo();
+  /// Rank of a permutation in lexicographic order.
   int64_t RankLexRPermute();
+  /// Rank of a sequence with repetition.
   int64_t RankLexRepRPermute();
   /// @}
 
@@ -242,11 +280,18 @@ class TComboSet {
   /// Each takes O(R x N) count look-ups at most.
   /// \throws std::overflow_error when the count does not fit in 64 bits.
   /// @{
+
+  /// Places the sequence of \p Rank in the current kind.
   bool UnRankR(int64_t Rank);
+  /// Combination of \p Rank, lexicographic.
   bool UnRankLexRCombo(int64_t Rank);
+  /// Combination of \p Rank, co-lexicographic.
   bool UnRankCoLexRCombo(int64_t Rank);
+  /// Combination with repetition of \p Rank.
   bool UnRankLexRepRCombo(int64_t Rank);
+  /// Permutation of \p Rank, lexicographic.
   bool UnRankLexRPermute(int64_t Rank);
+  /// Sequence with repetition of \p Rank.
   bool UnRankLexRepRPermute(int64_t Rank);
   /// @}
 
@@ -256,12 +301,18 @@ class TComboSet {
   /// and kind. Set the object up with the same R and N first.
   /// \throws std::overflow_error when a count does not fit in 64 bits.
   /// @{
+
   /// NewCtype only picks the family; false for a value above 11.
   bool RandomR(int64_t RPick, int64_t Number, TCombotype NewCtype);
+  /// A random combination, unranked in co-lexicographic order.
   bool RandomCoLexRCombo(int64_t RPick, int64_t Number);
+  /// A random combination, unranked in lexicographic order.
   bool RandomLexRCombo(int64_t RPick, int64_t Number);
+  /// A random combination with repetition.
   bool RandomLexRepRCombo(int64_t RPick, int64_t Number);
+  /// A random permutation.
   bool RandomLexRPermute(int64_t RPick, int64_t Number);
+  /// A random sequence with repetition.
   bool RandomLexRepRPermute(int64_t RPick, int64_t Number);
   /// @}
 
