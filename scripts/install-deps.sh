@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libboost-dev libprimesieve-dev libflint-dev
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()
