@@ -70,13 +70,19 @@ int64_t WalkSetUp(TComboSet& set, TRankRange range, Visit& visit, const Stop& st
   if (range.Last < range.First) return 0;
   if (!set.UnRankR(range.First)) return 0;  // cannot happen inside the count
   const TComboSet& view = set;
+  int64_t left = range.Last - range.First + 1;
   int64_t visited = 0;
-  for (int64_t rank = range.First;; ++rank) {
-    visit(view);
-    ++visited;
-    if (rank == range.Last) break;
-    if ((visited & 1023) == 0 && stop()) break;
-    if (!set.Getnext()) break;
+  // The inner loop is the plain walk: every step inside the range succeeds,
+  // and the one step past its end only moves this object of our own.
+  while (left > 0) {
+    const int64_t chunk = left < 1024 ? left : 1024;
+    for (int64_t i = 0; i < chunk; ++i) {
+      visit(view);
+      set.Getnext();
+    }
+    visited += chunk;
+    left -= chunk;
+    if (left > 0 && stop()) break;
   }
   return visited;
 }
