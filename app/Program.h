@@ -21,10 +21,21 @@ int RunVorlane(int& argc, char** argv, std::span<const UnitHook> hooks,
                const std::function<void()>& whenRunning = {});
 
 /// Points the notice hook at a modal message box with one OK button and the
-/// pending-messages hook at Qt's event processing.
+/// pending-messages hook at Qt's event processing. Call it on the GUI thread
+/// once the application exists. A notice raised on another thread is shown
+/// by the GUI thread (the raising thread waits until it is dismissed), never
+/// by a widget made on the worker; pending messages run only on the GUI
+/// thread, so ProcessPendingMessages on a worker does nothing.
 void UseQtPlatformHooks();
 
-/// Points both hooks back at the platform's defaults.
+/// From now on, notices raised on other threads go to standard error, and
+/// threads whose notices were waiting for the GUI thread are released (their
+/// notices written there). Called on the GUI thread when the message loop has
+/// ended, since nothing would show a box for them any more; notices on the
+/// GUI thread itself still show their box.
+void CloseNoticeRelay();
+
+/// Points both hooks back at the platform's defaults (closing the relay).
 void UseDefaultPlatformHooks();
 
 }  // namespace vorlane

@@ -4,22 +4,52 @@
 #include "vorlane/Platform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace vorlane {
 namespace bigint_detail {
 
 int32_t LimbBase = 1000;
 int32_t LimbDigits = 0;
-std::vector<TInteger> ScratchPool;
-int32_t ScratchInUse = 0;
-bool FreeOnRelease = false;
+thread_local std::vector<TInteger> ScratchPool;
+thread_local int32_t ScratchInUse = 0;
+thread_local bool FreeOnRelease = false;
 
 namespace {
 
-bool started = false;
+// The base is set once for the process, the first time any thread uses the
+// unit; each thread then gets its own pool on its own first use. The mutex
+// makes the process start happen once however many threads arrive together,
+// and a shut-down can undo it so that a later use starts again.
+std::mutex startMutex;
+std::atomic<bool> started{false};
+thread_local bool poolReady = false;
 // The program's own start-up call has seeded the general generator.
 bool seededAtStartup = false;
 constexpr int32_t kPoolSize = 20;
+
+// The pool of 20 zeros in the current unit base, for this thread.
+void FillPool() {
+  ScratchPool.assign(kPoolSize, TInteger{});
+  for (auto& entry : ScratchPool) {
+    entry.Base = LimbBase;
+    entry.AssignZero();
+  }
+  ScratchInUse = 0;
+  poolReady = true;
+}
+
+[[gnu::noinline]] void StartThisThread() {
+  if (!started.load(std::memory_order_acquire)) {
+    const std::lock_guard lock(startMutex);
+    if (!started.load(std::memory_order_relaxed)) {
+      SetLimbBase(100000);
+      return;  // SetLimbBase built this thread's pool
+    }
+  }
+  FillPool();
+}
 
 // Magnitude of an int64_t without overflow for the most negative one.
 uint64_t Magnitude(int64_t v) {
@@ -32,30 +62,27 @@ uint64_t Magnitude(int64_t v) {
 // replayable run, so it sets up the base and the pool but does not reseed
 // (an unseeded generator seeds itself from the clock on its first draw).
 void EnsureStarted() {
-  if (started) return;
-  started = true;
-  SetLimbBase(100000);
+  if (!poolReady) StartThisThread();
 }
 
 void SetLimbBase(int32_t Request) {
-  LimbBase = 10;
-  LimbDigits = 1;
+  int32_t base = 10;
+  int32_t digits = 1;
   Request = std::clamp(Request, 10, 1000000);
   // Rounds at 11 x 10^k rather than at the powers themselves, so 109 gives
   // 100 and 110 gives 1000.
   while (Request > 10) {
-    ++LimbDigits;
+    ++digits;
     Request /= 10;
-    LimbBase *= 10;
+    base *= 10;
   }
+  LimbBase = base;
+  LimbDigits = digits;
   if (ScratchInUse > 0)
     ShowNotice("Warning - Base value changed,\rall scratchpad variables have been released");
-  ScratchPool.assign(kPoolSize, TInteger{});
-  for (auto& entry : ScratchPool) {
-    entry.Base = LimbBase;
-    entry.AssignZero();
-  }
-  ScratchInUse = 0;
+  FillPool();
+  // A base the caller chose is not overridden by a later first use.
+  started.store(true, std::memory_order_release);
 }
 
 namespace {
@@ -134,15 +161,20 @@ void UBigIntsV4Startup() {
   EnsureStarted();
   // The clock seeding belongs to the program's start-up, even when a use
   // before it started the unit; later calls change nothing.
+  const std::lock_guard lock(startMutex);
   if (seededAtStartup) return;
   seededAtStartup = true;
   GeneralRandomize();
 }
 
+// Releases the calling thread's pool and lets the next use start the unit
+// again; other threads must have stopped using it.
 void UBigIntsV4Shutdown() {
   std::vector<TInteger>().swap(ScratchPool);
   ScratchInUse = 0;
-  started = false;
+  poolReady = false;
+  const std::lock_guard lock(startMutex);
+  started.store(false, std::memory_order_relaxed);
   seededAtStartup = false;
 }
 

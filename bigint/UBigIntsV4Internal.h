@@ -14,20 +14,24 @@ namespace vorlane::bigint_detail {
 
 __extension__ using u128 = unsigned __int128;
 
-/// \name Unit state (one instance for the process, one thread)
+/// \name Unit state
+/// The base is one for the process; the pool, its count and the release mode
+/// belong to each thread (a thread's first use builds its pool of 20).
 /// @{
 extern int32_t LimbBase;     ///< Base of every value made from a number from now on.
 extern int32_t LimbDigits;   ///< LimbBase = 10^LimbDigits.
-extern std::vector<TInteger> ScratchPool;  ///< Entries of the temporaries stack.
-extern int32_t ScratchInUse;  ///< Entries currently taken (the stack depth).
-extern bool FreeOnRelease;    ///< Release gives up the value's storage, count unchanged.
+extern thread_local std::vector<TInteger> ScratchPool;  ///< This thread's temporaries stack.
+extern thread_local int32_t ScratchInUse;  ///< Entries this thread has taken (the depth).
+extern thread_local bool FreeOnRelease;    ///< Release gives up the value's storage, count unchanged.
 /// @}
 
-/// Runs the unit start-up if nothing has run it yet (first use).
+/// Sets the base once for the process on the first use of any thread, and
+/// builds the calling thread's pool on its own first use.
 void EnsureStarted();
 
 /// Sets the unit base from \p Request (clamped to 10..1000000 and rounded to
-/// a power of ten at 11 x 10^k) and rebuilds the pool of 20 temporaries.
+/// a power of ten at 11 x 10^k) and rebuilds the calling thread's pool of 20
+/// temporaries. Not allowed while other threads use the unit.
 void SetLimbBase(int32_t Request);
 
 /// \name Temporaries: strictly nested takes and releases

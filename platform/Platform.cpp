@@ -1,12 +1,22 @@
 #include "vorlane/Platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <locale>
+#include <mutex>
+#include <string>
 #include <utility>
 
 namespace vorlane {
 namespace {
+
+// Notices are rare, so every one may take a lock: a hook replaced on one
+// thread while another shows a notice is then either the old or the new.
+std::mutex& NoticeMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 NoticeHook& CurrentNoticeHook() {
   static NoticeHook hook;
@@ -20,21 +30,26 @@ PendingMessagesHook& CurrentPendingMessagesHook() {
 
 // PCG32 (XSH-RR output of a 64-bit LCG state): small, fast and fully
 // specified, so a fixed seed gives the same draws with every standard library.
+// Each draw is one compare-and-swap step of the state, so threads drawing at
+// once never lose or repeat a state, and one thread sees the plain sequence.
 struct GeneralGenerator {
-  uint64_t state = 0x853c49e6748fea9bULL;
-  bool seeded = false;
+  static constexpr uint64_t kMultiplier = 6364136223846793005ULL;
+  static constexpr uint64_t kIncrement = 1442695040888963407ULL;
+  std::atomic<uint64_t> state{0x853c49e6748fea9bULL};
+  std::atomic<bool> seeded{false};
+  std::mutex seeding;  // only for the first draw of a generator nobody seeded
 
+  // From state 0: one step, add the seed, one more step.
   void Seed(uint64_t seed) {
-    seeded = true;
-    state = 0;
-    Next();
-    state += seed;
-    Next();
+    state.store((kIncrement + seed) * kMultiplier + kIncrement, std::memory_order_relaxed);
+    seeded.store(true, std::memory_order_release);
   }
 
   uint32_t Next() {
-    const uint64_t old = state;
-    state = old * 6364136223846793005ULL + 1442695040888963407ULL;
+    uint64_t old = state.load(std::memory_order_relaxed);
+    while (!state.compare_exchange_weak(old, old * kMultiplier + kIncrement,
+                                        std::memory_order_relaxed)) {
+    }
     const auto xorshifted = static_cast<uint32_t>(((old >> 18U) ^ old) >> 27U);
     const auto rot = static_cast<uint32_t>(old >> 59U);
     return (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
@@ -46,8 +61,8 @@ GeneralGenerator& Generator() {
   return generator;
 }
 
-char& FixedSeparator() {
-  static char separator = '\0';
+std::atomic<char>& FixedSeparator() {
+  static std::atomic<char> separator{'\0'};
   return separator;
 }
 
@@ -67,14 +82,29 @@ char LocaleSeparator() {
 }  // namespace
 
 void ShowNotice(std::string_view text) {
-  if (const auto& hook = CurrentNoticeHook()) {
+  NoticeHook hook;
+  {
+    const std::lock_guard lock(NoticeMutex());
+    hook = CurrentNoticeHook();
+  }
+  // The hook runs outside the lock: it may block until the notice is
+  // dismissed, and it may raise a notice of its own.
+  if (hook) {
     hook(text);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  // One write of the whole line under the stream's lock, so that notices
+  // from threads writing at once never interleave.
+  std::string line(text);
+  line += '\n';
+  flockfile(stderr);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  funlockfile(stderr);
 }
 
 NoticeHook SetNoticeHook(NoticeHook hook) {
+  const std::lock_guard lock(NoticeMutex());
   return std::exchange(CurrentNoticeHook(), std::move(hook));
 }
 
@@ -91,7 +121,11 @@ int32_t GeneralRandom(int32_t n) {
   // Lemire's multiply-and-reject: exact uniformity without a division on the
   // common path.
   // A caller that never seeded still gets a different sequence on every run.
-  if (!Generator().seeded) GeneralRandomize();
+  if (!Generator().seeded.load(std::memory_order_acquire)) {
+    // Threads making the very first draw together seed it once.
+    const std::lock_guard lock(Generator().seeding);
+    if (!Generator().seeded.load(std::memory_order_relaxed)) GeneralRandomize();
+  }
   const auto bound = static_cast<uint32_t>(n);
   uint64_t product = uint64_t{Generator().Next()} * bound;
   auto low = static_cast<uint32_t>(product);
@@ -114,11 +148,14 @@ void GeneralRandomize() {
 void SetGeneralRandomSeed(uint64_t seed) { Generator().Seed(seed); }
 
 char ThousandsSeparator() {
-  if (FixedSeparator() != '\0') return FixedSeparator();
+  if (const char fixed = FixedSeparator().load(std::memory_order_relaxed); fixed != '\0')
+    return fixed;
   static const char fromLocale = LocaleSeparator();
   return fromLocale;
 }
 
-void SetThousandsSeparator(char separator) { FixedSeparator() = separator; }
+void SetThousandsSeparator(char separator) {
+  FixedSeparator().store(separator, std::memory_order_relaxed);
+}
 
 }  // namespace vorlane

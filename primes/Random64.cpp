@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -40,13 +41,27 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
               "Random64 needs a long double with a 64-bit mantissa to be exact");
 }  // namespace
 
+namespace {
+// The state stays a plain public variable; the draws reach it atomically,
+// so that threads drawing at once each take exactly one step.
+static_assert(alignof(uint64_t) >= std::atomic_ref<uint64_t>::required_alignment);
+std::atomic_ref<uint64_t> SharedState() { return std::atomic_ref<uint64_t>(RandSeed64); }
+}  // namespace
+
 void Randomize64() {
-  RandSeed64 = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  SharedState().store(
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+      std::memory_order_relaxed);
 }
 
 long double Random64() {
-  RandSeed64 = RandSeed64 * kMultiplier + kIncrement;
-  return StateToReal(RandSeed64) * kTwoToMinus64;
+  const std::atomic_ref<uint64_t> state = SharedState();
+  uint64_t old = state.load(std::memory_order_relaxed);
+  uint64_t next = 0;
+  do {
+    next = old * kMultiplier + kIncrement;
+  } while (!state.compare_exchange_weak(old, next, std::memory_order_relaxed));
+  return StateToReal(next) * kTwoToMinus64;
 }
 
 int64_t RandomInt64(uint64_t n) {

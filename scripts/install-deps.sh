@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libboost-dev libprimesieve-dev libflint-dev
   doxygen dpkg-dev file lintian desktop-file-utils
+  libopenmpi-dev openmpi-bin
 )
 # Only the charts of scripts/bench --plot need these: `install-deps.sh plot`.
 plot_packages=(python3-matplotlib)

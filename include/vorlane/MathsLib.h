@@ -64,7 +64,9 @@ struct TPoint64 {
 /// prime", and index 0 of Factors, CanonicalFactors and Divisors is never
 /// written. The factoring queries leave their results in the public fields
 /// below, with a count beside each list; entries beyond the count keep what an
-/// earlier query left there. One object is meant for one thread.
+/// earlier query left there. One object is meant for one thread at a time:
+/// queries on one object from several threads at once are the caller's
+/// error (they share the result fields); each thread builds its own.
 ///
 /// Beyond the table, primality is decided exactly by a Miller-Rabin test
 /// whose base set is proven deterministic for the number's size (about a
@@ -163,7 +165,14 @@ class TPrimes {
 
 /// The unit's one shared TPrimes. MathsLibStartup builds it and
 /// MathsLibShutdown destroys it; a call with no object present builds it
-/// first. The reference stays valid until MathsLibShutdown.
+/// first, exactly once even when several threads make that call at the same
+/// moment. The reference stays valid until MathsLibShutdown, which must not
+/// run while other threads use the object.
+///
+/// Threads: the queries leave their results in the object's public fields,
+/// so two threads querying one TPrimes at once (this one included) is the
+/// caller's error. A thread makes its own TPrimes instead: building one
+/// takes under a millisecond.
 TPrimes& SharedPrimes();
 
 /// @}
@@ -171,7 +180,12 @@ TPrimes& SharedPrimes();
 /// \name 64-bit pseudo-random generator
 /// A linear congruential generator modulo 2^64 (multiplier
 /// 6364136223846793005, increment 1), separate from the general generator of
-/// Platform.h. The state is shared process-wide and meant for one thread.
+/// Platform.h. The state is shared process-wide. Draws from many threads at
+/// once are safe: each is exactly one step of the generator (an atomic
+/// compare-and-swap on RandSeed64), so no state is lost or repeated, and a
+/// single thread sees exactly the sequence it always did. Assigning
+/// RandSeed64 directly while other threads draw is the caller's error;
+/// Randomize64 may run at any time.
 /// @{
 
 /// The generator state, read as an unsigned number; 0 until first seeded.

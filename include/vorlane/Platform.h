@@ -6,10 +6,19 @@
 /// The units never depend on a GUI toolkit. A program that has one points the
 /// hooks at it (the Vorlane program uses a modal message box and lets Qt
 /// process pending events); tests point them at recorders. Every hook is
-/// process-wide and meant for one thread, like the units that call it.
+/// process-wide.
 ///
 /// Costs: every call here is constant time apart from what the installed hooks
 /// do; ThousandsSeparator asks the locale once and keeps the answer.
+///
+/// Threads: ShowNotice, GeneralRandom, the seeding calls and
+/// ThousandsSeparator may be called from any number of threads at once, and
+/// so may SetNoticeHook and SetThousandsSeparator. The notice hook runs on
+/// the thread that raised the notice; a hook that shows windows must pass
+/// the notice to its GUI thread itself. SetPendingMessagesHook must not run
+/// while another thread may call ProcessPendingMessages (set it before other
+/// threads start), and the pending-messages hook, too, runs on the calling
+/// thread.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +37,8 @@ namespace vorlane {
 using NoticeHook = std::function<void(std::string_view text)>;
 
 /// Shows \p text through the current hook and returns when it is dismissed.
-/// The default hook writes the text and a newline to standard error.
+/// The default hook writes the text and a newline to standard error as one
+/// whole line, also when several threads write notices at once.
 void ShowNotice(std::string_view text);
 
 /// Replaces the notice hook; an empty function restores the default.
@@ -56,7 +66,9 @@ PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook);
 /// One process-wide generator (a 64-bit permuted congruential generator),
 /// separate from the 64-bit generator of MathsLib. Same seed, same sequence,
 /// on every platform. Until it is seeded one way or the other, the first
-/// draw seeds it from the clock.
+/// draw seeds it from the clock. Safe to draw from on many threads at once:
+/// each step of the state is one atomic compare-and-swap, so every state of
+/// the sequence is used exactly once, whichever thread takes it.
 /// @{
 
 /// A uniform integer in [0, n); 0 when n <= 0.

@@ -5,8 +5,13 @@
 /// of decimal digits in base 10^k (the unit base is 10^5). Because the base is
 /// a power of ten, decimal text goes in and out in one linear pass.
 ///
-/// The unit keeps process-wide state (the limb base and a pool of temporaries
-/// that every operation borrows from) and is meant for one thread. Three
+/// Threads: values behave like built-in ones. Any number of threads may use
+/// the unit at once, each on its own values (or reading shared ones that no
+/// thread changes meanwhile); one value changed by two threads at once is
+/// the caller's error. Every operation borrows temporaries from a pool that
+/// belongs to the calling thread, built on that thread's first use. The limb
+/// base is one for the whole process: changing it (the unit-internal
+/// SetLimbBase) while other threads use the unit is not allowed. Three
 /// operations (FastMult, Factorial, Pow) let pending window messages run while
 /// they work, through ProcessPendingMessages of <vorlane/Platform.h>; a handler
 /// that runs then may use the unit again.

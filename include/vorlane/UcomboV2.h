@@ -132,6 +132,13 @@ TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtyp
 /// Values a caller writes into Selected outside 0..N+1 fall outside the
 /// stepping rules' contract: the result is then unspecified, but the object
 /// still reads and writes only inside its arrays.
+///
+/// Threads: one object is used by one thread at a time; calls on one object
+/// from several threads at once (SharedComboSet included) are the caller's
+/// error. Each thread makes its own object, which costs nothing but its
+/// 10 KB; the counting functions and the objects of different threads share
+/// nothing that needs a lock. ParallelWalk (UcomboV2Walks.h) does this for
+/// an exhaustive walk.
 class TComboSet {
  public:
   /// The current sequence in Selected[1..R].
@@ -442,7 +449,8 @@ class TComboSet {
 
 };
 
-/// The unit's shared object, ready for any caller.
+/// The unit's shared object, ready for any caller on one thread at a time
+/// (a thread of its own makes its own TComboSet).
 extern TComboSet SharedComboSet;
 
 // Most steps of a walk change one end position only: the last one, or the
@@ -509,3 +517,6 @@ inline bool TComboSet::GetNextPrevR() {
 }
 
 }  // namespace vorlane
+
+// Walks over ranges of ranks and across threads.
+#include "vorlane/UcomboV2Walks.h"
