@@ -17,7 +17,7 @@ inline uint64_t Lo(u128 v) { return static_cast<uint64_t>(v); }
 inline uint64_t Hi(u128 v) { return static_cast<uint64_t>(v >> 64); }
 
 // r[0..n) := a[0..n) * b + r[0..n); returns the carry word.
-inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+uint64_t AddMul1Plain(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   uint64_t carry = 0;
   for (size_t i = 0; i < n; ++i) {
     const u128 t = static_cast<u128>(a[i]) * b + r[i] + carry;
@@ -25,6 +25,86 @@ inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
     carry = Hi(t);
   }
   return carry;
+}
+
+using AddMul1Fn = uint64_t (*)(uint64_t*, const uint64_t*, size_t, uint64_t);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with mulx and two independent carry chains (adcx for the high
+// word of the previous product, adox for the word of r), four words a turn;
+// the compiler's form keeps one chain and runs about half as fast. The loop
+// counters go through lea and jrcxz, which leave both flags alone.
+uint64_t AddMul1Adx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  uint64_t hi = 0;
+  const size_t blocks = n / 4, rest = n % 4;
+  asm volatile(
+      "xor %%r8d, %%r8d\n\t"
+      "mov %[rest], %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox (%[r]), %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mov %%r9, %%r8\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 8(%[r]), %[r]\n\t"
+      "lea -1(%%rcx), %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov %[blocks], %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "3:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox (%[r]), %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mulx 8(%[a]), %%rax, %%r8\n\t"
+      "adcx %%r9, %%rax\n\t"
+      "adox 8(%[r]), %%rax\n\t"
+      "mov %%rax, 8(%[r])\n\t"
+      "mulx 16(%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox 16(%[r]), %%rax\n\t"
+      "mov %%rax, 16(%[r])\n\t"
+      "mulx 24(%[a]), %%rax, %%r8\n\t"
+      "adcx %%r9, %%rax\n\t"
+      "adox 24(%[r]), %%rax\n\t"
+      "mov %%rax, 24(%[r])\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -1(%%rcx), %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "jmp 3b\n\t"
+      "4:\n\t"
+      "mov $0, %%eax\n\t"
+      "adcx %%rax, %%r8\n\t"
+      "adox %%rax, %%r8\n\t"
+      "mov %%r8, %[hi]\n\t"
+      : [hi] "=&r"(hi), [a] "+r"(a), [r] "+r"(r)
+      : [rest] "r"(rest), [blocks] "r"(blocks), "d"(b)
+      : "rax", "rcx", "r8", "r9", "cc", "memory");
+  return hi;
+}
+
+AddMul1Fn PickAddMul1() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx") ? AddMul1Adx
+                                                                         : AddMul1Plain;
+}
+#else
+AddMul1Fn PickAddMul1() { return AddMul1Plain; }
+#endif
+
+// Chosen once for the process (a build-once static, safe for threads).
+inline AddMul1Fn AddMul1Kernel() {
+  static const AddMul1Fn kernel = PickAddMul1();
+  return kernel;
+}
+
+inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1Kernel()(r, a, n, b);
 }
 
 // r[0..n) := a[0..n) * b; returns the carry word.
@@ -233,10 +313,13 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
   Normalise(out);
 }
 
-// Schoolbook below this many words of the shorter operand, Karatsuba above.
-// Measured on the development machine: Karatsuba on words wins from about
-// 32 words on square operands.
-constexpr size_t kKaratsubaWords = 32;
+// Schoolbook below these many words (of the shorter operand), Karatsuba
+// above. Measured with the mulx kernel on the development machine: square
+// products of 128 words take 7.6 us by schoolbook and 8.4-8.8 us by
+// Karatsuba, of 256 words 30 us and 24-27 us; squares of 256 words take
+// the same time both ways and of 1024 words 253 us against 143-155 us.
+constexpr size_t kKaratsubaWords = 160;
+constexpr size_t kKaratsubaSqrWords = 256;
 
 void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
   r[na] = Mul1(r, a, na, b[0]);
@@ -298,6 +381,62 @@ void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, 
     sum[2 * l] -= SubN(sum, sum, mid, 2 * l);
   const size_t room = 2 * n - l;  // words of r from r + l up
   const size_t add = std::min(2 * l + 1, room);
+  uint64_t carry = AddN(r + l, r + l, sum, add);
+  for (size_t k = l + add; carry != 0 && k < 2 * n; ++k) {
+    const u128 t = static_cast<u128>(r[k]) + carry;
+    r[k] = Lo(t);
+    carry = Hi(t);
+  }
+}
+
+// r[0..2n) := a * a: the products below the diagonal once, doubled, then
+// the squares of the words.
+void SqrSchool(const uint64_t* a, size_t n, uint64_t* r) {
+  std::fill(r, r + 2 * n, 0);
+  for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  uint64_t top = 0;
+  for (size_t i = 0; i < 2 * n; ++i) {
+    const uint64_t x = r[i];
+    r[i] = (x << 1) | top;
+    top = x >> 63;
+  }
+  uint64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 sq = static_cast<u128>(a[i]) * a[i];
+    u128 t = static_cast<u128>(r[2 * i]) + Lo(sq) + carry;
+    r[2 * i] = Lo(t);
+    t = static_cast<u128>(r[2 * i + 1]) + Hi(sq) + Hi(t);
+    r[2 * i + 1] = Lo(t);
+    carry = Hi(t);
+  }
+}
+
+// Karatsuba's square: a0^2, a1^2 and (a0 - a1)^2, whose difference from
+// the first two is the middle term 2 a0 a1.
+void SqrKaratsubaN(const uint64_t* a, size_t n, uint64_t* r, uint64_t* scratch) {
+  const size_t h = n / 2, l = n - h;
+  uint64_t* da = scratch;            // l words
+  uint64_t* ah = da + l;             // l words
+  uint64_t* mid = ah + l;            // 2l words
+  uint64_t* high = mid + 2 * l;      // 2l words
+  uint64_t* sum = high + 2 * l;      // 2l + 1 words
+  uint64_t* next = sum + 2 * l + 1;
+  std::fill(ah, ah + l, 0);
+  std::copy(a + l, a + n, ah);
+  AbsDiff(a, ah, l, da);
+  auto sqr = [next](const uint64_t* x, size_t len, uint64_t* out) {
+    if (len < kKaratsubaSqrWords)
+      SqrSchool(x, len, out);
+    else
+      SqrKaratsubaN(x, len, out, next);
+  };
+  sqr(a, l, r);
+  sqr(ah, l, high);
+  std::copy(high, high + 2 * h, r + 2 * l);
+  sqr(da, l, mid);
+  sum[2 * l] = AddN(sum, r, high, 2 * l);
+  sum[2 * l] -= SubN(sum, sum, mid, 2 * l);
+  const size_t add = std::min(2 * l + 1, 2 * n - l);
   uint64_t carry = AddN(r + l, r + l, sum, add);
   for (size_t k = l + add; carry != 0 && k < 2 * n; ++k) {
     const u128 t = static_cast<u128>(r[k]) + carry;
@@ -400,28 +539,12 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
 }
 
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
-  if (n >= kKaratsubaWords) {
-    MulWords(a, n, a, n, r);
+  if (n >= kKaratsubaSqrWords) {
+    std::vector<uint64_t> scratch(20 * n + 256);
+    SqrKaratsubaN(a, n, r, scratch.data());
     return;
   }
-  // Off-diagonal products once, doubled, then the squares of the words.
-  std::fill(r, r + 2 * n, 0);
-  for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
-  uint64_t top = 0;
-  for (size_t i = 0; i < 2 * n; ++i) {
-    const uint64_t x = r[i];
-    r[i] = (x << 1) | top;
-    top = x >> 63;
-  }
-  uint64_t carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const u128 sq = static_cast<u128>(a[i]) * a[i];
-    u128 t = static_cast<u128>(r[2 * i]) + Lo(sq) + carry;
-    r[2 * i] = Lo(t);
-    t = static_cast<u128>(r[2 * i + 1]) + Hi(sq) + Hi(t);
-    r[2 * i + 1] = Lo(t);
-    carry = Hi(t);
-  }
+  SqrSchool(a, n, r);
 }
 
 uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d) {
@@ -798,14 +921,25 @@ bool LehmerMatrix(int64_t x, int64_t y, int64_t& A, int64_t& B, int64_t& C, int6
 }
 
 // (a, b) := (A a + B b, C a + D b); both results are known to be >= 0.
+// A and B have opposite signs (as have C and D), so each result is P x - Q y
+// with P, Q the magnitudes and (x, y) = (a, b) or (b, a): two unsigned
+// 64 x 64 products per word instead of signed 128-bit ones.
 void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t D) {
   const size_t n = a.size();
   b.resize(n, 0);
+  auto mag = [](int64_t c) { return c < 0 ? uint64_t{0} - static_cast<uint64_t>(c) : static_cast<uint64_t>(c); };
+  const bool aFirst = A >= 0 && B <= 0;  // new a = |A| a - |B| b, else |B| b - |A| a
+  const bool cFirst = C >= 0 && D <= 0;
+  const uint64_t pa = mag(aFirst ? A : B), qa = mag(aFirst ? B : A);
+  const uint64_t pc = mag(cFirst ? C : D), qc = mag(cFirst ? D : C);
   i128 ca = 0, cb = 0;
   for (size_t i = 0; i < n; ++i) {
-    const i128 x = static_cast<i128>(a[i]), y = static_cast<i128>(b[i]);
-    const i128 ta = static_cast<i128>(A) * x + static_cast<i128>(B) * y + ca;
-    const i128 tb = static_cast<i128>(C) * x + static_cast<i128>(D) * y + cb;
+    const uint64_t x = a[i], y = b[i];
+    const u128 ax = static_cast<u128>(aFirst ? x : y), ay = static_cast<u128>(aFirst ? y : x);
+    const u128 cx = static_cast<u128>(cFirst ? x : y), cy = static_cast<u128>(cFirst ? y : x);
+    // Products below 2^126, so their difference and a carry fit in 128 signed bits.
+    const i128 ta = static_cast<i128>(pa * ax) - static_cast<i128>(qa * ay) + ca;
+    const i128 tb = static_cast<i128>(pc * cx) - static_cast<i128>(qc * cy) + cb;
     a[i] = static_cast<uint64_t>(ta);
     b[i] = static_cast<uint64_t>(tb);
     ca = ta >> 64;
