@@ -876,48 +876,78 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 
 namespace {
 
-// The leading 62 bits of a and the bits of b at the same position.
-void LeadingBits(const TWords& a, const TWords& b, int64_t& x, int64_t& y) {
-  const size_t bits = BitLength(a);
-  const size_t shift = bits - 62;  // bits >= 65 here
-  auto extract = [shift](const TWords& w) {
-    const size_t word = shift / 64, off = shift % 64;
-    uint64_t lo = word < w.size() ? w[word] : 0;
-    uint64_t hi = word + 1 < w.size() ? w[word + 1] : 0;
-    const uint64_t v = off == 0 ? lo : (lo >> off) | (hi << (64 - off));
-    return static_cast<int64_t>(v & ((uint64_t{1} << 62) - 1));
-  };
-  x = extract(a);
-  y = extract(b);
+// The 128 bits of w from bit `shift` up.
+u128 Window(const TWords& w, size_t shift) {
+  const size_t word = shift / 64, off = shift % 64;
+  auto at = [&w](size_t i) { return i < w.size() ? w[i] : uint64_t{0}; };
+  const uint64_t w0 = at(word), w1 = at(word + 1), w2 = at(word + 2);
+  if (off == 0) return (static_cast<u128>(w1) << 64) | w0;
+  const uint64_t lo = (w0 >> off) | (w1 << (64 - off));
+  const uint64_t hi = (w1 >> off) | (w2 << (64 - off));
+  return (static_cast<u128>(hi) << 64) | lo;
 }
 
-// Euclid's steps on the leading bits, as long as the quotients are sure to
-// be those of the full values (both bounds of each quotient agree). The
-// matrix (A B; C D) maps (a, b) to the values after those steps; steps
-// counts them. Returns false when not even one step is certain.
-bool LehmerMatrix(int64_t x, int64_t y, int64_t& A, int64_t& B, int64_t& C, int64_t& D,
-                  size_t& steps) {
-  A = 1;
-  B = 0;
-  C = 0;
-  D = 1;
+// Euclid's steps on the leading 128 bits x, y of a and b (the same shift),
+// kept only while they are sure to be the steps of the full values. With
+// r_i = s_i x + t_i y, the full remainder at step i is 2^shift r_i plus an
+// error below 2^shift max(|s_i|, |t_i|) (s_i and t_i have opposite signs),
+// so the quotient of step i is certain when r_{i+1} >= max(|s_{i+1}|,
+// |t_{i+1}|) and r_i - r_{i+1} >= max(|s_i| + |s_{i+1}|, |t_i| + |t_{i+1}|).
+// Cofactors stay below 2^62, which leaves room in the word updates. The
+// matrix (A B; C D) maps (a, b) to the values after `steps` steps; false
+// when not even one step is certain.
+bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int64_t& C,
+                  int64_t& D, size_t& steps) {
+  const size_t bits = BitLength(a);
+  const size_t shift = bits > 128 ? bits - 128 : 0;
+  u128 r0 = Window(a, shift), r1 = Window(b, shift);
+  uint64_t s0 = 1, s1 = 0, t0 = 0, t1 = 1;
+  constexpr uint64_t kLimit = uint64_t{1} << 62;
   steps = 0;
-  constexpr int64_t kLimit = int64_t{1} << 62;
-  while (y + C != 0 && y + D != 0) {
-    const int64_t q = (x + A) / (y + C);
-    if (q != (x + B) / (y + D)) break;
-    const int64_t nc = A - q * C, nd = B - q * D;
-    if (nc >= kLimit || nc <= -kLimit || nd >= kLimit || nd <= -kLimit) break;
-    A = C;
-    C = nc;
-    B = D;
-    D = nd;
-    const int64_t t = x - q * y;
-    x = y;
-    y = t;
+  while (r1 != 0) {
+    if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
+    uint64_t q = 0;
+    u128 r2 = 0;
+    if (r0 < (r1 << 1)) {
+      q = 1;
+      r2 = r0 - r1;
+    } else if ((r0 >> 64) == 0) {
+      const auto x = static_cast<uint64_t>(r0), y = static_cast<uint64_t>(r1);
+      q = x / y;
+      r2 = x - q * y;
+    } else {
+      q = static_cast<uint64_t>(r0 / r1);
+      r2 = r0 - static_cast<u128>(q) * r1;
+    }
+    if (s1 != 0 && q > (kLimit - s0) / s1) break;
+    if (q > (kLimit - t0) / t1) break;
+    const uint64_t s2 = s0 + q * s1, t2 = t0 + q * t1;
+    const uint64_t m2 = std::max(s2, t2);
+    if (r2 < m2 || r1 - r2 < std::max(s1 + s2, t1 + t2)) break;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+    t0 = t1;
+    t1 = t2;
     ++steps;
   }
-  return B != 0;
+  if (steps == 0) return false;
+  // r_k = |s_k| a - |t_k| b for even k, |t_k| b - |s_k| a for odd k.
+  const auto sk = static_cast<int64_t>(s0), tk = static_cast<int64_t>(t0);
+  const auto sk1 = static_cast<int64_t>(s1), tk1 = static_cast<int64_t>(t1);
+  if (steps % 2 == 0) {
+    A = sk;
+    B = -tk;
+    C = -sk1;
+    D = tk1;
+  } else {
+    A = -sk;
+    B = tk;
+    C = sk1;
+    D = -tk1;
+  }
+  return true;
 }
 
 // (a, b) := (A a + B b, C a + D b); both results are known to be >= 0.
@@ -994,10 +1024,9 @@ TWords GcdWords(TWords a, TWords b) {
     if (b.empty()) return a;
     if (a.size() == 1) return TWords{GcdWord(a[0], b[0])};
     if (b.size() == 1) return TWords{GcdWord(b[0], RemWord(a.data(), a.size(), b[0]))};
-    int64_t x = 0, y = 0, A = 0, B = 0, C = 0, D = 0;
+    int64_t A = 0, B = 0, C = 0, D = 0;
     size_t steps = 0;
-    LeadingBits(a, b, x, y);
-    if (LehmerMatrix(x, y, A, B, C, D, steps)) {
+    if (LehmerMatrix(a, b, A, B, C, D, steps)) {
       ApplyMatrix(a, b, A, B, C, D);
     } else {
       // The leading bits decide nothing (a large quotient): one division.
@@ -1018,10 +1047,9 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
   for (;;) {
     if (b.empty()) break;
     if (a.size() >= 2 && b.size() >= 2) {
-      int64_t x = 0, y = 0, A = 0, B = 0, C = 0, D = 0;
+      int64_t A = 0, B = 0, C = 0, D = 0;
       size_t steps = 0;
-      LeadingBits(a, b, x, y);
-      if (LehmerMatrix(x, y, A, B, C, D, steps)) {
+      if (LehmerMatrix(a, b, A, B, C, D, steps)) {
         ApplyMatrix(a, b, A, B, C, D);
         auto mag = [](int64_t c) { return c < 0 ? uint64_t{0} - static_cast<uint64_t>(c) : static_cast<uint64_t>(c); };
         ApplyMagnitudes(u, v, mag(A), mag(B), mag(C), mag(D));
