@@ -221,8 +221,10 @@ void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
 
 // Below this many words a limb array is converted by one multiply-add per
 // limb group; above it the halves are converted apart and joined by one
-// product with a power of the base. Measured: at 10^5 digits the split form
-// is about 3x faster, and at 200 words the two take the same time.
+// product with a power of the base. Measured (bench_numtheory BM_ToWords):
+// without the split 10^4 digits take 145 us and 10^5 digits 14.5 ms, with
+// it 70-75 us and 3.2-3.6 ms; leaves of 24, 64 or 200 words differ by less
+// than the noise between runs.
 constexpr size_t kConvertSplitWords = 200;
 
 // Powers base^(group * 2^k) in words, built once per base and thread.
@@ -916,12 +918,31 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
       q = x / y;
       r2 = x - q * y;
     } else {
-      q = static_cast<uint64_t>(r0 / r1);
-      r2 = r0 - static_cast<u128>(q) * r1;
+      // A floating-point estimate, off by at most one for quotients below
+      // 2^40, then corrected; larger ones (rare) divide exactly.
+      constexpr double kWord = 18446744073709551616.0;
+      const double est = (static_cast<double>(Hi(r0)) * kWord + static_cast<double>(Lo(r0))) /
+                         (static_cast<double>(Hi(r1)) * kWord + static_cast<double>(Lo(r1)));
+      if (est < 1099511627776.0) {
+        q = static_cast<uint64_t>(est);
+        u128 prod = static_cast<u128>(q) * r1;
+        while (prod > r0) {
+          --q;
+          prod -= r1;
+        }
+        r2 = r0 - prod;
+        while (r2 >= r1) {
+          ++q;
+          r2 -= r1;
+        }
+      } else {
+        q = static_cast<uint64_t>(r0 / r1);
+        r2 = r0 - static_cast<u128>(q) * r1;
+      }
     }
-    if (s1 != 0 && q > (kLimit - s0) / s1) break;
-    if (q > (kLimit - t0) / t1) break;
-    const uint64_t s2 = s0 + q * s1, t2 = t0 + q * t1;
+    const u128 s2wide = static_cast<u128>(q) * s1 + s0, t2wide = static_cast<u128>(q) * t1 + t0;
+    if (s2wide >= kLimit || t2wide >= kLimit) break;
+    const auto s2 = static_cast<uint64_t>(s2wide), t2 = static_cast<uint64_t>(t2wide);
     const uint64_t m2 = std::max(s2, t2);
     if (r2 < m2 || r1 - r2 < std::max(s1 + s2, t1 + t2)) break;
     r0 = r1;
@@ -954,6 +975,24 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
 // A and B have opposite signs (as have C and D), so each result is P x - Q y
 // with P, Q the magnitudes and (x, y) = (a, b) or (b, a): two unsigned
 // 64 x 64 products per word instead of signed 128-bit ones.
+template <bool kAFirst, bool kCFirst>
+void ApplyMatrixLoop(uint64_t* a, uint64_t* b, size_t n, uint64_t pa, uint64_t qa, uint64_t pc,
+                     uint64_t qc) {
+  i128 ca = 0, cb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t x = a[i], y = b[i];
+    // Products below 2^126, so their difference and a carry fit in 128 signed bits.
+    const i128 ta = static_cast<i128>(static_cast<u128>(pa) * (kAFirst ? x : y)) -
+                    static_cast<i128>(static_cast<u128>(qa) * (kAFirst ? y : x)) + ca;
+    const i128 tb = static_cast<i128>(static_cast<u128>(pc) * (kCFirst ? x : y)) -
+                    static_cast<i128>(static_cast<u128>(qc) * (kCFirst ? y : x)) + cb;
+    a[i] = static_cast<uint64_t>(ta);
+    b[i] = static_cast<uint64_t>(tb);
+    ca = ta >> 64;
+    cb = tb >> 64;
+  }
+}
+
 void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t D) {
   const size_t n = a.size();
   b.resize(n, 0);
@@ -962,19 +1001,14 @@ void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t 
   const bool cFirst = C >= 0 && D <= 0;
   const uint64_t pa = mag(aFirst ? A : B), qa = mag(aFirst ? B : A);
   const uint64_t pc = mag(cFirst ? C : D), qc = mag(cFirst ? D : C);
-  i128 ca = 0, cb = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t x = a[i], y = b[i];
-    const u128 ax = static_cast<u128>(aFirst ? x : y), ay = static_cast<u128>(aFirst ? y : x);
-    const u128 cx = static_cast<u128>(cFirst ? x : y), cy = static_cast<u128>(cFirst ? y : x);
-    // Products below 2^126, so their difference and a carry fit in 128 signed bits.
-    const i128 ta = static_cast<i128>(pa * ax) - static_cast<i128>(qa * ay) + ca;
-    const i128 tb = static_cast<i128>(pc * cx) - static_cast<i128>(qc * cy) + cb;
-    a[i] = static_cast<uint64_t>(ta);
-    b[i] = static_cast<uint64_t>(tb);
-    ca = ta >> 64;
-    cb = tb >> 64;
-  }
+  if (aFirst && !cFirst)
+    ApplyMatrixLoop<true, false>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else if (!aFirst && cFirst)
+    ApplyMatrixLoop<false, true>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else if (aFirst)
+    ApplyMatrixLoop<true, true>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else
+    ApplyMatrixLoop<false, false>(a.data(), b.data(), n, pa, qa, pc, qc);
   Normalise(a);
   Normalise(b);
 }
