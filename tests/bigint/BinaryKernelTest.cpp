@@ -134,6 +134,21 @@ TEST(BigIntBinaryKernel, DivisionMatchesGmp) {
       }
     }
   }
+  // Operands whose trial quotient word is still one too large after the
+  // test against the divisor's second word, so the divisor must be added
+  // back (random operands reach this about once in 2^63 words).
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  const std::pair<TWords, TWords> addBack[] = {
+      {{0, 0, kTop, kTop - 1}, {1, 0, kTop}},
+      {{0, ~uint64_t{0}, ~uint64_t{0} - 1, kTop + 1}, {kTop, ~uint64_t{0} - 1, ~uint64_t{0}}}};
+  for (const auto& [u, v] : addBack) {
+    TWords q, r;
+    DivRemWords(u, v, &q, r);
+    mpz_class eq, er;
+    mpz_tdiv_qr(eq.get_mpz_t(), er.get_mpz_t(), FromWords(u).get_mpz_t(), FromWords(v).get_mpz_t());
+    EXPECT_EQ(FromWords(q), eq);
+    EXPECT_EQ(FromWords(r), er);
+  }
   // A dividend below the divisor, and a multiple of it.
   const TWords v = maker.Make(3, 0);
   TWords q, r;
