@@ -910,9 +910,17 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
     if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
     uint64_t q = 0;
     u128 r2 = 0;
-    if (r0 < (r1 << 1)) {
+    // Small quotients (1 to 3 make up two thirds of them) by subtraction.
+    const u128 d1 = r0 - r1;
+    if (d1 < r1) {
       q = 1;
-      r2 = r0 - r1;
+      r2 = d1;
+    } else if (d1 - r1 < r1) {
+      q = 2;
+      r2 = d1 - r1;
+    } else if (d1 - r1 - r1 < r1) {
+      q = 3;
+      r2 = d1 - r1 - r1;
     } else if ((r0 >> 64) == 0) {
       const auto x = static_cast<uint64_t>(r0), y = static_cast<uint64_t>(r1);
       q = x / y;
