@@ -584,6 +584,14 @@ void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
   SqrSchool(a, n, r);
 }
 
+uint64_t AddMulWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1(r, a, n, b);
+}
+
+uint64_t AddMulWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1Plain(r, a, n, b);
+}
+
 uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d) {
   const int shift = std::countl_zero(d);
   const WordDivider div(d << shift);

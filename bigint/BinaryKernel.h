@@ -44,6 +44,10 @@ void SqrWords(const uint64_t* a, size_t n, uint64_t* r);
 void DivRemWords(const TWords& u, const TWords& v, TWords* q, TWords& r);
 /// Remainder of \p w modulo a nonzero word.
 uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d);
+/// r[0..n) += a[0..n) * b, returning the carry word: the kernel chosen for
+/// this processor at first use, and the portable form it replaces.
+uint64_t AddMulWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b);
+uint64_t AddMulWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b);
 /// Number of significant bits (0 for zero).
 size_t BitLength(const TWords& w);
 /// @}

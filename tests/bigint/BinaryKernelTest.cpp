@@ -89,6 +89,26 @@ TEST(BigIntBinaryKernel, ConversionRoundTripsInEveryBase) {
   }
 }
 
+TEST(BigIntBinaryKernel, ChosenWordKernelMatchesThePortableOne) {
+  // Every length from 0 to 13 (each remainder of the four-word steps) and a
+  // long one, with all-ones words, where both carry chains run full.
+  WordMaker maker(23);
+  std::vector<size_t> lengths(14);
+  for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = i;
+  lengths.push_back(100);
+  for (size_t n : lengths) {
+    for (int shape = 0; shape < 2; ++shape) {
+      const TWords a = n == 0 ? TWords{} : maker.Make(n, shape);
+      TWords r1 = n == 0 ? TWords{} : maker.Make(n, shape), r2 = r1;
+      const uint64_t b = shape == 1 ? ~uint64_t{0} : maker.Next();
+      const uint64_t c1 = AddMulWord(r1.data(), a.data(), n, b);
+      const uint64_t c2 = AddMulWordPortable(r2.data(), a.data(), n, b);
+      ASSERT_EQ(r1, r2) << n << " " << shape;
+      ASSERT_EQ(c1, c2) << n << " " << shape;
+    }
+  }
+}
+
 TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {
   WordMaker maker(11);
   const size_t sizes[] = {1, 2, 3, 31, 159, 160, 161, 255, 256, 257, 520};
