@@ -969,19 +969,16 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
       q = x / y;
       r2 = x - q * y;
     } else {
-      // A floating-point estimate, off by at most one for quotients below
-      // 2^40, then corrected; larger ones (rare) divide exactly.
+      // A floating-point estimate, off by less than one for quotients below
+      // 2^40; one less than its floor is never too large, so q r1 stays
+      // below r0 (a quotient one too large could wrap past 2^128 when r0 is
+      // near the top), and at most two corrections follow.
       constexpr double kWord = 18446744073709551616.0;
       const double est = (static_cast<double>(Hi(r0)) * kWord + static_cast<double>(Lo(r0))) /
                          (static_cast<double>(Hi(r1)) * kWord + static_cast<double>(Lo(r1)));
       if (est < 1099511627776.0) {
-        q = static_cast<uint64_t>(est);
-        u128 prod = static_cast<u128>(q) * r1;
-        while (prod > r0) {
-          --q;
-          prod -= r1;
-        }
-        r2 = r0 - prod;
+        q = static_cast<uint64_t>(est) - 1;  // est >= 3.9 here
+        r2 = r0 - static_cast<u128>(q) * r1;
         while (r2 >= r1) {
           ++q;
           r2 -= r1;

@@ -315,6 +315,13 @@ TEST(BigIntBinaryKernel, GcdAndInverseMatchGmp) {
   mpz_invert(expected.get_mpz_t(), f2.get_mpz_t(), f1.get_mpz_t());
   EXPECT_EQ(FromWords(inv), expected);
   EXPECT_EQ(FromWords(GcdWords(ToWords(f1), TWords{})), f1);
+  // Leading 128 bits of 2^127 against nearly 2^127 and then a small
+  // remainder: a quotient estimate one too large once wrapped past 2^128
+  // and ran the correction loop for ever.
+  const mpz_class p1 = (mpz_class(1) << 1261) + 1, p2 = (mpz_class(1) << 1045) + 1;
+  EXPECT_FALSE(InvModWords(ToWords(p1 % p2), ToWords(p2), inv));
+  EXPECT_EQ(FromWords(GcdWords(ToWords(p1), ToWords(p2))), 3);
+  EXPECT_EQ(FromWords(GcdWords(ToWords(p1 % p2), ToWords(p2))), 3);
   ASSERT_TRUE(InvModWords(TWords{1}, TWords{7, 7}, inv));
   EXPECT_EQ(inv, TWords{1});
 }

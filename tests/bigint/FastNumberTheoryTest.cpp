@@ -242,5 +242,34 @@ TEST_F(BigIntFastNumberTheory, TrialDivisionKeepsItsBoundsPerBase) {
   }
 }
 
+// The long run only: random operands of random lengths, shapes, signs and
+// limb bases through all three operations, against GMP.
+TEST_F(BigIntFastNumberTheory, LongRandomSweepAgainstGmp) {
+  if (!LongTests()) GTEST_SKIP() << "set VORLANE_LONG_TESTS=1";
+  OperandMaker maker(79);
+  const int32_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
+  for (int i = 0; i < 1500; ++i) {
+    const size_t limbs = 1 + maker.Next() % (i % 10 == 0 ? 2500 : 120);
+    const mpz_class a = maker.Random(limbs), b = maker.Random(1 + maker.Next() % limbs);
+    const int32_t base = bases[maker.Next() % 6];
+    mpz_class g;
+    mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    TInteger v = InBaseOf(a, base);
+    v.Gcd(InBaseOf(b, bases[maker.Next() % 6]));
+    ASSERT_BIG_EQ(v, a == 0 || b == 0 ? mpz_class(0) : g) << i;
+    TInteger w = InBaseOf(a, base);
+    w.InvMod(FromMpz(b));
+    mpz_class inv;
+    const bool exists = b != 0 && mpz_invert(inv.get_mpz_t(), mpz_class(abs(a)).get_mpz_t(), mpz_class(abs(b)).get_mpz_t()) != 0 && abs(b) != 1;
+    ASSERT_BIG_EQ(w, a == 0 || !exists ? mpz_class(0) : (a < 0 ? mpz_class(-inv) : inv)) << i;
+    if (limbs <= 120) {
+      const mpz_class e = abs(maker.Random(1 + maker.Next() % limbs)) + 1;
+      TInteger x = InBaseOf(a, base);
+      x.ModPow(FromMpz(e), InBaseOf(b, bases[maker.Next() % 6]));
+      ASSERT_BIG_EQ(x, b == 0 ? a : TruncatingPowm(a, e, b)) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlane::testing
