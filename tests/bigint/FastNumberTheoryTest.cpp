@@ -242,13 +242,14 @@ TEST_F(BigIntFastNumberTheory, TrialDivisionKeepsItsBoundsPerBase) {
   }
 }
 
-// The long run only: random operands of random lengths, shapes, signs and
-// limb bases through all three operations, against GMP.
-TEST_F(BigIntFastNumberTheory, LongRandomSweepAgainstGmp) {
-  if (!LongTests()) GTEST_SKIP() << "set VORLANE_LONG_TESTS=1";
+// Random operands of random lengths, shapes, signs and limb bases through
+// all three operations, against GMP; a few hundred here, many more in the
+// long run.
+TEST_F(BigIntFastNumberTheory, RandomSweepAgainstGmp) {
   OperandMaker maker(79);
   const int32_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
-  for (int i = 0; i < 1500; ++i) {
+  const int count = LongTests() ? 30000 : 150 * SweepScale();
+  for (int i = 0; i < count; ++i) {
     const size_t limbs = 1 + maker.Next() % (i % 10 == 0 ? 2500 : 120);
     const mpz_class a = maker.Random(limbs), b = maker.Random(1 + maker.Next() % limbs);
     const int32_t base = bases[maker.Next() % 6];
