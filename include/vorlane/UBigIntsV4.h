@@ -186,7 +186,7 @@ struct TInteger {
   void ModPow(const TInteger& I2, const TInteger& m);
   /// Greatest common divisor, not negative; 0 when either operand is 0.
   /// Lehmer's method on binary words, about 62 bits off both values per
-  /// pass: quadratic, 0.7 ms at 10^4 digits.
+  /// pass: quadratic, 0.6 to 1 ms at 10^4 digits on the shared machine.
   void Gcd(const TInteger& I2);
   void Gcd(int64_t I2);
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
