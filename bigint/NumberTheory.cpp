@@ -1,4 +1,5 @@
 // Modular powers, gcd, modular inverse, primality and random values.
+#include "BinaryKernel.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
@@ -11,10 +12,6 @@
 namespace vorlane {
 namespace bigint_detail {
 namespace {
-
-bool IsOneValue(const TInteger& v) {
-  return v.Sign == 1 && v.fDigits.size() == 1 && v.fDigits[0] == 1;
-}
 
 // |v| mod d for a small d, without changing v.
 uint64_t SmallRemainder(const TInteger& v, uint64_t d) {
@@ -40,121 +37,60 @@ bool TrialDivisors(uint64_t limit, bool inclusive, Visit visit) {
   return true;
 }
 
-// One Miller-Rabin round with base a for n - 1 = 2^s * d.
-bool MillerRabinRound(const TInteger& n, const TInteger& nMinus1, const TInteger& d, int64_t s,
-                      int64_t a, const ModReducer& reducer) {
-  Scratch x(a);
-  x->ModPow(d, n);
-  for (int64_t i = 0; i < s; ++i) {
-    Scratch y(*x);
-    y->Square();
-    reducer.Reduce(*y);
-    if (IsOneValue(*y) && !IsOneValue(*x) && x->Compare(nMinus1) != 0) return false;
-    x->Assign(*y);
-  }
-  return IsOneValue(*x);
-}
-
 // Random decimal digits below `limit` appended to `text`.
 void AppendRandomDigits(std::string& text, int64_t count, int32_t limit) {
   for (int64_t i = 0; i < count; ++i) text.push_back(static_cast<char>('0' + GeneralRandom(limit)));
 }
 
-// a := A*a + B*b and b := C*a + D*b over the limbs (cofactors below 2^31,
-// so every limb product stays far inside 64 bits); both results are known
-// not to be negative.
-void ApplyCofactors(TDigits& a, TDigits& b, int64_t A, int64_t Bc, int64_t C, int64_t D,
-                    int64_t base) {
-  const size_t n = std::max(a.size(), b.size());
-  a.resize(n, 0);
-  b.resize(n, 0);
-  const Divider div(static_cast<uint64_t>(base));
-  auto floorDiv = [&](int64_t v) {
-    return v >= 0 ? static_cast<int64_t>(div.Div(static_cast<uint64_t>(v)))
-                  : -static_cast<int64_t>(div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
-  };
-  int64_t ca = 0, cb = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t x = a[i], y = b[i];
-    const int64_t ta = A * x + Bc * y + ca;
-    const int64_t tb = C * x + D * y + cb;
-    ca = floorDiv(ta);
-    cb = floorDiv(tb);
-    a[i] = ta - ca * base;
-    b[i] = tb - cb * base;
-  }
-  while (a.size() > 1 && a.back() == 0) a.pop_back();
-  while (b.size() > 1 && b.back() == 0) b.pop_back();
+// The magnitude of a 64-bit value in words.
+TWords Int64Words(int64_t v) {
+  const uint64_t m = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  return m == 0 ? TWords{} : TWords{m};
 }
 
-uint64_t GcdWords(uint64_t a, uint64_t b) {
-  while (b != 0) {
-    const uint64_t t = a % b;
-    a = b;
-    b = t;
+// Trial divisors below the bound of each base as blocks of primes whose
+// product stays below 9 * 10^12, so that one remainder pass over the limbs
+// (partial remainder times a base of at most 10^6) serves a whole block.
+// Composite divisors of the form 6j +- 1 need no place: each of their prime
+// factors is either below them in the list or is 5 or 7, which the earlier
+// stages have excluded.
+struct PrimeBlock {
+  uint64_t product;
+  uint32_t primes[12];
+  int count;
+};
+
+std::vector<PrimeBlock> MakePrimeBlocks(uint64_t bound) {
+  std::vector<PrimeBlock> blocks;
+  PrimeBlock cur{1, {}, 0};
+  for (uint64_t p = 11; p < bound; p += 2) {
+    bool prime = true;
+    for (uint64_t d = 3; d * d <= p; d += 2)
+      if (p % d == 0) prime = false;
+    if (!prime) continue;
+    if (cur.product * p >= 9000000000000ULL) {
+      blocks.push_back(cur);
+      cur = PrimeBlock{1, {}, 0};
+    }
+    cur.product *= p;
+    cur.primes[cur.count++] = static_cast<uint32_t>(p);
   }
-  return a;
+  if (cur.count > 0) blocks.push_back(cur);
+  return blocks;
 }
 
-// gcd of two positive magnitudes by Lehmer's method: Euclid's steps are
-// run on the leading limbs of both values at once, as long as the quotients
-// are certain to be those of the full values, and then applied to the full
-// values as one linear combination; a plain division step is taken when
-// the leading limbs decide nothing.
-void LehmerGcd(TInteger& a, TInteger& b) {
-  const int64_t base = a.Base;
-  // Leading limbs that fit below 10^18, so the sums below stay in range.
-  size_t lead = 1;
-  for (int64_t p = base; p <= 1000000000000000000 / base; p *= base) ++lead;
-  for (;;) {
-    if (MagnitudeCompare(a, b) < 0) std::swap(a, b);
-    if (b.IsZero()) return;
-    int64_t small = 0;
-    if (b.ConvertToInt64(small)) {
-      int64_t rem = 0;
-      TInteger r = a;
-      if (small < base) {
-        DivideRemInt64(r, small, rem);
-      } else {
-        r.Modulo(b);
-        r.ConvertToInt64(rem);
-      }
-      const auto g = GcdWords(static_cast<uint64_t>(small), static_cast<uint64_t>(rem));
-      a.Assign(static_cast<int64_t>(g));
-      return;
-    }
-    const size_t n = a.fDigits.size();
-    int64_t A = 1, Bc = 0, C = 0, D = 1;
-    if (b.fDigits.size() == n) {
-      const size_t low = n > lead ? n - lead : 0;
-      int64_t x = 0, y = 0;
-      for (size_t i = n; i-- > low;) {
-        x = x * base + a.fDigits[i];
-        y = y * base + b.fDigits[i];
-      }
-      constexpr int64_t kLimit = int64_t{1} << 31;
-      while (y + C != 0 && y + D != 0) {
-        const int64_t q = (x + A) / (y + C);
-        if (q != (x + Bc) / (y + D)) break;
-        const int64_t nc = A - q * C, nd = Bc - q * D;
-        if (nc >= kLimit || nc <= -kLimit || nd >= kLimit || nd <= -kLimit) break;
-        A = C;
-        C = nc;
-        Bc = D;
-        D = nd;
-        const int64_t t = x - q * y;
-        x = y;
-        y = t;
-      }
-    }
-    if (Bc == 0) {
-      a.Modulo(b);  // the leading limbs decided nothing: one full step
-    } else {
-      ApplyCofactors(a.fDigits, b.fDigits, A, Bc, C, D, base);
-      a.Sign = a.fDigits.size() == 1 && a.fDigits[0] == 0 ? 0 : 1;
-      b.Sign = b.fDigits.size() == 1 && b.fDigits[0] == 0 ? 0 : 1;
-    }
+// True when one of the primes from 11 up to (excluding) bound divides |v|.
+bool HasSmallPrimeFactor(const TInteger& v, uint64_t bound) {
+  static const std::vector<PrimeBlock> blocks32 = MakePrimeBlocks(32);
+  static const std::vector<PrimeBlock> blocks100 = MakePrimeBlocks(100);
+  static const std::vector<PrimeBlock> blocks200 = MakePrimeBlocks(200);
+  const auto& blocks = bound == 32 ? blocks32 : (bound == 100 ? blocks100 : blocks200);
+  for (const PrimeBlock& b : blocks) {
+    const uint64_t rem = SmallRemainder(v, b.product);
+    for (int i = 0; i < b.count; ++i)
+      if (rem % b.primes[i] == 0) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -162,103 +98,70 @@ void LehmerGcd(TInteger& a, TInteger& b) {
 
 using namespace bigint_detail;
 
+// The number-theory operations below work on binary words: each converts
+// its operands once, runs the whole algorithm there and converts the result
+// back once, so they take no temporaries from the pool.
+
 void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
   Prepare(*this);
-  Scratch e(I2);
-  Scratch mod(m);
-  if (e->IsZero()) {
+  if (I2.Sign == 0) {
     AssignOne();
     return;
   }
-  if (e->IsNegative() || mod->IsZero()) return;
-  Scratch acc(1);
-  // The divisor is prepared once for the two reductions of every bit.
-  const ModReducer reducer(*mod);
-  const bool sameBase = Base == mod->Base && acc->Base == mod->Base;
-  auto reduce = [&](TInteger& v) {
-    if (sameBase)
-      reducer.Reduce(v);
-    else
-      v.Modulo(*mod);
-  };
-  if (IsOneValue(*e)) {
-    reduce(*this);
-    acc->Assign(*this);
-  } else {
-    do {
-      if (e->IsOdd()) {
-        acc->Mult(*this);
-        reduce(*acc);
-      }
-      DivideBy2(*e);
-      Square();
-      reduce(*this);
-    } while (!IsOneValue(*e));
-    acc->Mult(*this);
-    reduce(*acc);
+  if (I2.Sign < 0 || m.Sign == 0) return;
+  // Every step's truncating remainder keeps the sign of its dividend, so the
+  // result is |value|^e mod |m| with the sign of value^e.
+  const TWords mod = MagnitudeWords(m);
+  const TWords base = MagnitudeWords(*this);
+  const int32_t sign = Sign < 0 && I2.IsOdd() ? -1 : 1;
+  if (mod.size() == 1 && mod[0] == 1) {
+    AssignZero();
+    return;
   }
-  Assign(*acc);
+  if (base.empty()) {
+    AssignZero();
+    return;
+  }
+  const TWords exp = MagnitudeWords(I2);
+  AssignWords(*this, PowModWords(base, exp, mod), sign);
 }
 
 void TInteger::Gcd(const TInteger& I2) {
   Prepare(*this);
-  Scratch g0(I2);
-  Scratch g1(*this);
-  if (MagnitudeCompare(*g1, *g0) > 0) std::swap(*g0, *g1);
-  if (g1->IsZero() || g0->IsZero()) {
+  if (Sign == 0 || I2.Sign == 0) {
     AssignZero();
     return;
   }
-  // Euclid's remainder sequence, with runs of its steps done on the leading
-  // limbs (same result, far fewer passes over long values).
-  g0->AbsoluteValue();
-  g1->AbsoluteValue();
-  LehmerGcd(*g0, *g1);
-  Assign(*g0);
-  AbsoluteValue();
+  AssignWords(*this, GcdWords(MagnitudeWords(*this), MagnitudeWords(I2)), 1);
 }
 
 void TInteger::Gcd(int64_t I2) {
-  Scratch t(I2);
-  Gcd(*t);
+  Prepare(*this);
+  if (Sign == 0 || I2 == 0) {
+    AssignZero();
+    return;
+  }
+  AssignWords(*this, GcdWords(MagnitudeWords(*this), Int64Words(I2)), 1);
 }
 
 void TInteger::InvMod(const TInteger& I2) {
   Prepare(*this);
-  Scratch modulus(I2);
-  if (IsZero() || modulus->IsZero()) {
+  if (Sign == 0 || I2.Sign == 0) {
     AssignZero();
     return;
   }
-  const int32_t s = Sign;
-  modulus->AbsoluteValue();
-  Scratch M(*modulus);
-  Scratch a(*this);
-  a->AbsoluteValue();
-  a->Modulo(*M);
-  Scratch q, r(1), x1(1), x2(0), t(0), qx(0);
-  do {
-    q->Assign(*M);
-    q->DivideRem(*a, *r);
-    if (!r->IsZero()) {
-      M->Assign(*a);
-      a->Assign(*r);
-    }
-    t->Assign(*x1);
-    qx->Assign(*q);
-    qx->Mult(*x1);
-    x1->Assign(*x2);
-    x1->Subtract(*qx);
-    x2->Assign(*t);
-  } while (!r->IsZero());
-  if (!IsOneValue(*a)) {
+  // The inverse of |value| modulo |I2|, from 1 to |I2| - 1, negated for a
+  // negative value; 0 when there is none (this includes |I2| = 1).
+  const TWords M = MagnitudeWords(I2);
+  const TWords v = MagnitudeWords(*this);
+  TWords a;
+  DivRemWords(v, M, nullptr, a);
+  TWords inverse;
+  if (a.empty() || !InvModWords(a, M, inverse)) {
     AssignZero();
     return;
   }
-  if (s < 0) t->ChangeSign();
-  if (t->IsNegative() && s > 0) t->Add(*modulus);
-  if (t->IsPositive() && s < 0) t->Subtract(*modulus);
-  Assign(*t);
+  AssignWords(*this, inverse, Sign);
 }
 
 bool TInteger::IsProbablyPrime() const {
@@ -279,24 +182,29 @@ bool TInteger::IsProbablyPrime() const {
   }
   const int32_t base = EffectiveBase(*this);
   const uint64_t bound = base <= 10 ? 32 : (base <= 100 ? 100 : 200);
-  if (!TrialDivisors(bound, false, [&](uint64_t d) { return SmallRemainder(*this, d) != 0; }))
-    return false;
-  Scratch n(*this);
-  Scratch nMinus1(*this);
-  nMinus1->Subtract(1);
-  Scratch d(*nMinus1);
-  int64_t s = 0;
-  while (!d->IsOdd()) {
-    DivideBy2(*d);
-    ++s;
+  if (HasSmallPrimeFactor(*this, bound)) return false;
+  // Miller-Rabin on n - 1 = 2^s * d, all rounds in one Montgomery form of n.
+  const TWords n = MagnitudeWords(*this);
+  TWords d = n;
+  d[0] -= 1;  // n is odd, so no borrow
+  size_t s = 0;
+  while ((d[s / 64] >> (s % 64) & 1) == 0) ++s;
+  if (s > 0) {
+    const size_t words = s / 64, bits = s % 64;
+    d.erase(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(words));
+    if (bits != 0) {
+      for (size_t i = 0; i + 1 < d.size(); ++i) d[i] = (d[i] >> bits) | (d[i + 1] << (64 - bits));
+      d.back() >>= bits;
+    }
+    TrimWords(d);
   }
-  const ModReducer reducer(*n);
+  const Montgomery mont(n);
   for (int round = 0; round < 10; ++round) {
     int32_t a = 0;
     do {
       a = GeneralRandom(999999);
     } while (a < 2);
-    if (!MillerRabinRound(*n, *nMinus1, *d, s, a, reducer)) return false;
+    if (!StrongProbablePrimeRound(mont, d, s, static_cast<uint64_t>(a))) return false;
   }
   return true;
 }

@@ -253,18 +253,25 @@ struct TInteger {
   /// @{
 
   /// value^I2 reduced by the truncating remainder modulo \p m; 1 for I2 = 0;
-  /// unchanged for a negative exponent or a zero modulus.
+  /// unchanged for a negative exponent or a zero modulus. Runs on 64-bit
+  /// binary words (one conversion each way): Montgomery products for an odd
+  /// modulus, a long division per product for an even one, and a sliding
+  /// window, so about 1.2 squarings of the modulus's size per exponent bit.
   void ModPow(const TInteger& I2, const TInteger& m);
   /// Greatest common divisor, not negative; 0 when either operand is 0.
+  /// Lehmer's method on binary words, about 62 bits off both values per
+  /// pass: quadratic, 0.6 to 1 ms at 10^4 digits on the shared machine.
   void Gcd(const TInteger& I2);
   /// As Gcd with a TInteger, for an int64_t.
   void Gcd(int64_t I2);
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
+  /// Extended Lehmer on binary words, about three times a Gcd.
   void InvMod(const TInteger& I2);
-  /// Exact below 1,000,000; above, trial division and 10 Miller-Rabin rounds
-  /// with random bases, each round a ModPow with an exponent as long as the
-  /// value. Negative values are never prime.
+  /// Exact below 1,000,000; above, trial division (one remainder pass per
+  /// block of primes) and 10 Miller-Rabin rounds with random bases, all in
+  /// one Montgomery form of the value, each round about a ModPow with an
+  /// exponent as long as the value. Negative values are never prime.
   bool IsProbablyPrime() const;
   /// The smallest odd probable prime above the value (3 for any value below 3).
   void Getnextprime();

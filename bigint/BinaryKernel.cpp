@@ -1,0 +1,1184 @@
+// The binary working form: conversion, word products and division, modular
+// powers, Miller-Rabin rounds, Lehmer gcd and the modular inverse.
+#include "BinaryKernel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace vorlane::bigint_detail {
+
+namespace {
+
+__extension__ using i128 = __int128;
+
+inline uint64_t Lo(u128 v) { return static_cast<uint64_t>(v); }
+inline uint64_t Hi(u128 v) { return static_cast<uint64_t>(v >> 64); }
+
+// r[0..n) := a[0..n) * b + r[0..n); returns the carry word.
+uint64_t AddMul1Plain(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  uint64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) * b + r[i] + carry;
+    r[i] = Lo(t);
+    carry = Hi(t);
+  }
+  return carry;
+}
+
+using AddMul1Fn = uint64_t (*)(uint64_t*, const uint64_t*, size_t, uint64_t);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with mulx and two independent carry chains (adcx for the high
+// word of the previous product, adox for the word of r), four words a turn;
+// the compiler's form keeps one chain and runs about half as fast. The loop
+// counters go through lea and jrcxz, which leave both flags alone.
+uint64_t AddMul1Adx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  uint64_t hi = 0;
+  const size_t blocks = n / 4, rest = n % 4;
+  asm volatile(
+      "xor %%r8d, %%r8d\n\t"
+      "mov %[rest], %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox (%[r]), %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mov %%r9, %%r8\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 8(%[r]), %[r]\n\t"
+      "lea -1(%%rcx), %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "mov %[blocks], %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "3:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox (%[r]), %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mulx 8(%[a]), %%rax, %%r8\n\t"
+      "adcx %%r9, %%rax\n\t"
+      "adox 8(%[r]), %%rax\n\t"
+      "mov %%rax, 8(%[r])\n\t"
+      "mulx 16(%[a]), %%rax, %%r9\n\t"
+      "adcx %%r8, %%rax\n\t"
+      "adox 16(%[r]), %%rax\n\t"
+      "mov %%rax, 16(%[r])\n\t"
+      "mulx 24(%[a]), %%rax, %%r8\n\t"
+      "adcx %%r9, %%rax\n\t"
+      "adox 24(%[r]), %%rax\n\t"
+      "mov %%rax, 24(%[r])\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -1(%%rcx), %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "jmp 3b\n\t"
+      "4:\n\t"
+      "mov $0, %%eax\n\t"
+      "adcx %%rax, %%r8\n\t"
+      "adox %%rax, %%r8\n\t"
+      "mov %%r8, %[hi]\n\t"
+      : [hi] "=&r"(hi), [a] "+r"(a), [r] "+r"(r)
+      : [rest] "r"(rest), [blocks] "r"(blocks), "d"(b)
+      : "rax", "rcx", "r8", "r9", "cc", "memory");
+  return hi;
+}
+
+AddMul1Fn PickAddMul1() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx") ? AddMul1Adx
+                                                                         : AddMul1Plain;
+}
+#else
+AddMul1Fn PickAddMul1() { return AddMul1Plain; }
+#endif
+
+// Chosen once for the process (a build-once static, safe for threads).
+inline AddMul1Fn AddMul1Kernel() {
+  static const AddMul1Fn kernel = PickAddMul1();
+  return kernel;
+}
+
+inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1Kernel()(r, a, n, b);
+}
+
+// r[0..n) := a[0..n) * b; returns the carry word.
+inline uint64_t Mul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  uint64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) * b + carry;
+    r[i] = Lo(t);
+    carry = Hi(t);
+  }
+  return carry;
+}
+
+// r[0..n) := r[0..n) - a[0..n) * b; returns the borrow word.
+inline uint64_t SubMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  uint64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) * b + borrow;
+    const uint64_t lo = Lo(t);
+    borrow = Hi(t) + (r[i] < lo ? 1 : 0);
+    r[i] -= lo;
+  }
+  return borrow;
+}
+
+// r := a + b over n words (r may alias either); returns the carry.
+inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  uint64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) + b[i] + carry;
+    r[i] = Lo(t);
+    carry = Hi(t);
+  }
+  return carry;
+}
+
+// r := a - b over n words (r may alias either); returns the borrow.
+inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  uint64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t x = a[i], y = b[i];
+    const uint64_t d = x - y - borrow;
+    borrow = (x < y || (x == y && borrow)) ? 1 : 0;
+    r[i] = d;
+  }
+  return borrow;
+}
+
+// Division of a two-word value by a normalised word (top bit set) with a
+// precomputed reciprocal: one product and at most two corrections instead
+// of a hardware division.
+struct WordDivider {
+  uint64_t d = 0;  // normalised divisor
+  uint64_t v = 0;  // floor((2^128 - 1) / d) - 2^64
+  explicit WordDivider(uint64_t normalised) : d(normalised) {
+    v = Lo(((static_cast<u128>(~d) << 64) | ~uint64_t{0}) / d);
+  }
+  // (u1, u0) / d for u1 < d; the remainder goes to r.
+  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& r) const {
+    u128 q = static_cast<u128>(v) * u1;
+    q += (static_cast<u128>(u1) << 64) | u0;
+    uint64_t q1 = Hi(q) + 1;
+    const uint64_t q0 = Lo(q);
+    uint64_t rem = u0 - q1 * d;
+    if (rem > q0) {
+      --q1;
+      rem += d;
+    }
+    if (rem >= d) {
+      ++q1;
+      rem -= d;
+    }
+    r = rem;
+    return q1;
+  }
+};
+
+// w := w / d in place (any nonzero d); returns the remainder.
+uint64_t DivRem1(uint64_t* w, size_t n, uint64_t d) {
+  const int shift = std::countl_zero(d);
+  const WordDivider div(d << shift);
+  uint64_t r = 0;
+  if (shift == 0) {
+    for (size_t i = n; i-- > 0;) w[i] = div.Div(r, w[i], r);
+    return r;
+  }
+  // The dividend is shifted on the fly by the divisor's normalising shift.
+  for (size_t i = n; i-- > 0;) {
+    const uint64_t x = w[i];
+    const uint64_t u1 = (r << shift) | (x >> (64 - shift));
+    const uint64_t u0 = x << shift;
+    uint64_t rn = 0;
+    // q of (r:x) / d equals the quotient of the shifted pair by the shifted d.
+    w[i] = div.Div(u1, u0, rn);
+    r = rn >> shift;
+  }
+  return r;
+}
+
+void Normalise(TWords& w) {
+  while (!w.empty() && w.back() == 0) w.pop_back();
+}
+
+// Largest power of base that fits in a word, and its exponent.
+void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
+  power = 1;
+  count = 0;
+  const auto b = static_cast<uint64_t>(base);
+  while (power <= ~uint64_t{0} / b) {
+    power *= b;
+    ++count;
+  }
+}
+
+// Below this many words a limb array is converted by one multiply-add per
+// limb group; above it the halves are converted apart and joined by one
+// product with a power of the base. Measured (bench_numtheory BM_ToWords):
+// without the split 10^4 digits take 145 us and 10^5 digits 14.5 ms, with
+// it 70-75 us and 3.2-3.6 ms; leaves of 24, 64 or 200 words differ by less
+// than the noise between runs.
+constexpr size_t kConvertSplitWords = 200;
+
+// Powers base^(group * 2^k) in words, built once per base and thread.
+const TWords& GroupPower(int64_t base, size_t level) {
+  thread_local std::vector<std::pair<int64_t, std::vector<TWords>>> cache;
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == base; });
+  if (it == cache.end()) {
+    cache.emplace_back(base, std::vector<TWords>{});
+    it = cache.end() - 1;
+  }
+  auto& powers = it->second;
+  if (powers.empty()) {
+    uint64_t p = 0;
+    size_t g = 0;
+    LimbGroup(base, p, g);
+    powers.push_back(TWords{p});
+  }
+  while (powers.size() <= level) {
+    const TWords& last = powers.back();
+    TWords sq(2 * last.size());
+    SqrWords(last.data(), last.size(), sq.data());
+    Normalise(sq);
+    powers.push_back(std::move(sq));
+  }
+  return powers[level];
+}
+
+void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t power, size_t group,
+                     TWords& out) {
+  const size_t groups = (count + group - 1) / group;
+  if (groups <= kConvertSplitWords) {
+    // W := W * power + chunk for each group of limbs, from the top.
+    out.assign(groups + 1, 0);
+    size_t len = 0;
+    const auto b = static_cast<uint64_t>(base);
+    size_t i = count;
+    size_t take = count % group == 0 ? group : count % group;
+    while (i > 0) {
+      uint64_t chunk = 0;
+      for (size_t j = 0; j < take; ++j) chunk = chunk * b + static_cast<uint64_t>(limbs[i - 1 - j]);
+      i -= take;
+      take = group;
+      if (len == 0) {
+        out[0] = chunk;
+        len = chunk != 0 ? 1 : 0;
+        continue;
+      }
+      uint64_t carry = Mul1(out.data(), out.data(), len, power);
+      for (size_t k = 0; k < len && chunk != 0; ++k) {
+        const u128 t = static_cast<u128>(out[k]) + chunk;
+        out[k] = Lo(t);
+        chunk = Hi(t);
+      }
+      carry += chunk;  // the high word of a product by power is below power, so this fits
+      if (carry != 0) out[len++] = carry;
+    }
+    out.resize(len);
+    return;
+  }
+  // Split at a power-of-two number of groups, so that the power comes from
+  // the cache of repeated squares.
+  size_t level = 0;
+  while ((size_t{2} << level) < groups) ++level;
+  const size_t lowGroups = size_t{1} << level;
+  const size_t lowLimbs = lowGroups * group;
+  TWords lo, hi;
+  LimbsToWordsRec(limbs, lowLimbs, base, power, group, lo);
+  LimbsToWordsRec(limbs + lowLimbs, count - lowLimbs, base, power, group, hi);
+  out.clear();
+  if (hi.empty()) {
+    out = std::move(lo);
+    return;
+  }
+  const TWords& p = GroupPower(base, level);
+  out.assign(hi.size() + p.size() + 1, 0);
+  if (hi.size() >= p.size())
+    MulWords(hi.data(), hi.size(), p.data(), p.size(), out.data());
+  else
+    MulWords(p.data(), p.size(), hi.data(), hi.size(), out.data());
+  if (!lo.empty()) {
+    uint64_t carry = AddN(out.data(), out.data(), lo.data(), lo.size());
+    for (size_t k = lo.size(); carry != 0; ++k) {
+      const u128 t = static_cast<u128>(out[k]) + carry;
+      out[k] = Lo(t);
+      carry = Hi(t);
+    }
+  }
+  Normalise(out);
+}
+
+// Schoolbook below these many words (of the shorter operand), Karatsuba
+// above. Measured with the mulx kernel on the development machine: square
+// products of 128 words take 7.6 us by schoolbook and 8.4-8.8 us by
+// Karatsuba, of 256 words 30 us and 24-27 us; squares of 256 words take
+// the same time both ways and of 1024 words 253 us against 143-155 us.
+constexpr size_t kKaratsubaWords = 160;
+constexpr size_t kKaratsubaSqrWords = 256;
+
+void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  r[na] = Mul1(r, a, na, b[0]);
+  for (size_t j = 1; j < nb; ++j) r[na + j] = AddMul1(r + j, a, na, b[j]);
+}
+
+// r[0..2n) := a * b for two n-word operands, with scratch of 4n words.
+void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch);
+
+void MulBalanced(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch) {
+  if (n < kKaratsubaWords)
+    MulSchool(a, n, b, n, r);
+  else
+    MulKaratsubaN(a, b, n, r, scratch);
+}
+
+// |x - y| over n words into r; returns true when x < y.
+bool AbsDiff(const uint64_t* x, const uint64_t* y, size_t n, uint64_t* r) {
+  size_t i = n;
+  while (i > 0 && x[i - 1] == y[i - 1]) --i;
+  if (i == 0) {
+    std::fill(r, r + n, 0);
+    return false;
+  }
+  if (x[i - 1] > y[i - 1]) {
+    SubN(r, x, y, n);
+    return false;
+  }
+  SubN(r, y, x, n);
+  return true;
+}
+
+void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch) {
+  // a = a0 + a1 X^l, b = b0 + b1 X^l with l >= h words in the high parts;
+  // a0 b1 + a1 b0 = a0 b0 + a1 b1 - (a0 - a1)(b0 - b1).
+  const size_t h = n / 2, l = n - h;
+  uint64_t* da = scratch;             // l words
+  uint64_t* db = da + l;              // l words
+  uint64_t* ah = db + l;              // l words (a1, padded)
+  uint64_t* bh = ah + l;              // l words
+  uint64_t* mid = bh + l;             // 2l words
+  uint64_t* high = mid + 2 * l;       // 2l words
+  uint64_t* sum = high + 2 * l;       // 2l + 1 words
+  uint64_t* next = sum + 2 * l + 1;   // deeper levels
+  std::fill(ah, ah + l, 0);
+  std::fill(bh, bh + l, 0);
+  std::copy(a + l, a + n, ah);
+  std::copy(b + l, b + n, bh);
+  const bool negA = AbsDiff(a, ah, l, da);
+  const bool negB = AbsDiff(b, bh, l, db);
+  MulBalanced(a, b, l, r, next);  // a0 b0 in r[0 .. 2l)
+  MulBalanced(ah, bh, l, high, next);
+  std::copy(high, high + 2 * h, r + 2 * l);
+  MulBalanced(da, db, l, mid, next);
+  sum[2 * l] = AddN(sum, r, high, 2 * l);
+  if (negA != negB)
+    sum[2 * l] += AddN(sum, sum, mid, 2 * l);
+  else
+    sum[2 * l] -= SubN(sum, sum, mid, 2 * l);
+  const size_t room = 2 * n - l;  // words of r from r + l up
+  const size_t add = std::min(2 * l + 1, room);
+  uint64_t carry = AddN(r + l, r + l, sum, add);
+  for (size_t k = l + add; carry != 0 && k < 2 * n; ++k) {
+    const u128 t = static_cast<u128>(r[k]) + carry;
+    r[k] = Lo(t);
+    carry = Hi(t);
+  }
+}
+
+// r[0..2n) := a * a: the products below the diagonal once, doubled, then
+// the squares of the words.
+void SqrSchool(const uint64_t* a, size_t n, uint64_t* r) {
+  std::fill(r, r + 2 * n, 0);
+  for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  uint64_t top = 0;
+  for (size_t i = 0; i < 2 * n; ++i) {
+    const uint64_t x = r[i];
+    r[i] = (x << 1) | top;
+    top = x >> 63;
+  }
+  uint64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 sq = static_cast<u128>(a[i]) * a[i];
+    u128 t = static_cast<u128>(r[2 * i]) + Lo(sq) + carry;
+    r[2 * i] = Lo(t);
+    t = static_cast<u128>(r[2 * i + 1]) + Hi(sq) + Hi(t);
+    r[2 * i + 1] = Lo(t);
+    carry = Hi(t);
+  }
+}
+
+// Karatsuba's square: a0^2, a1^2 and (a0 - a1)^2, whose difference from
+// the first two is the middle term 2 a0 a1.
+void SqrKaratsubaN(const uint64_t* a, size_t n, uint64_t* r, uint64_t* scratch) {
+  const size_t h = n / 2, l = n - h;
+  uint64_t* da = scratch;            // l words
+  uint64_t* ah = da + l;             // l words
+  uint64_t* mid = ah + l;            // 2l words
+  uint64_t* high = mid + 2 * l;      // 2l words
+  uint64_t* sum = high + 2 * l;      // 2l + 1 words
+  uint64_t* next = sum + 2 * l + 1;
+  std::fill(ah, ah + l, 0);
+  std::copy(a + l, a + n, ah);
+  AbsDiff(a, ah, l, da);
+  auto sqr = [next](const uint64_t* x, size_t len, uint64_t* out) {
+    if (len < kKaratsubaSqrWords)
+      SqrSchool(x, len, out);
+    else
+      SqrKaratsubaN(x, len, out, next);
+  };
+  sqr(a, l, r);
+  sqr(ah, l, high);
+  std::copy(high, high + 2 * h, r + 2 * l);
+  sqr(da, l, mid);
+  sum[2 * l] = AddN(sum, r, high, 2 * l);
+  sum[2 * l] -= SubN(sum, sum, mid, 2 * l);
+  const size_t add = std::min(2 * l + 1, 2 * n - l);
+  uint64_t carry = AddN(r + l, r + l, sum, add);
+  for (size_t k = l + add; carry != 0 && k < 2 * n; ++k) {
+    const u128 t = static_cast<u128>(r[k]) + carry;
+    r[k] = Lo(t);
+    carry = Hi(t);
+  }
+}
+
+}  // namespace
+
+// ---- Conversion ----
+
+void LimbsToWords(const int64_t* limbs, size_t count, int64_t base, TWords& out) {
+  while (count > 0 && limbs[count - 1] == 0) --count;
+  out.clear();
+  if (count == 0) return;
+  uint64_t power = 0;
+  size_t group = 0;
+  LimbGroup(base, power, group);
+  LimbsToWordsRec(limbs, count, base, power, group, out);
+}
+
+namespace {
+
+// Above this many words a value is split by one division by a power of the
+// base (a cached square) into halves converted apart; below it, one short
+// division per limb group. Measured (BM_FromWords): 10^4 digits took
+// 0.94 ms by short divisions alone.
+constexpr size_t kFromWordsSplit = 40;
+
+// Appends the limbs of w, lowest first; with pad > 0 exactly pad limbs
+// (w is then below base^pad), else without leading zeros limbs beyond the
+// last group.
+void WordsToLimbsRec(TWords& w, int64_t base, uint64_t power, size_t group, size_t pad,
+                     TDigits& out) {
+  Normalise(w);
+  const size_t start = out.size();
+  if (w.size() <= kFromWordsSplit) {
+    const auto b = static_cast<uint64_t>(base);
+    size_t n = w.size();
+    while (n > 0) {
+      uint64_t rem = DivRem1(w.data(), n, power);
+      while (n > 0 && w[n - 1] == 0) --n;
+      for (size_t j = 0; j < group; ++j) {
+        out.push_back(static_cast<int64_t>(rem % b));
+        rem /= b;
+      }
+    }
+    if (pad > 0) {
+      while (out.size() - start > pad && out.back() == 0) out.pop_back();
+      out.resize(start + pad, 0);
+    }
+    return;
+  }
+  size_t level = 0;
+  while (2 * GroupPower(base, level + 1).size() <= w.size() + 1) ++level;
+  const TWords& p = GroupPower(base, level);
+  TWords q, r;
+  DivRemWords(w, p, &q, r);
+  const size_t lowLimbs = group << level;
+  WordsToLimbsRec(r, base, power, group, lowLimbs, out);
+  WordsToLimbsRec(q, base, power, group, pad > 0 ? pad - lowLimbs : 0, out);
+}
+
+}  // namespace
+
+void WordsToLimbs(const uint64_t* words, size_t count, int64_t base, TDigits& out) {
+  while (count > 0 && words[count - 1] == 0) --count;
+  out.clear();
+  if (count == 0) {
+    out.push_back(0);
+    return;
+  }
+  uint64_t power = 0;
+  size_t group = 0;
+  LimbGroup(base, power, group);
+  TWords w(words, words + count);
+  out.reserve(count * 64 / 3 + 2);
+  WordsToLimbsRec(w, base, power, group, 0, out);
+  while (out.size() > 1 && out.back() == 0) out.pop_back();
+}
+
+TWords MagnitudeWords(const TInteger& v) {
+  TWords w;
+  if (v.Sign == 0 || v.fDigits.empty()) return w;
+  LimbsToWords(v.fDigits.data(), v.fDigits.size(), EffectiveBase(v), w);
+  return w;
+}
+
+void AssignWords(TInteger& v, const TWords& words, int32_t sign) {
+  if (v.Base == 0) v.Base = LimbBase;
+  WordsToLimbs(words.data(), words.size(), v.Base, v.fDigits);
+  const bool zero = v.fDigits.size() == 1 && v.fDigits[0] == 0;
+  v.Sign = zero ? 0 : (sign < 0 ? -1 : 1);
+}
+
+// ---- Word arithmetic ----
+
+void TrimWords(TWords& w) { Normalise(w); }
+
+int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb) {
+  while (na > 0 && a[na - 1] == 0) --na;
+  while (nb > 0 && b[nb - 1] == 0) --nb;
+  if (na != nb) return na < nb ? -1 : 1;
+  for (size_t i = na; i-- > 0;)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  if (nb < kKaratsubaWords) {
+    MulSchool(a, na, b, nb, r);
+    return;
+  }
+  // Balanced blocks of nb words from a, each by Karatsuba.
+  std::vector<uint64_t> scratch(20 * nb + 256), block(2 * nb), pad(nb);
+  std::fill(r, r + na + nb, 0);
+  for (size_t i = 0; i < na; i += nb) {
+    const size_t len = std::min(nb, na - i);
+    const uint64_t* src = a + i;
+    if (len < nb) {
+      std::fill(pad.begin(), pad.end(), 0);
+      std::copy(a + i, a + i + len, pad.begin());
+      src = pad.data();
+    }
+    MulBalanced(src, b, nb, block.data(), scratch.data());
+    const size_t add = std::min(2 * nb, na + nb - i);
+    uint64_t carry = AddN(r + i, r + i, block.data(), add);
+    for (size_t k = i + add; carry != 0 && k < na + nb; ++k) {
+      const u128 t = static_cast<u128>(r[k]) + carry;
+      r[k] = Lo(t);
+      carry = Hi(t);
+    }
+  }
+}
+
+void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
+  if (n >= kKaratsubaSqrWords) {
+    std::vector<uint64_t> scratch(20 * n + 256);
+    SqrKaratsubaN(a, n, r, scratch.data());
+    return;
+  }
+  SqrSchool(a, n, r);
+}
+
+uint64_t AddMulWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1(r, a, n, b);
+}
+
+uint64_t AddMulWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
+  return AddMul1Plain(r, a, n, b);
+}
+
+uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d) {
+  const int shift = std::countl_zero(d);
+  const WordDivider div(d << shift);
+  uint64_t r = 0;
+  for (size_t i = n; i-- > 0;) {
+    const uint64_t x = w[i];
+    if (shift == 0) {
+      div.Div(r, x, r);
+    } else {
+      uint64_t rn = 0;
+      div.Div((r << shift) | (x >> (64 - shift)), x << shift, rn);
+      r = rn >> shift;
+    }
+  }
+  return r;
+}
+
+size_t BitLength(const TWords& w) {
+  if (w.empty()) return 0;
+  return w.size() * 64 - static_cast<size_t>(std::countl_zero(w.back()));
+}
+
+void DivRemWords(const TWords& u, const TWords& v, TWords* q, TWords& r) {
+  const size_t nu = u.size(), nv = v.size();
+  if (CompareWords(u.data(), nu, v.data(), nv) < 0) {
+    if (q != nullptr) q->clear();
+    r = u;
+    return;
+  }
+  if (nv == 1) {
+    TWords w = u;
+    const uint64_t rem = DivRem1(w.data(), nu, v[0]);
+    Normalise(w);
+    if (q != nullptr) *q = std::move(w);
+    r.assign(1, rem);
+    Normalise(r);
+    return;
+  }
+  // Long division with the divisor shifted so its top bit is set: each
+  // trial quotient word from the top two words is then at most two too
+  // large, and one test against the next word leaves at most one.
+  const int s = std::countl_zero(v.back());
+  TWords vn(nv), un(nu + 1);
+  if (s == 0) {
+    std::copy(v.begin(), v.end(), vn.begin());
+    std::copy(u.begin(), u.end(), un.begin());
+    un[nu] = 0;
+  } else {
+    for (size_t i = nv; i-- > 1;) vn[i] = (v[i] << s) | (v[i - 1] >> (64 - s));
+    vn[0] = v[0] << s;
+    un[nu] = u[nu - 1] >> (64 - s);
+    for (size_t i = nu; i-- > 1;) un[i] = (u[i] << s) | (u[i - 1] >> (64 - s));
+    un[0] = u[0] << s;
+  }
+  const WordDivider div(vn[nv - 1]);
+  const uint64_t vtop = vn[nv - 1], vnext = vn[nv - 2];
+  const size_t m = nu - nv;
+  if (q != nullptr) q->assign(m + 1, 0);
+  for (size_t j = m + 1; j-- > 0;) {
+    const uint64_t u2 = un[j + nv], u1 = un[j + nv - 1], u0 = un[j + nv - 2];
+    uint64_t qhat = 0, rhat = 0;
+    bool rhatOverflow = false;
+    if (u2 >= vtop) {
+      qhat = ~uint64_t{0};
+      const u128 t = static_cast<u128>(u1) + vtop;
+      rhat = Lo(t);
+      rhatOverflow = Hi(t) != 0;
+    } else {
+      qhat = div.Div(u2, u1, rhat);
+    }
+    while (!rhatOverflow) {
+      const u128 lhs = static_cast<u128>(qhat) * vnext;
+      const u128 rhs = (static_cast<u128>(rhat) << 64) | u0;
+      if (lhs <= rhs) break;
+      --qhat;
+      const u128 t = static_cast<u128>(rhat) + vtop;
+      rhat = Lo(t);
+      rhatOverflow = Hi(t) != 0;
+    }
+    const uint64_t borrow = SubMul1(un.data() + j, vn.data(), nv, qhat);
+    const uint64_t top = un[j + nv];
+    un[j + nv] = top - borrow;
+    if (top < borrow) {
+      // The trial quotient was one too large: add the divisor back.
+      --qhat;
+      const uint64_t c = AddN(un.data() + j, un.data() + j, vn.data(), nv);
+      un[j + nv] += c;
+    }
+    if (q != nullptr) (*q)[j] = qhat;
+  }
+  r.assign(nv, 0);
+  if (s == 0) {
+    std::copy(un.begin(), un.begin() + static_cast<std::ptrdiff_t>(nv), r.begin());
+  } else {
+    for (size_t i = 0; i + 1 < nv; ++i) r[i] = (un[i] >> s) | (un[i + 1] << (64 - s));
+    r[nv - 1] = (un[nv - 1] >> s) | (un[nv] << (64 - s));
+  }
+  Normalise(r);
+  if (q != nullptr) Normalise(*q);
+}
+
+// ---- Montgomery ----
+
+Montgomery::Montgomery(const TWords& modulus) : m_(modulus), n_(modulus.size()) {
+  // Newton's iteration doubles the correct low bits of 1/m0 each step,
+  // starting from m0 itself (right to 3 bits for any odd m0).
+  const uint64_t m0 = m_[0];
+  uint64_t x = m0;
+  for (int i = 0; i < 5; ++i) x *= 2 - m0 * x;
+  inv_ = uint64_t{0} - x;
+  t_.assign(2 * n_ + 2, 0);
+  c_.assign(n_, 0);
+  // R mod m and R^2 mod m by division.
+  TWords r(n_ + 1, 0), rem;
+  r[n_] = 1;
+  DivRemWords(r, m_, nullptr, rem);
+  one_ = rem;
+  one_.resize(n_, 0);
+  TWords r2(2 * n_ + 1, 0);
+  r2[2 * n_] = 1;
+  DivRemWords(r2, m_, nullptr, rem);
+  r2_ = rem;
+  r2_.resize(n_, 0);
+}
+
+void Montgomery::Redc(uint64_t* t, uint64_t* r) const {
+  const size_t n = n_;
+  const uint64_t* m = m_.data();
+  // Each step clears the lowest word; the carries are kept apart and added
+  // in one pass at the end.
+  uint64_t* c = c_.data();
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t u = t[i] * inv_;
+    c[i] = AddMul1(t + i, m, n, u);
+  }
+  const uint64_t carry = AddN(r, t + n, c, n);
+  if (carry != 0 || CompareWords(r, n, m, n) >= 0) SubN(r, r, m, n);
+}
+
+void Montgomery::Mul(const uint64_t* a, const uint64_t* b, uint64_t* r) const {
+  uint64_t* t = t_.data();
+  MulWords(a, n_, b, n_, t);
+  Redc(t, r);
+}
+
+void Montgomery::Sqr(const uint64_t* a, uint64_t* r) const {
+  uint64_t* t = t_.data();
+  SqrWords(a, n_, t);
+  Redc(t, r);
+}
+
+void Montgomery::To(const TWords& x, uint64_t* r) const {
+  TWords reduced;
+  const TWords* src = &x;
+  if (CompareWords(x.data(), x.size(), m_.data(), n_) >= 0) {
+    DivRemWords(x, m_, nullptr, reduced);
+    src = &reduced;
+  }
+  TWords padded(n_, 0);
+  std::copy(src->begin(), src->end(), padded.begin());
+  Mul(padded.data(), r2_.data(), r);
+}
+
+TWords Montgomery::From(const uint64_t* a) const {
+  std::vector<uint64_t> t(2 * n_, 0);
+  std::copy(a, a + n_, t.begin());
+  TWords r(n_, 0);
+  Redc(t.data(), r.data());
+  Normalise(r);
+  return r;
+}
+
+// ---- Modular powers ----
+
+namespace {
+
+size_t WindowBits(size_t exponentBits) {
+  // The table costs 2^(k-1) products; a window of k bits saves about one
+  // product in k+1 over the bits. These are the widths where the sum is
+  // smallest.
+  if (exponentBits <= 8) return 1;
+  if (exponentBits <= 24) return 2;
+  if (exponentBits <= 80) return 3;
+  if (exponentBits <= 240) return 4;
+  if (exponentBits <= 672) return 5;
+  if (exponentBits <= 1792) return 6;
+  return 7;
+}
+
+inline bool Bit(const TWords& e, size_t i) { return ((e[i / 64] >> (i % 64)) & 1) != 0; }
+
+// Left-to-right sliding window over the exponent, with the products given.
+// table[i] holds x^(2i+1); acc receives the power.
+template <typename SqrFn, typename MulFn>
+void SlidingWindow(const TWords& e, size_t k, const std::vector<TWords>& table, TWords& acc,
+                   SqrFn sqr, MulFn mul) {
+  const size_t bits = BitLength(e);
+  bool started = false;
+  size_t i = bits;  // bits above i have been consumed
+  while (i > 0) {
+    const size_t top = i - 1;
+    if (!Bit(e, top)) {
+      sqr(acc);
+      i = top;
+      continue;
+    }
+    size_t low = top + 1 >= k ? top + 1 - k : 0;
+    while (!Bit(e, low)) ++low;
+    uint64_t val = 0;
+    for (size_t b = top + 1; b-- > low;) val = (val << 1) | (Bit(e, b) ? 1 : 0);
+    if (!started) {
+      acc = table[(val - 1) / 2];
+      started = true;
+    } else {
+      for (size_t b = low; b <= top; ++b) sqr(acc);
+      mul(acc, table[(val - 1) / 2]);
+    }
+    i = low;
+  }
+}
+
+}  // namespace
+
+TWords PowModWords(const TWords& base, const TWords& exp, const TWords& m) {
+  const size_t k = WindowBits(BitLength(exp));
+  const size_t tableSize = size_t{1} << (k - 1);
+  std::vector<TWords> table(tableSize);
+  TWords acc;
+  if ((m[0] & 1) != 0) {
+    const Montgomery mont(m);
+    const size_t n = mont.Size();
+    table[0].assign(n, 0);
+    mont.To(base, table[0].data());
+    if (tableSize > 1) {
+      TWords sq(n);
+      mont.Sqr(table[0].data(), sq.data());
+      for (size_t i = 1; i < tableSize; ++i) {
+        table[i].assign(n, 0);
+        mont.Mul(table[i - 1].data(), sq.data(), table[i].data());
+      }
+    }
+    SlidingWindow(
+        exp, k, table, acc, [&](TWords& x) { mont.Sqr(x.data(), x.data()); },
+        [&](TWords& x, const TWords& y) { mont.Mul(x.data(), y.data(), x.data()); });
+    return mont.From(acc.data());
+  }
+  // Even modulus: the product of two reduced values is reduced by one long
+  // division by the modulus.
+  TWords b;
+  DivRemWords(base, m, nullptr, b);
+  if (b.empty()) return b;
+  TWords prod, rem;
+  auto reduceProduct = [&](TWords& x) {
+    Normalise(prod);
+    DivRemWords(prod, m, nullptr, rem);
+    x.swap(rem);
+  };
+  auto sqr = [&](TWords& x) {
+    if (x.empty()) return;
+    prod.assign(2 * x.size(), 0);
+    SqrWords(x.data(), x.size(), prod.data());
+    reduceProduct(x);
+  };
+  auto mul = [&](TWords& x, const TWords& y) {
+    if (x.empty() || y.empty()) {
+      x.clear();
+      return;
+    }
+    prod.assign(x.size() + y.size(), 0);
+    if (x.size() >= y.size())
+      MulWords(x.data(), x.size(), y.data(), y.size(), prod.data());
+    else
+      MulWords(y.data(), y.size(), x.data(), x.size(), prod.data());
+    reduceProduct(x);
+  };
+  table[0] = b;
+  if (tableSize > 1) {
+    TWords sq = b;
+    sqr(sq);
+    for (size_t i = 1; i < tableSize; ++i) {
+      table[i] = table[i - 1];
+      mul(table[i], sq);
+    }
+  }
+  SlidingWindow(exp, k, table, acc, sqr, mul);
+  Normalise(acc);
+  return acc;
+}
+
+bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s, uint64_t a) {
+  const size_t n = mont.Size();
+  const TWords& m = mont.Modulus();
+  // 1 and n - 1 in Montgomery form: R mod n and n - (R mod n).
+  const uint64_t* one = mont.One();
+  TWords minusOne(n);
+  SubN(minusOne.data(), m.data(), one, n);
+  const size_t k = WindowBits(BitLength(d));
+  const size_t tableSize = size_t{1} << (k - 1);
+  std::vector<TWords> table(tableSize);
+  table[0].assign(n, 0);
+  mont.To(TWords{a}, table[0].data());
+  if (tableSize > 1) {
+    TWords sq(n);
+    mont.Sqr(table[0].data(), sq.data());
+    for (size_t i = 1; i < tableSize; ++i) {
+      table[i].assign(n, 0);
+      mont.Mul(table[i - 1].data(), sq.data(), table[i].data());
+    }
+  }
+  TWords x;
+  SlidingWindow(
+      d, k, table, x, [&](TWords& v) { mont.Sqr(v.data(), v.data()); },
+      [&](TWords& v, const TWords& w) { mont.Mul(v.data(), w.data(), v.data()); });
+  auto equals = [n](const TWords& v, const uint64_t* w) { return std::equal(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), w); };
+  if (equals(x, one) || equals(x, minusOne.data())) return true;
+  // a^(d 2^r) for r = 1 .. s-1 must reach n - 1; reaching 1 first means a
+  // square root of 1 other than +-1, and not reaching either fails too.
+  for (size_t r = 1; r < s; ++r) {
+    mont.Sqr(x.data(), x.data());
+    if (equals(x, minusOne.data())) return true;
+    if (equals(x, one)) return false;
+  }
+  return false;
+}
+
+// ---- Gcd and inverse ----
+
+namespace {
+
+// The 128 bits of w from bit `shift` up.
+u128 Window(const TWords& w, size_t shift) {
+  const size_t word = shift / 64, off = shift % 64;
+  auto at = [&w](size_t i) { return i < w.size() ? w[i] : uint64_t{0}; };
+  const uint64_t w0 = at(word), w1 = at(word + 1), w2 = at(word + 2);
+  if (off == 0) return (static_cast<u128>(w1) << 64) | w0;
+  const uint64_t lo = (w0 >> off) | (w1 << (64 - off));
+  const uint64_t hi = (w1 >> off) | (w2 << (64 - off));
+  return (static_cast<u128>(hi) << 64) | lo;
+}
+
+// Euclid's steps on the leading 128 bits x, y of a and b (the same shift),
+// kept only while they are sure to be the steps of the full values. With
+// r_i = s_i x + t_i y, the full remainder at step i is 2^shift r_i plus an
+// error below 2^shift max(|s_i|, |t_i|) (s_i and t_i have opposite signs),
+// so the quotient of step i is certain when r_{i+1} >= max(|s_{i+1}|,
+// |t_{i+1}|) and r_i - r_{i+1} >= max(|s_i| + |s_{i+1}|, |t_i| + |t_{i+1}|).
+// Cofactors stay below 2^62, which leaves room in the word updates. The
+// matrix (A B; C D) maps (a, b) to the values after `steps` steps; false
+// when not even one step is certain.
+bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int64_t& C,
+                  int64_t& D, size_t& steps) {
+  const size_t bits = BitLength(a);
+  const size_t shift = bits > 128 ? bits - 128 : 0;
+  u128 r0 = Window(a, shift), r1 = Window(b, shift);
+  uint64_t s0 = 1, s1 = 0, t0 = 0, t1 = 1;
+  constexpr uint64_t kLimit = uint64_t{1} << 62;
+  steps = 0;
+  while (r1 != 0) {
+    if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
+    uint64_t q = 0;
+    u128 r2 = 0;
+    // Small quotients (1 to 3 make up two thirds of them) by subtraction.
+    const u128 d1 = r0 - r1;
+    if (d1 < r1) {
+      q = 1;
+      r2 = d1;
+    } else if (d1 - r1 < r1) {
+      q = 2;
+      r2 = d1 - r1;
+    } else if (d1 - r1 - r1 < r1) {
+      q = 3;
+      r2 = d1 - r1 - r1;
+    } else if ((r0 >> 64) == 0) {
+      const auto x = static_cast<uint64_t>(r0), y = static_cast<uint64_t>(r1);
+      q = x / y;
+      r2 = x - q * y;
+    } else {
+      // A floating-point estimate, off by less than one for quotients below
+      // 2^40; one less than its floor is never too large, so q r1 stays
+      // below r0 (a quotient one too large could wrap past 2^128 when r0 is
+      // near the top), and at most two corrections follow.
+      constexpr double kWord = 18446744073709551616.0;
+      const double est = (static_cast<double>(Hi(r0)) * kWord + static_cast<double>(Lo(r0))) /
+                         (static_cast<double>(Hi(r1)) * kWord + static_cast<double>(Lo(r1)));
+      if (est < 1099511627776.0) {
+        q = static_cast<uint64_t>(est) - 1;  // est >= 3.9 here
+        r2 = r0 - static_cast<u128>(q) * r1;
+        while (r2 >= r1) {
+          ++q;
+          r2 -= r1;
+        }
+      } else {
+        q = static_cast<uint64_t>(r0 / r1);
+        r2 = r0 - static_cast<u128>(q) * r1;
+      }
+    }
+    const u128 s2wide = static_cast<u128>(q) * s1 + s0, t2wide = static_cast<u128>(q) * t1 + t0;
+    if (s2wide >= kLimit || t2wide >= kLimit) break;
+    const auto s2 = static_cast<uint64_t>(s2wide), t2 = static_cast<uint64_t>(t2wide);
+    const uint64_t m2 = std::max(s2, t2);
+    if (r2 < m2 || r1 - r2 < std::max(s1 + s2, t1 + t2)) break;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+    t0 = t1;
+    t1 = t2;
+    ++steps;
+  }
+  if (steps == 0) return false;
+  // r_k = |s_k| a - |t_k| b for even k, |t_k| b - |s_k| a for odd k.
+  const auto sk = static_cast<int64_t>(s0), tk = static_cast<int64_t>(t0);
+  const auto sk1 = static_cast<int64_t>(s1), tk1 = static_cast<int64_t>(t1);
+  if (steps % 2 == 0) {
+    A = sk;
+    B = -tk;
+    C = -sk1;
+    D = tk1;
+  } else {
+    A = -sk;
+    B = tk;
+    C = sk1;
+    D = -tk1;
+  }
+  return true;
+}
+
+// (a, b) := (A a + B b, C a + D b); both results are known to be >= 0.
+// A and B have opposite signs (as have C and D), so each result is P x - Q y
+// with P, Q the magnitudes and (x, y) = (a, b) or (b, a): two unsigned
+// 64 x 64 products per word instead of signed 128-bit ones.
+template <bool kAFirst, bool kCFirst>
+void ApplyMatrixLoop(uint64_t* a, uint64_t* b, size_t n, uint64_t pa, uint64_t qa, uint64_t pc,
+                     uint64_t qc) {
+  i128 ca = 0, cb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t x = a[i], y = b[i];
+    // Products below 2^126, so their difference and a carry fit in 128 signed bits.
+    const i128 ta = static_cast<i128>(static_cast<u128>(pa) * (kAFirst ? x : y)) -
+                    static_cast<i128>(static_cast<u128>(qa) * (kAFirst ? y : x)) + ca;
+    const i128 tb = static_cast<i128>(static_cast<u128>(pc) * (kCFirst ? x : y)) -
+                    static_cast<i128>(static_cast<u128>(qc) * (kCFirst ? y : x)) + cb;
+    a[i] = static_cast<uint64_t>(ta);
+    b[i] = static_cast<uint64_t>(tb);
+    ca = ta >> 64;
+    cb = tb >> 64;
+  }
+}
+
+void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t D) {
+  const size_t n = a.size();
+  b.resize(n, 0);
+  auto mag = [](int64_t c) { return c < 0 ? uint64_t{0} - static_cast<uint64_t>(c) : static_cast<uint64_t>(c); };
+  const bool aFirst = A >= 0 && B <= 0;  // new a = |A| a - |B| b, else |B| b - |A| a
+  const bool cFirst = C >= 0 && D <= 0;
+  const uint64_t pa = mag(aFirst ? A : B), qa = mag(aFirst ? B : A);
+  const uint64_t pc = mag(cFirst ? C : D), qc = mag(cFirst ? D : C);
+  if (aFirst && !cFirst)
+    ApplyMatrixLoop<true, false>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else if (!aFirst && cFirst)
+    ApplyMatrixLoop<false, true>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else if (aFirst)
+    ApplyMatrixLoop<true, true>(a.data(), b.data(), n, pa, qa, pc, qc);
+  else
+    ApplyMatrixLoop<false, false>(a.data(), b.data(), n, pa, qa, pc, qc);
+  Normalise(a);
+  Normalise(b);
+}
+
+// (u, v) := (|A| u + |B| v, |C| u + |D| v) for cofactor magnitudes.
+void ApplyMagnitudes(TWords& u, TWords& v, uint64_t A, uint64_t B, uint64_t C, uint64_t D) {
+  const size_t n = std::max(u.size(), v.size()) + 2;
+  u.resize(n, 0);
+  v.resize(n, 0);
+  u128 cu = 0, cv = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const u128 x = u[i], y = v[i];
+    // Cofactors are below 2^62, so two products and a carry fit in 128 bits.
+    const u128 su = static_cast<u128>(A) * x + static_cast<u128>(B) * y + cu;
+    const u128 sv = static_cast<u128>(C) * x + static_cast<u128>(D) * y + cv;
+    u[i] = Lo(su);
+    v[i] = Lo(sv);
+    cu = su >> 64;
+    cv = sv >> 64;
+  }
+  Normalise(u);
+  Normalise(v);
+}
+
+uint64_t GcdWord(uint64_t a, uint64_t b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  // Binary gcd: shifts and subtractions only.
+  const int shift = std::countr_zero(a | b);
+  a >>= std::countr_zero(a);
+  do {
+    b >>= std::countr_zero(b);
+    if (a > b) std::swap(a, b);
+    b -= a;
+  } while (b != 0);
+  return a << shift;
+}
+
+}  // namespace
+
+TWords GcdWords(TWords a, TWords b) {
+  Normalise(a);
+  Normalise(b);
+  TWords q, r;
+  for (;;) {
+    if (CompareWords(a.data(), a.size(), b.data(), b.size()) < 0) a.swap(b);
+    if (b.empty()) return a;
+    if (a.size() == 1) return TWords{GcdWord(a[0], b[0])};
+    if (b.size() == 1) return TWords{GcdWord(b[0], RemWord(a.data(), a.size(), b[0]))};
+    int64_t A = 0, B = 0, C = 0, D = 0;
+    size_t steps = 0;
+    if (LehmerMatrix(a, b, A, B, C, D, steps)) {
+      ApplyMatrix(a, b, A, B, C, D);
+    } else {
+      // The leading bits decide nothing (a large quotient): one division.
+      DivRemWords(a, b, nullptr, r);
+      a.swap(r);
+    }
+  }
+}
+
+bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
+  // Euclid on (m, a) with the cofactors of a: r_i = t_i a (mod m), where the
+  // t_i alternate in sign, so their magnitudes add up (|t_{i+1}| = |t_{i-1}|
+  // + q |t_i|) and the sign follows the parity of the step count.
+  TWords a = m, b = a0;
+  TWords u, v{1};  // |t| of a and of b
+  size_t parity = 1;  // index of b's entry in the remainder sequence
+  TWords q, r, prod;
+  for (;;) {
+    if (b.empty()) break;
+    if (a.size() >= 2 && b.size() >= 2) {
+      int64_t A = 0, B = 0, C = 0, D = 0;
+      size_t steps = 0;
+      if (LehmerMatrix(a, b, A, B, C, D, steps)) {
+        ApplyMatrix(a, b, A, B, C, D);
+        auto mag = [](int64_t c) { return c < 0 ? uint64_t{0} - static_cast<uint64_t>(c) : static_cast<uint64_t>(c); };
+        ApplyMagnitudes(u, v, mag(A), mag(B), mag(C), mag(D));
+        parity += steps;
+        continue;
+      }
+    }
+    // One plain step: (a, b) := (b, a - q b), (u, v) := (v, u + q v).
+    DivRemWords(a, b, &q, r);
+    a.swap(b);
+    b.swap(r);
+    if (!q.empty() && !v.empty()) {
+      prod.assign(q.size() + v.size(), 0);
+      if (q.size() >= v.size())
+        MulWords(q.data(), q.size(), v.data(), v.size(), prod.data());
+      else
+        MulWords(v.data(), v.size(), q.data(), q.size(), prod.data());
+    } else {
+      prod.clear();
+    }
+    const size_t len = std::max(prod.size(), u.size()) + 1;
+    prod.resize(len, 0);
+    u.resize(len, 0);
+    AddN(u.data(), u.data(), prod.data(), len);
+    Normalise(u);
+    u.swap(v);
+    ++parity;
+  }
+  // a is the gcd, u its cofactor magnitude, at sequence index parity - 1.
+  if (!(a.size() == 1 && a[0] == 1)) return false;
+  const bool positive = ((parity - 1) % 2) == 1;  // t_1 = 1 > 0, t_2 < 0, ...
+  TWords mag = u;
+  TWords red;
+  if (CompareWords(mag.data(), mag.size(), m.data(), m.size()) >= 0) {
+    DivRemWords(mag, m, nullptr, red);
+    mag.swap(red);
+  }
+  if (positive || mag.empty()) {
+    inverse = mag;
+  } else {
+    inverse.assign(m.size(), 0);
+    TWords padded = mag;
+    padded.resize(m.size(), 0);
+    SubN(inverse.data(), m.data(), padded.data(), m.size());
+    Normalise(inverse);
+  }
+  return true;
+}
+
+}  // namespace vorlane::bigint_detail

@@ -1,0 +1,330 @@
+// The binary working form on its own: conversion in every limb base, word
+// products and division at their switch points, modular powers, strong
+// rounds, gcd and inverses, each against GMP's low-level functions.
+#include "BigIntTestSupport.h"
+
+#include "BinaryKernel.h"
+
+#include <gmp.h>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+mpz_class FromWords(const TWords& w) {
+  mpz_class v;
+  if (!w.empty()) mpz_import(v.get_mpz_t(), w.size(), -1, sizeof(uint64_t), 0, 0, w.data());
+  return v;
+}
+
+TWords ToWords(const mpz_class& v) {
+  TWords w((mpz_sizeinbase(v.get_mpz_t(), 2) + 63) / 64, 0);
+  size_t count = 0;
+  mpz_export(w.data(), &count, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
+  w.resize(count);
+  return w;
+}
+
+// Word operands of several shapes: random, all ones (carry and borrow on
+// every word), a single top bit, and random with a small top word (the
+// divisor paths that scale by a large shift).
+class WordMaker {
+ public:
+  explicit WordMaker(uint64_t seed) : rng_(seed) {}
+  TWords Make(size_t n, int shape) {
+    TWords w(n);
+    for (auto& x : w) x = shape == 1 ? ~uint64_t{0} : (shape == 2 ? 0 : rng_());
+    if (shape == 2) w[n - 1] = uint64_t{1} << 63;
+    if (shape == 3) w[n - 1] = rng_() % 7 + 1;
+    if (w[n - 1] == 0) w[n - 1] = 1;
+    return w;
+  }
+  uint64_t Next() { return rng_(); }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+TEST(BigIntBinaryKernel, ConversionRoundTripsInEveryBase) {
+  // Per base: limb counts of one group, around the switch to split
+  // conversion (200 words) and one well past it, with random, all-nines
+  // and power-of-the-base limbs, and leading zero limbs on input.
+  std::mt19937_64 rng(7);
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    int digits = 0;
+    for (int64_t b = base; b > 1; b /= 10) ++digits;
+    const size_t perWord = static_cast<size_t>(19 / digits);  // limbs per group, about
+    for (size_t limbs : {size_t{1}, size_t{2}, perWord, perWord + 1, 199 * perWord,
+                         201 * perWord + 1, 700 * perWord}) {
+      for (int shape = 0; shape < 3; ++shape) {
+        TDigits in(limbs);
+        for (auto& l : in) l = shape == 0 ? static_cast<int64_t>(rng() % base) : (shape == 1 ? base - 1 : 0);
+        if (shape == 2) in.back() = 1;
+        if (in.back() == 0) in.back() = 1;
+        std::string text;
+        for (size_t i = limbs; i-- > 0;) {
+          std::string limb = std::to_string(in[i]);
+          if (i + 1 != limbs) limb.insert(0, static_cast<size_t>(digits) - limb.size(), '0');
+          text += limb;
+        }
+        TDigits padded = in;
+        padded.push_back(0);
+        TWords w;
+        LimbsToWords(padded.data(), padded.size(), base, w);
+        ASSERT_EQ(FromWords(w), mpz_class(text)) << base << " " << limbs << " " << shape;
+        ASSERT_TRUE(w.empty() || w.back() != 0);
+        TDigits back;
+        WordsToLimbs(w.data(), w.size(), base, back);
+        ASSERT_EQ(back, in) << base << " " << limbs << " " << shape;
+      }
+    }
+    TWords zero;
+    TDigits z;
+    WordsToLimbs(zero.data(), 0, base, z);
+    EXPECT_EQ(z, TDigits{0});
+    const int64_t zeros[] = {0, 0};
+    LimbsToWords(zeros, 2, base, zero);
+    EXPECT_TRUE(zero.empty());
+  }
+}
+
+TEST(BigIntBinaryKernel, ChosenWordKernelMatchesThePortableOne) {
+  // Every length from 0 to 13 (each remainder of the four-word steps) and a
+  // long one, with all-ones words, where both carry chains run full.
+  WordMaker maker(23);
+  std::vector<size_t> lengths(14);
+  for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = i;
+  lengths.push_back(100);
+  for (size_t n : lengths) {
+    for (int shape = 0; shape < 2; ++shape) {
+      const TWords a = n == 0 ? TWords{} : maker.Make(n, shape);
+      TWords r1 = n == 0 ? TWords{} : maker.Make(n, shape), r2 = r1;
+      const uint64_t b = shape == 1 ? ~uint64_t{0} : maker.Next();
+      const uint64_t c1 = AddMulWord(r1.data(), a.data(), n, b);
+      const uint64_t c2 = AddMulWordPortable(r2.data(), a.data(), n, b);
+      ASSERT_EQ(r1, r2) << n << " " << shape;
+      ASSERT_EQ(c1, c2) << n << " " << shape;
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {
+  WordMaker maker(11);
+  const size_t sizes[] = {1, 2, 3, 31, 159, 160, 161, 255, 256, 257, 520};
+  for (size_t na : sizes) {
+    for (size_t nb : sizes) {
+      if (nb > na) continue;
+      for (int shape = 0; shape < 2; ++shape) {
+        const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+        TWords r(na + nb);
+        MulWords(a.data(), na, b.data(), nb, r.data());
+        TrimWords(r);
+        ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+      }
+    }
+    for (int shape = 0; shape < 2; ++shape) {
+      const TWords a = maker.Make(na, shape);
+      TWords r(2 * na);
+      SqrWords(a.data(), na, r.data());
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(a)) << na << " " << shape;
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, DivisionMatchesGmp) {
+  WordMaker maker(13);
+  for (size_t nv : {1, 2, 3, 8, 40}) {
+    for (size_t extra : {0, 1, 5, 30}) {
+      for (int shape = 0; shape < 4; ++shape) {
+        const TWords v = maker.Make(nv, shape);
+        TWords u = maker.Make(nv + extra, shape == 3 ? 0 : shape);
+        // The top word of u equal to the divisor's: the trial quotient
+        // word that does not fit.
+        if (shape == 0 && extra > 0) u.back() = v.back();
+        TWords q, r;
+        DivRemWords(u, v, &q, r);
+        mpz_class eq, er;
+        mpz_tdiv_qr(eq.get_mpz_t(), er.get_mpz_t(), FromWords(u).get_mpz_t(), FromWords(v).get_mpz_t());
+        ASSERT_EQ(FromWords(q), eq) << nv << " " << extra << " " << shape;
+        ASSERT_EQ(FromWords(r), er) << nv << " " << extra << " " << shape;
+        ASSERT_TRUE(r.empty() || r.back() != 0);
+        EXPECT_EQ(RemWord(u.data(), u.size(), v[0] | 1), mpz_class(FromWords(u) % (v[0] | 1)).get_ui());
+      }
+    }
+  }
+  // Operands whose trial quotient word is still one too large after the
+  // test against the divisor's second word, so the divisor must be added
+  // back (random operands reach this about once in 2^63 words).
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  const std::pair<TWords, TWords> addBack[] = {
+      {{0, 0, kTop, kTop - 1}, {1, 0, kTop}},
+      {{0, ~uint64_t{0}, ~uint64_t{0} - 1, kTop + 1}, {kTop, ~uint64_t{0} - 1, ~uint64_t{0}}}};
+  for (const auto& [u, v] : addBack) {
+    TWords q, r;
+    DivRemWords(u, v, &q, r);
+    mpz_class eq, er;
+    mpz_tdiv_qr(eq.get_mpz_t(), er.get_mpz_t(), FromWords(u).get_mpz_t(), FromWords(v).get_mpz_t());
+    EXPECT_EQ(FromWords(q), eq);
+    EXPECT_EQ(FromWords(r), er);
+  }
+  // A dividend below the divisor, and a multiple of it.
+  const TWords v = maker.Make(3, 0);
+  TWords q, r;
+  DivRemWords(TWords{5}, v, &q, r);
+  EXPECT_TRUE(q.empty());
+  EXPECT_EQ(r, TWords{5});
+  TWords u(v.size() + 2);
+  const TWords f = maker.Make(2, 0);
+  MulWords(v.data(), v.size(), f.data(), 2, u.data());
+  TrimWords(u);
+  DivRemWords(u, v, &q, r);
+  EXPECT_TRUE(r.empty());
+  EXPECT_EQ(q, f);
+}
+
+TEST(BigIntBinaryKernel, ModularPowersMatchGmp) {
+  // Moduli of 1, 2, 10, 32, 47 and 170 words (Montgomery for odd ones with
+  // schoolbook and Karatsuba products, the long division for even ones),
+  // exponents across every window width, bases longer than the modulus.
+  WordMaker maker(17);
+  const size_t scale = static_cast<size_t>(SweepScale());
+  for (size_t nm : {size_t{1}, size_t{2}, size_t{10}, size_t{32}, size_t{47}, size_t{170}}) {
+    for (size_t ebits : {1, 2, 9, 25, 81, 241, 673, 1793}) {
+      if (nm >= 170 && ebits > 241 && scale < 2) continue;
+      for (int parity = 0; parity < 2; ++parity) {
+        TWords m = maker.Make(nm, static_cast<int>(maker.Next() % 2));
+        m[0] = parity == 0 ? (m[0] | 1) : (m[0] & ~uint64_t{1});
+        if (nm == 1 && m[0] < 2) m[0] = 3 - static_cast<uint64_t>(parity);
+        const TWords base = maker.Make(nm + 1, 0);
+        mpz_class e = 1;
+        e <<= static_cast<unsigned long>(ebits - 1);
+        e += FromWords(maker.Make(1 + ebits / 64, 0)) % e;
+        const TWords got = PowModWords(base, ToWords(e), m);
+        mpz_class expected;
+        mpz_powm(expected.get_mpz_t(), FromWords(base).get_mpz_t(), e.get_mpz_t(), FromWords(m).get_mpz_t());
+        ASSERT_EQ(FromWords(got), expected) << nm << " words, " << ebits << " bits, parity " << parity;
+      }
+    }
+  }
+  // A base that is a multiple of the modulus; an exponent of two words on
+  // a one-word modulus.
+  EXPECT_TRUE(PowModWords(TWords{0, 0, 1}, TWords{5}, TWords{uint64_t{1} << 20}).empty());
+  const mpz_class m("18446744073709551613"), e = mpz_class(1) << 64;
+  mpz_class expected;
+  mpz_powm(expected.get_mpz_t(), mpz_class(7).get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
+  EXPECT_EQ(FromWords(PowModWords(TWords{7}, TWords{0, 1}, ToWords(m))), expected);
+}
+
+// One strong round by the textbook steps on GMP, as the oracle.
+bool OracleRound(const mpz_class& n, unsigned long a) {
+  mpz_class d = n - 1;
+  unsigned long s = 0;
+  while (mpz_even_p(d.get_mpz_t())) {
+    d >>= 1;
+    ++s;
+  }
+  mpz_class x;
+  mpz_powm(x.get_mpz_t(), mpz_class(a).get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
+  if (x == 1 || x == n - 1) return true;
+  for (unsigned long r = 1; r < s; ++r) {
+    x = x * x % n;
+    if (x == n - 1) return true;
+  }
+  return false;
+}
+
+bool KernelRound(const mpz_class& n, unsigned long a) {
+  mpz_class d = n - 1;
+  size_t s = 0;
+  while (mpz_even_p(d.get_mpz_t())) {
+    d >>= 1;
+    ++s;
+  }
+  const Montgomery mont(ToWords(n));
+  return StrongProbablePrimeRound(mont, ToWords(d), s, a);
+}
+
+TEST(BigIntBinaryKernel, StrongRoundsMatchTheTextbookSteps) {
+  // Strong pseudoprimes to the first bases (each passes those rounds and
+  // fails a later one), Carmichael numbers, primes with long runs of
+  // squarings (p - 1 divisible by a high power of two) and ordinary ones.
+  const char* values[] = {"2047", "1373653", "25326001", "3215031751", "2152302898747",
+                          "3474749660383", "341550071728321", "3825123056546413051",
+                          "318665857834031151167461", "3317044064679887385961981",
+                          "561", "41041", "9746347772161", "1436697831295441",
+                          "65537", "274877906945", "18446744073709551557",
+                          "170141183460469231731687303715884105727"};
+  for (const char* text : values) {
+    const mpz_class n(text);
+    if (mpz_even_p(n.get_mpz_t())) continue;
+    for (unsigned long a = 2; a < 60; ++a) {
+      if (mpz_cmp_ui(n.get_mpz_t(), a) <= 0) break;
+      ASSERT_EQ(KernelRound(n, a), OracleRound(n, a)) << text << " base " << a;
+    }
+  }
+  // Primes 1 + k * 2^200 (200 squarings after the power).
+  mpz_class p = mpz_class(1) << 200;
+  for (unsigned long k = 1; k < 200; ++k) {
+    const mpz_class n = p * k + 1;
+    if (mpz_probab_prime_p(n.get_mpz_t(), 25) == 0) continue;
+    for (unsigned long a : {2UL, 3UL, 999998UL}) ASSERT_TRUE(KernelRound(n, a)) << k;
+    const mpz_class c = n * (p * (k + 2) + 1);
+    ASSERT_EQ(KernelRound(c, 2), OracleRound(c, 2));
+    break;
+  }
+}
+
+TEST(BigIntBinaryKernel, GcdAndInverseMatchGmp) {
+  WordMaker maker(19);
+  for (size_t na : {1, 2, 3, 4, 30, 300}) {
+    for (size_t nb : {1, 2, 3, 30, 300}) {
+      for (int shape = 0; shape < 3; ++shape) {
+        const TWords common = maker.Make(1 + maker.Next() % 2, 0);
+        TWords a(na + common.size()), b(nb + common.size());
+        const TWords a0 = maker.Make(na, shape), b0 = maker.Make(nb, shape == 1 ? 0 : shape);
+        MulWords(a0.data(), na, common.data(), common.size(), a.data());
+        MulWords(b0.data(), nb, common.data(), common.size(), b.data());
+        TrimWords(a);
+        TrimWords(b);
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), FromWords(a).get_mpz_t(), FromWords(b).get_mpz_t());
+        ASSERT_EQ(FromWords(GcdWords(a, b)), g) << na << " " << nb << " " << shape;
+        // Inverses of a0 modulo b0 (when a0 < b0), existing or not.
+        if (CompareWords(a0.data(), na, b0.data(), nb) < 0) {
+          mpz_class inv;
+          const bool exists = mpz_invert(inv.get_mpz_t(), FromWords(a0).get_mpz_t(), FromWords(b0).get_mpz_t()) != 0;
+          TWords got;
+          ASSERT_EQ(InvModWords(a0, b0, got), exists) << na << " " << nb;
+          if (exists) {
+            ASSERT_EQ(FromWords(got), inv) << na << " " << nb << " " << shape;
+          }
+        }
+      }
+    }
+  }
+  // Consecutive Fibonacci numbers: every quotient is 1, the longest run of
+  // Lehmer steps; gcd with zero is the other value.
+  mpz_class f1, f2;
+  mpz_fib2_ui(f1.get_mpz_t(), f2.get_mpz_t(), 30000);
+  EXPECT_EQ(FromWords(GcdWords(ToWords(f1 * 12), ToWords(f2 * 12))), 12);
+  TWords inv;
+  ASSERT_TRUE(InvModWords(ToWords(f2), ToWords(f1), inv));
+  mpz_class expected;
+  mpz_invert(expected.get_mpz_t(), f2.get_mpz_t(), f1.get_mpz_t());
+  EXPECT_EQ(FromWords(inv), expected);
+  EXPECT_EQ(FromWords(GcdWords(ToWords(f1), TWords{})), f1);
+  // Leading 128 bits of 2^127 against nearly 2^127 and then a small
+  // remainder: a quotient estimate one too large once wrapped past 2^128
+  // and ran the correction loop for ever.
+  const mpz_class p1 = (mpz_class(1) << 1261) + 1, p2 = (mpz_class(1) << 1045) + 1;
+  EXPECT_FALSE(InvModWords(ToWords(p1 % p2), ToWords(p2), inv));
+  EXPECT_EQ(FromWords(GcdWords(ToWords(p1), ToWords(p2))), 3);
+  EXPECT_EQ(FromWords(GcdWords(ToWords(p1 % p2), ToWords(p2))), 3);
+  ASSERT_TRUE(InvModWords(TWords{1}, TWords{7, 7}, inv));
+  EXPECT_EQ(inv, TWords{1});
+}
+
+}  // namespace
+}  // namespace vorlane::testing
