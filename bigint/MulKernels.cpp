@@ -17,6 +17,7 @@
 namespace vorlane::bigint_detail {
 
 size_t KaratsubaThreshold = 64;
+size_t TransformThresholdDigits = 4000;
 
 namespace {
 
@@ -484,10 +485,20 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
   }
 }
 
+size_t DigitsPerLimb(int64_t base) {
+  size_t d = 0;
+  for (int64_t b = base; b > 1; b /= 10) ++d;
+  return d;
+}
+
 }  // namespace
 
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
               int64_t base) {
+  if (std::min(na, nb) * DigitsPerLimb(base) >= TransformThresholdDigits) {
+    TransformMulLimbs(a, na, b, nb, r, base);
+    return;
+  }
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   // Reused buffers: the products below call nothing that comes back here.
   thread_local std::vector<Limb> x, y, p;
@@ -499,6 +510,10 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 }
 
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  if (n * DigitsPerLimb(base) >= TransformThresholdDigits) {
+    TransformSquareLimbs(a, n, r, base);
+    return;
+  }
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   thread_local std::vector<Limb> x, p;
   x.assign(a, a + n);

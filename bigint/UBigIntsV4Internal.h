@@ -144,6 +144,14 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// Shorter operand length from which MulLimbs leaves schoolbook.
 extern size_t KaratsubaThreshold;
+/// Decimal digits of the shorter operand from which MulLimbs and
+/// SquareLimbs use the transform product.
+extern size_t TransformThresholdDigits;
+/// The transform product itself (three-prime number-theoretic transform),
+/// for any lengths, same contract as MulLimbs; about n log n.
+void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base);
+void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// @}
 
 }  // namespace vorlane::bigint_detail

@@ -1,0 +1,517 @@
+// Products of long operands by number-theoretic transforms over three primes
+// below 2^62, recombined exactly by Chinese remaindering.
+//
+// Limbs are packed into coefficients of C = Base^k <= 10^18 (k limbs each).
+// A coefficient of the cyclic convolution of two such sequences is a sum of
+// at most m products of two coefficients, m the length of the shorter
+// operand in coefficients, so it is below m * 10^36 < m * 2^119.6. The three
+// primes multiply to more than 2^185.9, so every coefficient with
+// m < 2^66 is recovered exactly; the transform length is what limits a
+// direct product: the three primes all have 2^34 dividing p - 1, so a
+// product of up to 2^34 coefficients (3 * 10^11 decimal digits) is formed
+// directly. Longer operands are split into halves whose products are added
+// (the limb counts of TInteger never come near that).
+//
+// Arithmetic is Montgomery's with R = 2^64. With p < 2^62, the reduction of
+// a product below p * R lands in (0, 2p), so the butterflies keep their
+// values in [0, 2p) with one conditional subtraction each, and only the
+// final result is reduced to [0, p).
+#include "UBigIntsV4Internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+namespace {
+
+constexpr uint64_t kPrimes[3] = {0x3fffffb400000001ULL, 0x3fffffa000000001ULL,
+                                 0x3fffff3000000001ULL};
+// A generator of the multiplicative group of each prime.
+constexpr uint64_t kGenerators[3] = {19, 3, 5};
+// 2^kMaxLog divides p - 1 for all three primes.
+constexpr int kMaxLog = 34;
+// Root tables up to this length are kept for the process (3 MB); longer
+// transforms build theirs for the call and free them after.
+constexpr size_t kCachedLength = size_t{1} << 16;
+// Transform blocks up to this length (16 KB) are done stage by stage; longer
+// ones split depth-first, so that every stage below runs inside the cache.
+constexpr size_t kLeaf = size_t{1} << 11;
+
+struct Field {
+  uint64_t p = 0;
+  uint64_t pinv = 0;  // p^-1 mod 2^64
+  uint64_t one = 0;   // R mod p
+  uint64_t r2 = 0;    // R^2 mod p
+};
+
+// (a * b) / R mod p, in (0, 2p), for a * b < p * R.
+inline uint64_t MulLazy(uint64_t a, uint64_t b, uint64_t p, uint64_t pinv) {
+  const u128 t = static_cast<u128>(a) * b;
+  const auto lo = static_cast<uint64_t>(t);
+  const auto hi = static_cast<uint64_t>(t >> 64);
+  const uint64_t q = lo * pinv;
+  const auto h = static_cast<uint64_t>((static_cast<u128>(q) * p) >> 64);
+  // t - q p is divisible by R, and its low words cancel exactly.
+  return hi - h + p;
+}
+
+inline uint64_t Reduce2p(uint64_t x, uint64_t p) { return x >= p ? x - p : x; }
+
+inline uint64_t Mul(uint64_t a, uint64_t b, const Field& f) {
+  return Reduce2p(MulLazy(a, b, f.p, f.pinv), f.p);
+}
+
+Field MakeField(uint64_t p) {
+  Field f;
+  f.p = p;
+  uint64_t x = p;  // p * p = 1 mod 8; each step doubles the correct bits
+  for (int i = 0; i < 5; ++i) x *= 2 - p * x;
+  f.pinv = x;
+  f.one = static_cast<uint64_t>((static_cast<u128>(1) << 64) % p);
+  f.r2 = static_cast<uint64_t>((static_cast<u128>(f.one) << 64) % p);
+  return f;
+}
+
+// Into and out of Montgomery form.
+inline uint64_t ToMont(uint64_t x, const Field& f) { return Mul(x, f.r2, f); }
+inline uint64_t FromMont(uint64_t x, const Field& f) { return Mul(x, 1, f); }
+
+// x^e with x in Montgomery form.
+uint64_t PowMont(uint64_t x, uint64_t e, const Field& f) {
+  uint64_t r = f.one;
+  while (e != 0) {
+    if ((e & 1) != 0) r = Mul(r, x, f);
+    x = Mul(x, x, f);
+    e >>= 1;
+  }
+  return r;
+}
+
+// Root table of length n (a power of two): t[h + j] = w_2h^j in Montgomery
+// form for every power of two h < n and j < h, w_2h a primitive 2h-th root
+// of unity (its inverse for the inverse transform). The table of length n
+// holds those of every shorter length as its prefix. Entries below `from`
+// are already there.
+void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g, bool inverse) {
+  if (from < 2) {
+    t[0] = 0;
+    t[1] = f.one;
+    from = 2;
+  }
+  const uint64_t gm = ToMont(g, f);
+  for (size_t h = from; h < n; h *= 2) {
+    // w_2h = g^((p-1)/2h), or its inverse g^((p-1) - (p-1)/2h).
+    const uint64_t e = (f.p - 1) / (2 * h);
+    const uint64_t w = PowMont(gm, inverse ? (f.p - 1) - e : e, f);
+    for (size_t i = 0; i < h / 2; ++i) {
+      // w_2h^(2i) is w_h^i, already in the table.
+      t[h + 2 * i] = t[h / 2 + i];
+      t[h + 2 * i + 1] = Mul(t[h / 2 + i], w, f);
+    }
+  }
+}
+
+struct Cache {
+  Field fields[3];
+  std::vector<uint64_t> fwd[3], inv[3];
+  Cache() {
+    for (int k = 0; k < 3; ++k) {
+      fields[k] = MakeField(kPrimes[k]);
+      fwd[k].resize(kCachedLength);
+      inv[k].resize(kCachedLength);
+      FillRoots(fwd[k].data(), 0, kCachedLength, fields[k], kGenerators[k], false);
+      FillRoots(inv[k].data(), 0, kCachedLength, fields[k], kGenerators[k], true);
+    }
+  }
+};
+
+// Built once, on first use; read-only afterwards, so threads may share it.
+const Cache& TheCache() {
+  static const Cache cache;
+  return cache;
+}
+
+// The root tables of prime k for a transform of length n: the cached ones,
+// or tables made in the holders for this call.
+struct Roots {
+  const uint64_t* fwd;
+  const uint64_t* inv;
+};
+
+Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih) {
+  const Cache& c = TheCache();
+  if (n <= kCachedLength) return {c.fwd[k].data(), c.inv[k].data()};
+  fh.resize(n);
+  ih.resize(n);
+  std::copy(c.fwd[k].begin(), c.fwd[k].end(), fh.begin());
+  std::copy(c.inv[k].begin(), c.inv[k].end(), ih.begin());
+  FillRoots(fh.data(), kCachedLength, n, c.fields[k], kGenerators[k], false);
+  FillRoots(ih.data(), kCachedLength, n, c.fields[k], kGenerators[k], true);
+  return {fh.data(), ih.data()};
+}
+
+// One decimation-in-frequency stage over a block of n: (x, y) becomes
+// (x + y, (x - y) w^j). Values in [0, 2p) stay there.
+inline void DifStage(uint64_t* a, size_t n, const uint64_t* w, uint64_t p, uint64_t pinv) {
+  const size_t half = n / 2;
+  const uint64_t p2 = 2 * p;
+  uint64_t* __restrict x = a;
+  uint64_t* __restrict y = a + half;
+  for (size_t j = 0; j < half; ++j) {
+    const uint64_t u = x[j], v = y[j];
+    const uint64_t s = u + v;
+    x[j] = s >= p2 ? s - p2 : s;
+    y[j] = MulLazy(u - v + p2, w[j], p, pinv);
+  }
+}
+
+// The last stage (n = 2, w = 1) over a whole block, without multiplies.
+inline void DifPairs(uint64_t* a, size_t n, uint64_t p) {
+  const uint64_t p2 = 2 * p;
+  for (size_t j = 0; j < n; j += 2) {
+    const uint64_t u = a[j], v = a[j + 1];
+    const uint64_t s = u + v, d = u - v + p2;
+    a[j] = s >= p2 ? s - p2 : s;
+    a[j + 1] = d >= p2 ? d - p2 : d;
+  }
+}
+
+// Forward transform, natural order in, bit-reversed order out.
+void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv) {
+  if (n <= kLeaf) {
+    for (size_t m = n; m > 2; m /= 2)
+      for (size_t s = 0; s < n; s += m) DifStage(a + s, m, t + m / 2, p, pinv);
+    if (n >= 2) DifPairs(a, n, p);
+    return;
+  }
+  DifStage(a, n, t + n / 2, p, pinv);
+  Forward(a, n / 2, t, p, pinv);
+  Forward(a + n / 2, n / 2, t, p, pinv);
+}
+
+// One decimation-in-time stage: (x, y) becomes (x + y w^j, x - y w^j).
+inline void DitStage(uint64_t* a, size_t n, const uint64_t* w, uint64_t p, uint64_t pinv) {
+  const size_t half = n / 2;
+  const uint64_t p2 = 2 * p;
+  uint64_t* __restrict x = a;
+  uint64_t* __restrict y = a + half;
+  for (size_t j = 0; j < half; ++j) {
+    const uint64_t u = x[j];
+    const uint64_t v = MulLazy(y[j], w[j], p, pinv);
+    const uint64_t s = u + v, d = u - v + p2;
+    x[j] = s >= p2 ? s - p2 : s;
+    y[j] = d >= p2 ? d - p2 : d;
+  }
+}
+
+// Inverse transform (without the 1/n), bit-reversed order in, natural out.
+void Inverse(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv) {
+  if (n <= kLeaf) {
+    if (n >= 2) DifPairs(a, n, p);  // at n = 2 both stages are the same
+    for (size_t m = 4; m <= n; m *= 2)
+      for (size_t s = 0; s < n; s += m) DitStage(a + s, m, t + m / 2, p, pinv);
+    return;
+  }
+  Inverse(a, n / 2, t, p, pinv);
+  Inverse(a + n / 2, n / 2, t, p, pinv);
+  DitStage(a, n, t + n / 2, p, pinv);
+}
+
+// How limbs pack into coefficients.
+struct Packing {
+  uint64_t base = 0;   // limb base
+  Divider div;         // by the limb base
+  int per = 1;         // limbs per coefficient
+  uint64_t C = 0;      // coefficient base, base^per <= 10^18
+};
+
+Packing MakePacking(int64_t base) {
+  Packing k;
+  k.base = static_cast<uint64_t>(base);
+  k.div = Divider(k.base);
+  k.per = 0;
+  k.C = 1;
+  while (k.C <= 1000000000000000000ULL / k.base) {
+    k.C *= k.base;
+    ++k.per;
+  }
+  return k;
+}
+
+size_t Coefficients(size_t limbs, const Packing& k) {
+  return (limbs + static_cast<size_t>(k.per) - 1) / static_cast<size_t>(k.per);
+}
+
+// out[0 .. n) := the coefficients of a[0 .. na), zero above them.
+void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n) {
+  const auto per = static_cast<size_t>(k.per);
+  const size_t full = na / per;
+  for (size_t i = 0; i < full; ++i) {
+    const int64_t* s = a + i * per;
+    uint64_t v = 0;
+    for (size_t t = per; t-- > 0;) v = v * k.base + static_cast<uint64_t>(s[t]);
+    out[i] = v;
+  }
+  size_t used = full;
+  if (full * per < na) {
+    uint64_t v = 0;
+    for (size_t t = na; t-- > full * per;) v = v * k.base + static_cast<uint64_t>(a[t]);
+    out[used++] = v;
+  }
+  std::fill(out + used, out + n, 0);
+}
+
+// Constants of Garner's recombination, in Montgomery form.
+struct Crt {
+  Field f[3];
+  uint64_t inv12;  // p1^-1 mod p2
+  uint64_t inv13;  // p1^-1 mod p3
+  uint64_t inv23;  // p2^-1 mod p3
+  u128 p12;        // p1 * p2
+};
+
+uint64_t InverseMont(uint64_t x, const Field& f) {
+  // x^(p-2), x given reduced and in normal form; the result in Montgomery form.
+  return PowMont(ToMont(x % f.p, f), f.p - 2, f);
+}
+
+const Crt& TheCrt() {
+  static const Crt crt = [] {
+    Crt c;
+    const Cache& cache = TheCache();
+    for (int k = 0; k < 3; ++k) c.f[k] = cache.fields[k];
+    c.inv12 = InverseMont(kPrimes[0], c.f[1]);
+    c.inv13 = InverseMont(kPrimes[0], c.f[2]);
+    c.inv23 = InverseMont(kPrimes[1], c.f[2]);
+    c.p12 = static_cast<u128>(kPrimes[0]) * kPrimes[1];
+    return c;
+  }();
+  return crt;
+}
+
+// A value of up to 192 bits.
+struct Wide {
+  uint64_t w0 = 0, w1 = 0, w2 = 0;
+};
+
+inline void AddTo(Wide& x, u128 v) {
+  const u128 lo = static_cast<u128>(x.w0) + static_cast<uint64_t>(v);
+  x.w0 = static_cast<uint64_t>(lo);
+  const u128 mid = static_cast<u128>(x.w1) + static_cast<uint64_t>(v >> 64) + (lo >> 64);
+  x.w1 = static_cast<uint64_t>(mid);
+  x.w2 += static_cast<uint64_t>(mid >> 64);
+}
+
+// The convolution coefficient with residues r0, r1, r2 (each reduced).
+inline Wide Recombine(uint64_t r0, uint64_t r1, uint64_t r2, const Crt& c) {
+  const Field& f1 = c.f[1];
+  const Field& f2 = c.f[2];
+  // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
+  const uint64_t a0 = Reduce2p(r0, f1.p);
+  const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
+  // v2 = ((r2 - r0) / p0 - v1) / p1 mod p2.
+  const uint64_t b0 = Reduce2p(r0, f2.p);
+  uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
+  const uint64_t b1 = Reduce2p(v1, f2.p);
+  t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
+  // x = r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^186.
+  Wide x;
+  const u128 lo = static_cast<u128>(static_cast<uint64_t>(c.p12)) * t;
+  const u128 hi = static_cast<u128>(static_cast<uint64_t>(c.p12 >> 64)) * t;
+  x.w0 = static_cast<uint64_t>(lo);
+  const u128 mid = (lo >> 64) + static_cast<uint64_t>(hi);
+  x.w1 = static_cast<uint64_t>(mid);
+  x.w2 = static_cast<uint64_t>(hi >> 64) + static_cast<uint64_t>(mid >> 64);
+  AddTo(x, static_cast<u128>(kPrimes[0]) * v1 + r0);
+  return x;
+}
+
+// x := x div C, returning x mod C; C below 2^60 and x below 2^192.
+inline uint64_t DivModC(Wide& x, uint64_t C) {
+  const uint64_t q2 = x.w2 / C;
+  const u128 t1 = (static_cast<u128>(x.w2 % C) << 64) | x.w1;
+  const auto q1 = static_cast<uint64_t>(t1 / C);
+  const u128 t0 = (static_cast<u128>(static_cast<uint64_t>(t1 % C)) << 64) | x.w0;
+  const auto q0 = static_cast<uint64_t>(t0 / C);
+  const auto rem = static_cast<uint64_t>(t0 % C);
+  x.w0 = q0;
+  x.w1 = q1;
+  x.w2 = q2;
+  return rem;
+}
+
+// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
+// in base C. acc has room for every carry (the full product fits it).
+void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                    uint64_t C) {
+  const Crt& c = TheCrt();
+  Wide carry;
+  size_t i = 0;
+  for (; i < len; ++i) {
+    const uint64_t r0 = Reduce2p(res[0][i], c.f[0].p);
+    const uint64_t r1 = Reduce2p(res[1][i], c.f[1].p);
+    const uint64_t r2 = Reduce2p(res[2][i], c.f[2].p);
+    Wide x = Recombine(r0, r1, r2, c);
+    AddTo(x, (static_cast<u128>(carry.w1) << 64) | carry.w0);
+    x.w2 += carry.w2;
+    AddTo(x, acc[off + i]);
+    acc[off + i] = DivModC(x, C);
+    carry = x;
+  }
+  for (size_t j = off + i; j < accLen && (carry.w0 | carry.w1 | carry.w2) != 0; ++j) {
+    AddTo(carry, acc[j]);
+    acc[j] = DivModC(carry, C);
+  }
+}
+
+// r[0 .. n) := the limbs of the base-C digits acc[0 ..).
+void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+  size_t o = 0;
+  for (size_t i = 0; i < accLen && o < n; ++i) {
+    uint64_t v = acc[i];
+    for (int t = 0; t < k.per && o < n; ++t) {
+      const uint64_t q = k.div.Div(v);
+      r[o++] = static_cast<int64_t>(v - q * k.base);
+      v = q;
+    }
+  }
+  std::fill(r + o, r + n, 0);
+}
+
+size_t Log2(size_t n) {
+  size_t l = 0;
+  while ((size_t{1} << l) < n) ++l;
+  return l;
+}
+
+// Transform length and piece length for coefficient counts ca >= cb: the
+// longer operand is cut into pieces of L coefficients, each multiplied by
+// the whole shorter one in a transform of length N >= L + cb - 1, with the
+// shorter operand transformed once. A single piece is the balanced case.
+struct Plan {
+  size_t N = 0;
+  size_t L = 0;
+};
+
+Plan ChoosePlan(size_t ca, size_t cb) {
+  Plan best;
+  best.N = size_t{1} << Log2(ca + cb - 1);
+  best.L = ca;
+  // Cost in butterflies: three transforms for one piece; for several, one
+  // for the shorter operand and two per piece.
+  double bestCost = 3.0 * static_cast<double>(best.N) * static_cast<double>(Log2(best.N));
+  if (Log2(best.N) > static_cast<size_t>(kMaxLog)) bestCost = 1e300;  // beyond the roots the primes have
+  for (size_t N = size_t{1} << Log2(2 * cb); N < best.N; N *= 2) {
+    const size_t L = N - cb + 1;
+    const size_t pieces = (ca + L - 1) / L;
+    const double lg = static_cast<double>(Log2(N));
+    const double cost = static_cast<double>(N) * lg * (1.0 + 2.0 * static_cast<double>(pieces));
+    if (cost < bestCost) {
+      bestCost = cost;
+      best.N = N;
+      best.L = L;
+    }
+  }
+  return best;
+}
+
+// acc (base C, accLen digits, zero) := a * b for packed lengths within
+// the direct range.
+void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+              const Packing& k, uint64_t* acc, size_t accLen) {
+  const Cache& cache = TheCache();
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  const Plan plan = ChoosePlan(ca, cb);
+  const size_t N = plan.N;
+  std::vector<uint64_t> fh, ih;
+  // Three residue arrays for the product and the shorter operand's
+  // transforms (one for a balanced product, three when it is reused).
+  const bool pieces = plan.L < ca;
+  std::vector<uint64_t> work(N * (pieces ? 6 : (square ? 3 : 4)));
+  uint64_t* res[3] = {work.data(), work.data() + N, work.data() + 2 * N};
+  uint64_t* bt[3] = {work.data() + 3 * N, work.data() + 3 * N, work.data() + 3 * N};
+  if (pieces) {
+    bt[1] = work.data() + 4 * N;
+    bt[2] = work.data() + 5 * N;
+  }
+  const size_t perPiece = plan.L * static_cast<size_t>(k.per);
+  for (size_t off = 0; off < ca; off += plan.L) {
+    const size_t len = std::min(plan.L, ca - off);
+    const size_t limbOff = off * static_cast<size_t>(k.per);
+    const size_t pieceLimbs = std::min(perPiece, na - limbOff);
+    for (int q = 0; q < 3; ++q) {
+      const Field& f = cache.fields[q];
+      // A table made for this call is made once per prime and call.
+      const Roots roots = RootsFor(q, N, fh, ih);
+      uint64_t* x = res[q];
+      Pack(a + limbOff, pieceLimbs, k, x, N);
+      Forward(x, N, roots.fwd, f.p, f.pinv);
+      if (square) {
+        for (size_t i = 0; i < N; ++i) x[i] = MulLazy(x[i], x[i], f.p, f.pinv);
+      } else {
+        uint64_t* y = bt[q];
+        if (!pieces || off == 0) {
+          Pack(b, nb, k, y, N);
+          Forward(y, N, roots.fwd, f.p, f.pinv);
+        }
+        for (size_t i = 0; i < N; ++i) x[i] = MulLazy(x[i], y[i], f.p, f.pinv);
+      }
+      // The products carry a factor 1/R; together with the 1/N of the
+      // inverse transform it goes in one multiplication by R^2 / N.
+      // (p - (p-1)/N) is 1/N mod p, since N divides p - 1.
+      const uint64_t scale = ToMont(ToMont(f.p - (f.p - 1) / N, f), f);
+      for (size_t i = 0; i < N; ++i) x[i] = MulLazy(x[i], scale, f.p, f.pinv);
+      Inverse(x, N, roots.inv, f.p, f.pinv);
+    }
+    const size_t outLen = std::min(len + cb - 1, N);
+    AddConvolution(res, outLen, acc, accLen, off, k.C);
+  }
+}
+
+// Operands longer than one transform allows are split into halves.
+constexpr size_t kDirectCoefficients = size_t{1} << (kMaxLog - 1);
+
+// r[0 .. na+nb) := a * b, normalised, for any lengths.
+void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
+                int64_t* r) {
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  const bool square = a == b && na == nb;
+  if (Coefficients(nb, k) > kDirectCoefficients) {
+    // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
+    const size_t h = nb / 2;
+    std::vector<int64_t> hi(na + nb - h);
+    ProductAcc(a, na, b, h, k, r);
+    std::fill(r + na + h, r + na + nb, 0);
+    ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    int64_t carry = 0;
+    const auto B = static_cast<int64_t>(k.base);
+    for (size_t i = 0; i < hi.size(); ++i) {
+      int64_t s = r[h + i] + hi[i] + carry;
+      carry = s >= B ? 1 : 0;
+      r[h + i] = s - carry * B;
+    }
+    return;
+  }
+  const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
+  std::vector<uint64_t> acc(accLen, 0);
+  Convolve(a, na, b, nb, square, k, acc.data(), accLen);
+  Unpack(acc.data(), accLen, k, r, na + nb);
+}
+
+}  // namespace
+
+void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base) {
+  ProductAcc(a, na, b, nb, MakePacking(base), r);
+}
+
+void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  ProductAcc(a, n, a, n, MakePacking(base), r);
+}
+
+}  // namespace vorlane::bigint_detail
