@@ -152,6 +152,9 @@ extern size_t TransformThresholdDigits;
 void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                        int64_t base);
 void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// When set, the transform product uses its portable kernel even where the
+/// vector one could run (so that tests can compare the two).
+extern bool TransformPortableOnly;
 /// @}
 
 }  // namespace vorlane::bigint_detail
