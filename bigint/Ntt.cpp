@@ -488,21 +488,24 @@ size_t Coefficients(size_t limbs, const Packing& k) {
   return (limbs + static_cast<size_t>(k.per) - 1) / static_cast<size_t>(k.per);
 }
 
-// out[0 .. n) := the coefficients of a[0 .. na), zero above them.
-void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n) {
+// out[0 .. n) := the coefficients of a[0 .. na) modulo p, zero above them.
+void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n,
+          const Divider& byP, uint64_t p) {
   const auto per = static_cast<size_t>(k.per);
   const size_t full = na / per;
+  // Coefficients of 10^16 and more exceed p and need reducing.
+  const bool reduce = k.C > p;
   for (size_t i = 0; i < full; ++i) {
     const int64_t* s = a + i * per;
     uint64_t v = 0;
     for (size_t t = per; t-- > 0;) v = v * k.base + static_cast<uint64_t>(s[t]);
-    out[i] = v;
+    out[i] = reduce ? v - byP.Div(v) * p : v;
   }
   size_t used = full;
   if (full * per < na) {
     uint64_t v = 0;
     for (size_t t = na; t-- > full * per;) v = v * k.base + static_cast<uint64_t>(a[t]);
-    out[used++] = v;
+    out[used++] = v - byP.Div(v) * p;
   }
   std::fill(out + used, out + n, 0);
 }
@@ -721,13 +724,14 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
       // A table made for this call is made once per prime and call.
       const Roots roots = RootsFor(q, N, fh, ih);
       uint64_t* x = res[q];
-      Pack(a + limbOff, pieceLimbs, k, x, N);
+      const Divider byP(f.p);
+      Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
       kernel.forward(x, N, roots.fwd, f.p, f.pinv);
       uint64_t* y = x;
       if (!square) {
         y = bt[q];
         if (!pieces || off == 0) {
-          Pack(b, nb, k, y, N);
+          Pack(b, nb, k, y, N, byP, f.p);
           kernel.forward(y, N, roots.fwd, f.p, f.pinv);
         }
       }
