@@ -17,7 +17,7 @@
 namespace vorlane::bigint_detail {
 
 size_t KaratsubaThreshold = 64;
-size_t TransformThresholdDigits = 4000;
+size_t TransformThresholdDigits = 6000;
 
 namespace {
 

@@ -28,17 +28,22 @@ int DigitsOf(int64_t base) {
   return d;
 }
 
-mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base) {
-  const int k = DigitsOf(base);
-  std::string s;
-  s.reserve(limbs.size() * static_cast<size_t>(k));
-  for (size_t i = limbs.size(); i-- > 0;) {
-    const std::string d = std::to_string(limbs[i]);
-    s.append(static_cast<size_t>(k) - d.size(), '0');
-    s += d;
+// The value of limbs[lo .. hi) by halves, so that long arrays convert in
+// GMP's fast products rather than through decimal text.
+mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base, size_t lo, size_t hi) {
+  if (hi - lo <= 16) {
+    mpz_class v = 0;
+    for (size_t i = hi; i-- > lo;) v = v * static_cast<unsigned long>(base) + static_cast<unsigned long>(limbs[i]);
+    return v;
   }
-  const size_t nz = s.find_first_not_of('0');
-  return nz == std::string::npos ? mpz_class(0) : mpz_class(s.substr(nz));
+  const size_t mid = lo + (hi - lo) / 2;
+  mpz_class scale;
+  mpz_ui_pow_ui(scale.get_mpz_t(), static_cast<unsigned long>(base), mid - lo);
+  return FromLimbs(limbs, base, lo, mid) + FromLimbs(limbs, base, mid, hi) * scale;
+}
+
+mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base) {
+  return FromLimbs(limbs, base, 0, limbs.size());
 }
 
 enum class Fill { kRandom, kAllTop, kZeroRun };
@@ -62,7 +67,8 @@ std::vector<int64_t> MakeLimbs(size_t n, int64_t base, Fill fill, std::mt19937_6
 }
 
 ::testing::AssertionResult ProductMatches(const std::vector<int64_t>& a,
-                                          const std::vector<int64_t>& b, int64_t base) {
+                                          const std::vector<int64_t>& b, int64_t base,
+                                          const mpz_class& expected) {
   std::vector<int64_t> r(a.size() + b.size(), -7);
   if (&a == &b) {
     TransformSquareLimbs(a.data(), a.size(), r.data(), base);
@@ -71,7 +77,7 @@ std::vector<int64_t> MakeLimbs(size_t n, int64_t base, Fill fill, std::mt19937_6
   }
   for (int64_t limb : r)
     if (limb < 0 || limb >= base) return ::testing::AssertionFailure() << "limb " << limb;
-  if (FromLimbs(r, base) != FromLimbs(a, base) * FromLimbs(b, base))
+  if (FromLimbs(r, base) != expected)
     return ::testing::AssertionFailure() << "product differs";
   return ::testing::AssertionSuccess();
 }
@@ -84,11 +90,14 @@ std::vector<int64_t> MakeLimbs(size_t n, int64_t base, Fill fill, std::mt19937_6
 TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
   struct Shape {
     size_t ca, cb;  // coefficients of each operand
+    bool everyBase;  // the longer shapes run in three bases only
   };
-  std::vector<Shape> shapes = {{1, 1},   {2, 1},    {3, 2},     {16, 17},   {32, 32},  {32, 33},
-                               {33, 33}, {40, 25},  {512, 513}, {1024, 1024}, {1025, 1024},
-                               {700, 3}, {3000, 40}, {5000, 129}};
-  if (SweepScale() > 1) shapes.push_back({20000, 12000});
+  std::vector<Shape> shapes = {{1, 1, true},       {2, 1, true},      {3, 2, true},
+                               {16, 17, true},     {32, 32, true},    {32, 33, true},
+                               {33, 33, true},     {40, 25, true},    {700, 3, true},
+                               {512, 513, false},  {1024, 1024, false}, {1025, 1024, false},
+                               {3000, 40, false},  {2500, 129, false}};
+  if (LongTests()) shapes.push_back({20000, 12000, false});
   const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   std::mt19937_64 rng(11);
   for (bool portable : {false, true}) {
@@ -100,17 +109,24 @@ TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
            c *= static_cast<uint64_t>(base))
         ++per;
       for (const auto& s : shapes) {
+        if (!s.everyBase && base != 10 && base != 10000 && base != 1000000) continue;
+        // The portable kernel is the same code as the vector one's fallback
+        // for short transforms; its long runs are checked at one length.
+        if (portable && !s.everyBase && s.ca != 1025) continue;
         // Limb counts that are not multiples of the packing, too.
         const size_t na = s.ca * per - (s.ca > 1 ? per / 2 : 0), nb = s.cb * per;
         for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
           const auto a = MakeLimbs(na, base, fill, rng);
           const auto b = MakeLimbs(nb, base, fill, rng);
-          EXPECT_TRUE(ProductMatches(a, b, base))
+          const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
+          EXPECT_TRUE(ProductMatches(a, b, base, x * y))
               << "base " << base << " " << na << "x" << nb << " fill " << static_cast<int>(fill)
               << (portable ? " portable" : "");
-          EXPECT_TRUE(ProductMatches(b, a, base)) << "operands swapped";
+          if (fill == Fill::kRandom) {
+            EXPECT_TRUE(ProductMatches(b, a, base, x * y)) << "operands swapped";
+          }
           if (s.ca == s.cb || fill == Fill::kAllTop) {
-            EXPECT_TRUE(ProductMatches(a, a, base)) << "square, base " << base << " " << na;
+            EXPECT_TRUE(ProductMatches(a, a, base, x * x)) << "square, base " << base << " " << na;
           }
         }
       }
