@@ -671,19 +671,27 @@ struct Plan {
   size_t L = 0;
 };
 
+// Relative cost of recombining one output coefficient, in butterflies.
+constexpr double kRecombineCost = 12.0;
+
 Plan ChoosePlan(size_t ca, size_t cb) {
   Plan best;
   best.N = size_t{1} << Log2(ca + cb - 1);
   best.L = ca;
   // Cost in butterflies: three transforms for one piece; for several, one
-  // for the shorter operand and two per piece.
-  double bestCost = 3.0 * static_cast<double>(best.N) * static_cast<double>(Log2(best.N));
-  if (Log2(best.N) > static_cast<size_t>(kMaxLog)) bestCost = 1e300;  // beyond the roots the primes have
-  for (size_t N = size_t{1} << Log2(2 * cb); N < best.N; N *= 2) {
+  // for the shorter operand and two per piece; plus the recombination of
+  // every output coefficient (pieces overlap by the shorter length). Two
+  // pieces in a transform of half the length often beat one padded to
+  // nearly twice the product.
+  double bestCost = 1.5 * static_cast<double>(best.N) * static_cast<double>(Log2(best.N)) +
+                    kRecombineCost * static_cast<double>(ca + cb);
+  if (Log2(best.N) > static_cast<size_t>(kMaxLog)) bestCost = 1e300;  // beyond the primes' roots
+  for (size_t N = size_t{1} << Log2(cb + cb / 4 + 1); N < best.N; N *= 2) {
     const size_t L = N - cb + 1;
     const size_t pieces = (ca + L - 1) / L;
     const double lg = static_cast<double>(Log2(N));
-    const double cost = static_cast<double>(N) * lg * (1.0 + 2.0 * static_cast<double>(pieces));
+    const double cost = 0.5 * static_cast<double>(N) * lg * (1.0 + 2.0 * static_cast<double>(pieces)) +
+                        kRecombineCost * static_cast<double>(pieces * (L + cb - 1));
     if (cost < bestCost) {
       bestCost = cost;
       best.N = N;
