@@ -674,7 +674,7 @@ struct Plan {
 // Relative cost of recombining one output coefficient, in butterflies.
 constexpr double kRecombineCost = 12.0;
 
-Plan ChoosePlan(size_t ca, size_t cb) {
+Plan ChoosePlan(size_t ca, size_t cb, bool square) {
   Plan best;
   best.N = size_t{1} << Log2(ca + cb - 1);
   best.L = ca;
@@ -683,7 +683,8 @@ Plan ChoosePlan(size_t ca, size_t cb) {
   // every output coefficient (pieces overlap by the shorter length). Two
   // pieces in a transform of half the length often beat one padded to
   // nearly twice the product.
-  double bestCost = 1.5 * static_cast<double>(best.N) * static_cast<double>(Log2(best.N)) +
+  // (A square needs two transforms, not three.)
+  double bestCost = (square ? 1.0 : 1.5) * static_cast<double>(best.N) * static_cast<double>(Log2(best.N)) +
                     kRecombineCost * static_cast<double>(ca + cb);
   if (Log2(best.N) > static_cast<size_t>(kMaxLog)) bestCost = 1e300;  // beyond the primes' roots
   for (size_t N = size_t{1} << Log2(cb + cb / 4 + 1); N < best.N; N *= 2) {
@@ -707,13 +708,14 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
               const Packing& k, uint64_t* acc, size_t accLen) {
   const Cache& cache = TheCache();
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
-  const Plan plan = ChoosePlan(ca, cb);
+  const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
   const Kernel kernel = ChooseKernel(N);
   std::vector<uint64_t> fh, ih;
   // Three residue arrays for the product and the shorter operand's
   // transforms (one for a balanced product, three when it is reused).
   const bool pieces = plan.L < ca;
+  if (pieces) square = false;  // each piece times the whole operand
   // Every word is written (packed and padded) before it is read.
   const std::unique_ptr<uint64_t[]> work(new uint64_t[N * (pieces ? 6 : (square ? 3 : 4))]);
   uint64_t* res[3] = {work.get(), work.get() + N, work.get() + 2 * N};
