@@ -17,7 +17,13 @@
 namespace vorlane::bigint_detail {
 
 size_t KaratsubaThreshold = 64;
-size_t TransformThresholdDigits = 6000;
+bool UseWideSchool = true;
+// Decimal digits of the shorter operand from which the transform runs, as
+// measured with bench_bigint_product (BM_ProdKernel, base 10^5): against the
+// wide schoolbook, 124 against 181 us at 16000 digits but 271 against 194 us
+// at 24000; against Karatsuba on 17-bit limbs (no wide multiply-adds), level
+// at 6000 digits (51 and 53 us) and 148 against 111 us at 12000.
+size_t TransformThresholdDigits = WideMulAvailable() ? 20000 : 6000;
 
 namespace {
 
@@ -499,6 +505,7 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
     TransformMulLimbs(a, na, b, nb, r, base);
     return;
   }
+  if (UseWideSchool && WideSchoolMul(a, na, b, nb, r, base)) return;
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   // Reused buffers: the products below call nothing that comes back here.
   thread_local std::vector<Limb> x, y, p;
@@ -514,6 +521,7 @@ void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
     TransformSquareLimbs(a, n, r, base);
     return;
   }
+  if (UseWideSchool && WideSchoolMul(a, n, a, n, r, base)) return;
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   thread_local std::vector<Limb> x, p;
   x.assign(a, a + n);

@@ -147,8 +147,13 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
     high.Normalize();
     high.NRoot(Root);
     high.Add(1);
+    // A root small enough for 64 bits comes back in the unit base; its limbs
+    // are spliced below the value's own, so they must be in that base.
+    TInteger top;
+    top.Base = v.Base;
+    top.Assign(high);
     x.fDigits.assign(static_cast<size_t>(s), 0);
-    x.fDigits.insert(x.fDigits.end(), high.fDigits.begin(), high.fDigits.end());
+    x.fDigits.insert(x.fDigits.end(), top.fDigits.begin(), top.fDigits.end());
     x.Sign = 1;
     x.Normalize();
   }

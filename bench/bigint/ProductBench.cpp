@@ -114,7 +114,7 @@ BENCHMARK(BM_ProdSquare_CppInt)->Args({100000, 0})->Unit(benchmark::kMicrosecond
 // ---- Crossover: the limb-array kernels on their own, by decimal digits ----
 
 // range(0) digits per operand in the unit base; range(1) = 0 takes the
-// Karatsuba path of MulLimbs, 1 the transform.
+// Karatsuba path of MulLimbs, 1 the transform, 2 the wide schoolbook.
 void BM_ProdKernel(benchmark::State& st) {
   using namespace vorlane::bigint_detail;
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 5));
@@ -122,8 +122,9 @@ void BM_ProdKernel(benchmark::State& st) {
   std::vector<int64_t> r(a.fDigits.size() + b.fDigits.size());
   const size_t saved = TransformThresholdDigits;
   for (auto _ : st) {
-    if (st.range(1) == 0) {
+    if (st.range(1) != 1) {
       TransformThresholdDigits = static_cast<size_t>(-1);
+      UseWideSchool = st.range(1) == 2;
       MulLimbs(a.fDigits.data(), a.fDigits.size(), b.fDigits.data(), b.fDigits.size(), r.data(),
                a.Base);
     } else {
@@ -133,9 +134,10 @@ void BM_ProdKernel(benchmark::State& st) {
     benchmark::DoNotOptimize(r.data());
   }
   TransformThresholdDigits = saved;
+  UseWideSchool = true;
 }
 BENCHMARK(BM_ProdKernel)
-    ->ArgsProduct({{1000, 2000, 3000, 4000, 6000, 8000, 12000, 16000, 24000}, {0, 1}})
+    ->ArgsProduct({{1000, 2000, 4000, 6000, 8000, 12000, 16000, 24000, 32000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 // ---- Factorial and powers ----

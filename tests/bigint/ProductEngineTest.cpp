@@ -134,6 +134,34 @@ TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
   }
 }
 
+// MulLimbs and SquareLimbs below the transform, on the wide schoolbook
+// (where the processor has it) and on the limb kernels, in every base.
+TEST_F(BigIntProductEngine, KernelsBelowTheTransformInEveryBase) {
+  std::mt19937_64 rng(23);
+  const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
+  const std::pair<size_t, size_t> lengths[] = {{1, 1},   {1, 7},   {2, 3},    {5, 5},    {16, 17},
+                                               {31, 64}, {63, 65}, {100, 3}, {200, 210}, {3, 900}};
+  for (bool wide : {true, false}) {
+    UseWideSchool = wide;
+    for (int64_t base : bases) {
+      for (const auto& [na, nb] : lengths) {
+        for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
+          const auto a = MakeLimbs(na, base, fill, rng);
+          const auto b = MakeLimbs(nb, base, fill, rng);
+          std::vector<int64_t> r(na + nb), sq(2 * na);
+          MulLimbs(a.data(), na, b.data(), nb, r.data(), base);
+          SquareLimbs(a.data(), na, sq.data(), base);
+          const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
+          EXPECT_EQ(FromLimbs(r, base), x * y) << base << " " << na << "x" << nb << (wide ? " wide" : "");
+          EXPECT_EQ(FromLimbs(sq, base), x * x) << base << " " << na << (wide ? " wide" : "");
+          EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](int64_t l) { return l >= 0 && l < base; }));
+        }
+      }
+    }
+  }
+  UseWideSchool = true;
+}
+
 // The public products on both sides of the hand-over, in the unit base and
 // in others, with signs, the argument unchanged and the operand aliased.
 TEST_F(BigIntProductEngine, PublicProductsAroundTheThreshold) {
