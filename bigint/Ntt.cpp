@@ -551,19 +551,68 @@ inline void AddTo(Wide& x, u128 v) {
   x.w2 += static_cast<uint64_t>(mid >> 64);
 }
 
-// The convolution coefficient with residues r0, r1, r2 (each reduced).
-inline Wide Recombine(uint64_t r0, uint64_t r1, uint64_t r2, const Crt& c) {
+// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
+// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
+// digit below its prime. Written back over the residues.
+void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
+  const Field& f0 = c.f[0];
   const Field& f1 = c.f[1];
   const Field& f2 = c.f[2];
-  // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
-  const uint64_t a0 = Reduce2p(r0, f1.p);
-  const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
-  // v2 = ((r2 - r0) / p0 - v1) / p1 mod p2.
-  const uint64_t b0 = Reduce2p(r0, f2.p);
-  uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
-  const uint64_t b1 = Reduce2p(v1, f2.p);
-  t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
-  // x = r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^186.
+  for (size_t i = 0; i < len; ++i) {
+    const uint64_t r0 = Reduce2p(res[0][i], f0.p);
+    const uint64_t r1 = Reduce2p(res[1][i], f1.p);
+    const uint64_t r2 = Reduce2p(res[2][i], f2.p);
+    // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
+    const uint64_t a0 = Reduce2p(r0, f1.p);
+    const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
+    // t = ((r2 - r0) / p0 - v1) / p1 mod p2.
+    const uint64_t b0 = Reduce2p(r0, f2.p);
+    uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
+    const uint64_t b1 = Reduce2p(v1, f2.p);
+    t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
+    res[0][i] = r0;
+    res[1][i] = v1;
+    res[2][i] = t;
+  }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The same, eight coefficients at a time; len rounded up to a multiple of
+// 8 must lie within the arrays.
+VORLANE_IFMA inline __m512i Broadcast(uint64_t v) {
+  return _mm512_set1_epi64(static_cast<int64_t>(v));
+}
+
+// (x - y) mod m for x, y below m.
+VORLANE_IFMA inline __m512i SubMod(__m512i x, __m512i y, __m512i m) {
+  return SubIfAboveV(_mm512_add_epi64(_mm512_sub_epi64(x, y), m), m);
+}
+
+VORLANE_IFMA void GarnerVector(uint64_t* const res[3], size_t len, const Crt& c) {
+  const __m512i p0 = Broadcast(c.f[0].p), p1 = Broadcast(c.f[1].p), p2 = Broadcast(c.f[2].p);
+  const __m512i i1 = Broadcast(c.f[1].pinv), i2 = Broadcast(c.f[2].pinv);
+  const __m512i inv12 = Broadcast(c.inv12), inv13 = Broadcast(c.inv13), inv23 = Broadcast(c.inv23);
+  for (size_t i = 0; i < len; i += 8) {
+    const __m512i r0 = SubIfAboveV(_mm512_loadu_si512(res[0] + i), p0);
+    const __m512i r1 = SubIfAboveV(_mm512_loadu_si512(res[1] + i), p1);
+    const __m512i r2 = SubIfAboveV(_mm512_loadu_si512(res[2] + i), p2);
+    const __m512i v1 =
+        SubIfAboveV(MulLazyV(SubMod(r1, SubIfAboveV(r0, p1), p1), inv12, p1, i1), p1);
+    __m512i t = SubIfAboveV(MulLazyV(SubMod(r2, SubIfAboveV(r0, p2), p2), inv13, p2, i2), p2);
+    t = SubIfAboveV(MulLazyV(SubMod(t, SubIfAboveV(v1, p2), p2), inv23, p2, i2), p2);
+    _mm512_storeu_si512(res[0] + i, r0);
+    _mm512_storeu_si512(res[1] + i, v1);
+    _mm512_storeu_si512(res[2] + i, t);
+  }
+}
+
+#pragma GCC diagnostic pop
+
+// r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^150.
+inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
   Wide x;
   const u128 lo = static_cast<u128>(static_cast<uint64_t>(c.p12)) * t;
   const u128 hi = static_cast<u128>(static_cast<uint64_t>(c.p12 >> 64)) * t;
@@ -620,16 +669,18 @@ inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
 // acc[off ..] += the convolution held as residues res[k][0 .. len), carried
 // in base C. acc has room for every carry (the full product fits it).
 void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C) {
+                    uint64_t C, bool vector) {
   const Crt& c = TheCrt();
   const WordDivider dv(C);
+  if (vector) {
+    GarnerVector(res, len, c);
+  } else {
+    GarnerPortable(res, len, c);
+  }
   Wide carry;
   size_t i = 0;
   for (; i < len; ++i) {
-    const uint64_t r0 = Reduce2p(res[0][i], c.f[0].p);
-    const uint64_t r1 = Reduce2p(res[1][i], c.f[1].p);
-    const uint64_t r2 = Reduce2p(res[2][i], c.f[2].p);
-    Wide x = Recombine(r0, r1, r2, c);
+    Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
     AddTo(x, (static_cast<u128>(carry.w1) << 64) | carry.w0);
     x.w2 += carry.w2;
     AddTo(x, acc[off + i]);
@@ -753,7 +804,7 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
       kernel.inverse(x, N, roots.inv, f.p, f.pinv);
     }
     const size_t outLen = std::min(len + cb - 1, N);
-    AddConvolution(res, outLen, acc, accLen, off, k.C);
+    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.forward == ForwardVector);
   }
 }
 
