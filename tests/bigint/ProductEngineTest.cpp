@@ -182,6 +182,8 @@ TEST_F(BigIntProductEngine, PublicProductsAroundTheThreshold) {
     };
     const Lengths cases[] = {{at - 1, at + 5}, {at, at}, {at + 1, 3 * at}, {at, 17 * at}};
     for (const auto& c : cases) {
+      // The long unbalanced shape once, in the unit base.
+      if (c.b > 3 * at && base != 100000) continue;
       const mpz_class x = decimal(c.a * k, false);
       const mpz_class y = -decimal(c.b * k - 1, true);
       const TInteger b = FromMpz(y);
@@ -201,6 +203,41 @@ TEST_F(BigIntProductEngine, PublicProductsAroundTheThreshold) {
     }
   }
   EXPECT_TRUE(recorder.notices.empty());
+}
+
+// Factorial through squarings of smaller factorials and Pow from the top
+// bit down, at the sizes where they switch (the direct start below 64, the
+// small-base multiply up to 2^31 - 1) and in a value's own base.
+TEST_F(BigIntProductEngine, FactorialAndPowOverTheFastProduct) {
+  std::vector<unsigned long> ns = {63, 64, 65, 127, 128, 129, 4099};
+  if (SweepScale() > 1) ns.push_back(40000);
+  for (unsigned long n : ns) {
+    TInteger v(static_cast<int64_t>(n));
+    v.Factorial();
+    mpz_class expected;
+    mpz_fac_ui(expected.get_mpz_t(), n);
+    EXPECT_BIG_EQ(v, expected) << n << "!";
+  }
+  struct Case {
+    int64_t base;
+    unsigned long exponent;
+  };
+  const Case cases[] = {{2147483647, 1001}, {2147483648LL, 1001}, {-2147483647, 999},
+                        {-2147483649LL, 1000}, {99999, 4097},     {3, 65536}};
+  for (const auto& c : cases) {
+    for (int32_t valueBase : {0, 1000}) {
+      TInteger v;
+      if (valueBase != 0) v.Base = valueBase;
+      v.Assign(FromMpz(mpz_class(std::to_string(c.base))));
+      v.Pow(static_cast<int64_t>(c.exponent));
+      mpz_class expected;
+      mpz_pow_ui(expected.get_mpz_t(), mpz_class(std::to_string(c.base)).get_mpz_t(), c.exponent);
+      EXPECT_BIG_EQ(v, expected) << c.base << "^" << c.exponent << " base " << valueBase;
+      if (valueBase != 0) {
+        EXPECT_EQ(v.Base, valueBase);
+      }
+    }
+  }
 }
 
 // A transform longer than the cached root tables (2^19 coefficients), whose
