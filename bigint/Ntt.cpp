@@ -381,12 +381,57 @@ VORLANE_IFMA void Tail64Inverse(uint64_t* a, const uint64_t* t, const VecField& 
   for (int i = 0; i < 8; ++i) _mm512_storeu_si512(a + 8 * i, r[i]);
 }
 
+// The stages of length n and n/2 over a block of n in one pass, so that
+// long blocks, which no cache holds, are read and written half as often.
+VORLANE_IFMA void DifStage2V(uint64_t* a, size_t n, const uint64_t* t, const VecField& f) {
+  const size_t q = n / 4;
+  const uint64_t* wn = t + n / 2;
+  const uint64_t* wh = t + n / 4;
+  for (size_t j = 0; j < q; j += 8) {
+    __m512i x0 = _mm512_loadu_si512(a + j), x1 = _mm512_loadu_si512(a + q + j);
+    __m512i x2 = _mm512_loadu_si512(a + 2 * q + j), x3 = _mm512_loadu_si512(a + 3 * q + j);
+    DifV(x0, x2, _mm512_loadu_si512(wn + j), f);
+    DifV(x1, x3, _mm512_loadu_si512(wn + q + j), f);
+    const __m512i w = _mm512_loadu_si512(wh + j);
+    DifV(x0, x1, w, f);
+    DifV(x2, x3, w, f);
+    _mm512_storeu_si512(a + j, x0);
+    _mm512_storeu_si512(a + q + j, x1);
+    _mm512_storeu_si512(a + 2 * q + j, x2);
+    _mm512_storeu_si512(a + 3 * q + j, x3);
+  }
+}
+
+VORLANE_IFMA void DitStage2V(uint64_t* a, size_t n, const uint64_t* t, const VecField& f) {
+  const size_t q = n / 4;
+  const uint64_t* wn = t + n / 2;
+  const uint64_t* wh = t + n / 4;
+  for (size_t j = 0; j < q; j += 8) {
+    __m512i x0 = _mm512_loadu_si512(a + j), x1 = _mm512_loadu_si512(a + q + j);
+    __m512i x2 = _mm512_loadu_si512(a + 2 * q + j), x3 = _mm512_loadu_si512(a + 3 * q + j);
+    const __m512i w = _mm512_loadu_si512(wh + j);
+    DitV(x0, x1, w, f);
+    DitV(x2, x3, w, f);
+    DitV(x0, x2, _mm512_loadu_si512(wn + j), f);
+    DitV(x1, x3, _mm512_loadu_si512(wn + q + j), f);
+    _mm512_storeu_si512(a + j, x0);
+    _mm512_storeu_si512(a + q + j, x1);
+    _mm512_storeu_si512(a + 2 * q + j, x2);
+    _mm512_storeu_si512(a + 3 * q + j, x3);
+  }
+}
+
 // n a power of two, at least 64.
 VORLANE_IFMA void ForwardV(uint64_t* a, size_t n, const uint64_t* t, const VecField& f) {
   if (n <= kLeaf) {
     for (size_t m = n; m >= 16; m /= 2)
       for (size_t s = 0; s < n; s += m) DifStageV(a + s, m, t + m / 2, f);
     for (size_t s = 0; s < n; s += 64) Tail64Forward(a + s, t, f);
+    return;
+  }
+  if (n >= 4 * kLeaf) {
+    DifStage2V(a, n, t, f);
+    for (size_t s = 0; s < n; s += n / 4) ForwardV(a + s, n / 4, t, f);
     return;
   }
   DifStageV(a, n, t + n / 2, f);
@@ -399,6 +444,11 @@ VORLANE_IFMA void InverseV(uint64_t* a, size_t n, const uint64_t* t, const VecFi
     for (size_t s = 0; s < n; s += 64) Tail64Inverse(a + s, t, f);
     for (size_t m = 16; m <= n; m *= 2)
       for (size_t s = 0; s < n; s += m) DitStageV(a + s, m, t + m / 2, f);
+    return;
+  }
+  if (n >= 4 * kLeaf) {
+    for (size_t s = 0; s < n; s += n / 4) InverseV(a + s, n / 4, t, f);
+    DitStage2V(a, n, t, f);
     return;
   }
   InverseV(a, n / 2, t, f);
