@@ -24,6 +24,10 @@ bool UseWideSchool = true;
 // at 24000; against Karatsuba on 17-bit limbs (no wide multiply-adds), level
 // at 6000 digits (51 and 53 us) and 148 against 111 us at 12000.
 size_t TransformThresholdDigits = WideMulAvailable() ? 20000 : 6000;
+// With the longer operand at least 8 times the shorter, the transform cut
+// into pieces wins much earlier (BM_ProdFastMult_Ours, 10^6 digits times
+// 1000, 2000, 4000: 4.7, 4.2, 3.9 ms against 5.0, 5.6, 6.9 ms schoolbook).
+size_t TransformUnbalancedDigits = WideMulAvailable() ? 1000 : 6000;
 
 namespace {
 
@@ -501,7 +505,9 @@ size_t DigitsPerLimb(int64_t base) {
 
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
               int64_t base) {
-  if (std::min(na, nb) * DigitsPerLimb(base) >= TransformThresholdDigits) {
+  const size_t shorter = std::min(na, nb) * DigitsPerLimb(base);
+  if (shorter >= TransformThresholdDigits ||
+      (std::max(na, nb) >= 8 * std::min(na, nb) && shorter >= TransformUnbalancedDigits)) {
     TransformMulLimbs(a, na, b, nb, r, base);
     return;
   }

@@ -150,6 +150,8 @@ extern bool UseWideSchool;
 /// Decimal digits of the shorter operand from which MulLimbs and
 /// SquareLimbs use the transform product.
 extern size_t TransformThresholdDigits;
+/// The same for a longer operand of at least 8 times the shorter's limbs.
+extern size_t TransformUnbalancedDigits;
 /// The transform product itself (three-prime number-theoretic transform),
 /// for any lengths, same contract as MulLimbs; about n log n.
 void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,

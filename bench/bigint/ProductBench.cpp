@@ -97,6 +97,9 @@ BENCHMARK(BM_ProdMult_Ours)->Args({1000, 1000})->Args({10000, 10000})->Unit(benc
 BENCHMARK(BM_ProdFastMult_Ours)
     ->Apply([](auto* b) { Balanced(b, 10000000); })
     ->Args({1000000, 10000})
+    ->Args({1000000, 1000})
+    ->Args({1000000, 2000})
+    ->Args({1000000, 4000})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProdFastSquare_Ours)->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProdMult_Gmp)
