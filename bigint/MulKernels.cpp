@@ -19,11 +19,13 @@ namespace vorlane::bigint_detail {
 size_t KaratsubaThreshold = 64;
 bool UseWideSchool = true;
 // Decimal digits of the shorter operand from which the transform runs, as
-// measured with bench_bigint_product (BM_ProdKernel, base 10^5): against the
-// wide schoolbook, 124 against 181 us at 16000 digits but 271 against 194 us
-// at 24000; against Karatsuba on 17-bit limbs (no wide multiply-adds), level
-// at 6000 digits (51 and 53 us) and 148 against 111 us at 12000.
-size_t TransformThresholdDigits = WideMulAvailable() ? 20000 : 6000;
+// measured with bench_bigint_product (BM_ProdKernel, base 10^5, medians of
+// three): against the wide schoolbook, 37 against 54 us at 8000 digits, then
+// 81 against 64 at 12000 and 125 against 109 at 16000 (an earlier run put
+// the crossing near 20000; the two are close in between); against
+// Karatsuba on 17-bit limbs (no wide multiply-adds), level at 6000 digits
+// (51 and 53 us) and 148 against 111 us at 12000.
+size_t TransformThresholdDigits = WideMulAvailable() ? 12000 : 6000;
 // With the longer operand at least 8 times the shorter, the transform cut
 // into pieces wins much earlier (BM_ProdFastMult_Ours, 10^6 digits times
 // 1000, 2000, 4000: 4.7, 4.2, 3.9 ms against 5.0, 5.6, 6.9 ms schoolbook).

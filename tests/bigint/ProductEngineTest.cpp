@@ -136,13 +136,14 @@ TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
 
 // MulLimbs and SquareLimbs below the transform, on the wide schoolbook
 // (where the processor has it) and on the limb kernels, in every base; the
-// last two shapes straddle the earlier hand-over of unbalanced operands.
+// shapes after {3, 900} straddle the earlier hand-over of unbalanced
+// operands and reach the longest wide columns below the transform.
 TEST_F(BigIntProductEngine, KernelsBelowTheTransformInEveryBase) {
   std::mt19937_64 rng(23);
   const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   const std::pair<size_t, size_t> lengths[] = {{1, 1},   {1, 7},   {2, 3},    {5, 5},    {16, 17},
                                                {31, 64}, {63, 65}, {100, 3}, {200, 210}, {3, 900},
-                                               {199, 1600}, {201, 1700}};
+                                               {199, 1600}, {201, 1700}, {1150, 1150}, {1999, 1999}};
   for (bool wide : {true, false}) {
     UseWideSchool = wide;
     for (int64_t base : bases) {
