@@ -8,8 +8,8 @@
 // 1.43 * 10^45 (2^149.9997), so every coefficient is recovered exactly while
 // m <= 2^30 (2^30 * 10^36 = 1.07 * 10^45). All three primes have 2^32
 // dividing p - 1, so one transform reaches 2^32 coefficients: products whose
-// shorter operand has up to 2^30 coefficients (1.9 * 10^10 decimal digits)
-// are formed directly, the longer one cut into pieces where needed. Longer
+// shorter operand has up to 2^30 coefficients (1.6 * 10^10 decimal digits
+// at 15 digits a coefficient, 1.9 * 10^10 at 18) are formed directly, the longer one cut into pieces where needed. Longer
 // shorter operands are split into halves whose products are added (the limb
 // counts of TInteger never come near that).
 //
