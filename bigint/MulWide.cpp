@@ -32,10 +32,32 @@ constexpr size_t kMaxRows = size_t{1} << 11;
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 // lo[i + j] += low 52 bits of a[i] b[j], hi[i + j] += the high bits, for
-// i < na, j < nb. b is framed: b[-3 .. -1] and b[nb .. nb + 8) are zero.
+// i < na, j < nb. b is framed: b[-7 .. -1] and b[nb .. nb + 16) are zero.
 VORLANE_IFMA void Columns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb,
                           uint64_t* lo, uint64_t* hi) {
   size_t i = 0;
+  // Eight rows at a time: each column block is loaded and stored once per
+  // sixteen multiply-adds, in two independent chains.
+  for (; i + 8 <= na; i += 8) {
+    __m512i ar[8];
+    for (int t = 0; t < 8; ++t) ar[t] = _mm512_set1_epi64(static_cast<int64_t>(a[i + t]));
+    uint64_t* l = lo + i;
+    uint64_t* h = hi + i;
+    for (size_t k = 0; k < nb + 7; k += 8) {
+      __m512i sl = _mm512_loadu_si512(l + k), sh = _mm512_loadu_si512(h + k);
+      __m512i tl = _mm512_setzero_si512(), th = _mm512_setzero_si512();
+      for (int t = 0; t < 8; t += 2) {
+        const __m512i b0 = _mm512_loadu_si512(b + k - t);
+        const __m512i b1 = _mm512_loadu_si512(b + k - t - 1);
+        sl = _mm512_madd52lo_epu64(sl, ar[t], b0);
+        sh = _mm512_madd52hi_epu64(sh, ar[t], b0);
+        tl = _mm512_madd52lo_epu64(tl, ar[t + 1], b1);
+        th = _mm512_madd52hi_epu64(th, ar[t + 1], b1);
+      }
+      _mm512_storeu_si512(l + k, _mm512_add_epi64(sl, tl));
+      _mm512_storeu_si512(h + k, _mm512_add_epi64(sh, th));
+    }
+  }
   for (; i + 4 <= na; i += 4) {
     const __m512i a0 = _mm512_set1_epi64(static_cast<int64_t>(a[i]));
     const __m512i a1 = _mm512_set1_epi64(static_cast<int64_t>(a[i + 1]));
@@ -137,12 +159,12 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   std::vector<uint64_t> fresh;
   const size_t rows = std::min(ca, cb), cols = std::max(ca, cb);
   const size_t outLen = ca + cb + 16;
-  const size_t need = rows + cols + 16 + 2 * outLen;
+  const size_t need = rows + cols + 32 + 2 * outLen;
   std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
   buf.assign(need, 0);
   uint64_t* x = buf.data();
-  uint64_t* y = x + rows + 3;  // three zeros before
-  uint64_t* lo = x + rows + cols + 16;
+  uint64_t* y = x + rows + 7;  // seven zeros before
+  uint64_t* lo = x + rows + cols + 32;
   uint64_t* hi = lo + outLen;
   auto pack = [&](const int64_t* s, size_t n, uint64_t* out) {
     for (size_t i = 0, c = 0; i < n; i += P, ++c) {
