@@ -20,11 +20,10 @@ size_t KaratsubaThreshold = 64;
 bool UseWideSchool = true;
 // Decimal digits of the shorter operand from which the transform runs, as
 // measured with bench_bigint_product (BM_ProdKernel, base 10^5, medians of
-// three): against the wide schoolbook, 37 against 54 us at 8000 digits, then
-// 81 against 64 at 12000 and 125 against 109 at 16000 (an earlier run put
-// the crossing near 20000; the two are close in between); against
-// Karatsuba on 17-bit limbs (no wide multiply-adds), level at 6000 digits
-// (51 and 53 us) and 148 against 111 us at 12000.
+// three): against the wide schoolbook, 33 against 54 us at 8000 digits, 67
+// against 64 to 72 at 12000 and 112 against 109 to 129 at 16000, so level
+// from about 12000; against Karatsuba on 17-bit limbs (no wide multiply-adds),
+// level at 6000 digits (51 and 53 us) and 148 against 111 us at 12000.
 size_t TransformThresholdDigits = WideMulAvailable() ? 12000 : 6000;
 // With the longer operand at least 8 times the shorter, the transform cut
 // into pieces wins much earlier (BM_ProdFastMult_Ours, 10^6 digits times
