@@ -38,6 +38,77 @@ uint64_t SmallRoot(uint64_t n, int64_t Root) {
   return r;
 }
 
+// Factorials below this are a direct product of their factors.
+constexpr int64_t kDirectFactorial = 64;
+
+// The product of words below 2^31: gathered into parts of a few limbs by
+// multiplying in place, then multiplied pairwise, equal sizes with equal
+// sizes, which is what the long products are good at.
+TInteger ProductOfWords(const std::vector<int64_t>& words) {
+  constexpr size_t kPartLimbs = 16;
+  std::vector<TInteger> parts;
+  TInteger part = TInteger::Create(1);
+  for (int64_t w : words) {
+    part.Mult(w);
+    if (part.fDigits.size() >= kPartLimbs) {
+      parts.push_back(std::move(part));
+      part = TInteger::Create(1);
+    }
+  }
+  if (!IsOneValue(part) || parts.empty()) parts.push_back(std::move(part));
+  while (parts.size() > 1) {
+    std::vector<TInteger> next;
+    next.reserve(parts.size() / 2 + 1);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+      next.push_back(std::move(parts[i]));
+      next.back().Mult(parts[i + 1]);
+    }
+    if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
+    parts.swap(next);
+  }
+  return std::move(parts[0]);
+}
+
+// The primes up to n in increasing order, by a sieve of the odd numbers.
+// The scan that collects them runs down from n and lets pending messages
+// run wherever a one-by-one product n (n-1) ... 2 would have: after the
+// factor i, when i - 1 has all the bits of 0x4F set.
+std::vector<int64_t> PrimesForFactorial(int64_t n) {
+  std::vector<bool> composite(static_cast<size_t>(n / 2 + 1), false);  // k stands for 2k+1
+  for (int64_t q = 3; q * q <= n; q += 2) {
+    if (composite[static_cast<size_t>(q / 2)]) continue;
+    for (int64_t j = q * q; j <= n; j += 2 * q) composite[static_cast<size_t>(j / 2)] = true;
+  }
+  std::vector<int64_t> primes;
+  for (int64_t v = n; v >= 1; --v) {
+    if (v <= n - 2 && (v & 0x4F) == 0x4F) ProcessPendingMessages();
+    if (v == 2 || (v > 2 && (v & 1) == 1 && !composite[static_cast<size_t>(v / 2)]))
+      primes.push_back(v);
+  }
+  std::reverse(primes.begin(), primes.end());
+  return primes;
+}
+
+// m! / ((m/2)!)^2 from the primes up to m.
+TInteger Swing(int64_t m, const std::vector<int64_t>& primes) {
+  std::vector<int64_t> words;
+  int64_t word = 1;
+  for (int64_t p : primes) {
+    if (p > m) break;
+    int64_t e = 0;
+    for (int64_t q = m / p; q > 0; q /= p) e += q & 1;
+    for (; e > 0; --e) {
+      if (word > 2147483647 / p) {
+        words.push_back(word);
+        word = 1;
+      }
+      word *= p;
+    }
+  }
+  words.push_back(word);
+  return ProductOfWords(words);
+}
+
 // x^k for a value and a small exponent, through Pow (which lets pending
 // messages run at each squaring).
 TInteger PowerOf(const TInteger& x, int64_t k) {
@@ -76,8 +147,13 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
     high.Normalize();
     high.NRoot(Root);
     high.Add(1);
+    // A root small enough for 64 bits comes back in the unit base; its limbs
+    // are spliced below the value's own, so they must be in that base.
+    TInteger top;
+    top.Base = v.Base;
+    top.Assign(high);
     x.fDigits.assign(static_cast<size_t>(s), 0);
-    x.fDigits.insert(x.fDigits.end(), high.fDigits.begin(), high.fDigits.end());
+    x.fDigits.insert(x.fDigits.end(), top.fDigits.begin(), top.fDigits.end());
     x.Sign = 1;
     x.Normalize();
   }
@@ -109,43 +185,35 @@ void TInteger::Factorial() {
   }
   int64_t n = 0;
   ConvertToInt64(n);
-  // Consecutive factors are gathered into words below 2^31 and the words
-  // into parts of a few limbs by multiplying in place; the parts are then
-  // multiplied pairwise (equal-sized products are what the fast multiply is
-  // good at). Pending messages run as often as a one-by-one loop would let
-  // them, and once per pairwise round besides.
-  constexpr size_t kPartLimbs = 16;
-  std::vector<TInteger> parts;
-  TInteger part = TInteger::Create(1);
-  int64_t word = n;
-  auto flushWord = [&] {
-    part.Mult(word);
-    word = 1;
-    if (part.fDigits.size() >= kPartLimbs) {
-      parts.push_back(std::move(part));
-      part = TInteger::Create(1);
+  // n! = ((n/2)!)^2 * swing(n), where the swing n! / ((n/2)!)^2 is the
+  // product of the primes p <= n, each to the power sum_k (n div p^k) mod 2.
+  // Unfolded, this is a chain of squarings of growing factorials, each times
+  // one swing of far fewer digits: the long work is squares and unbalanced
+  // products, which the transform does best, instead of the balanced tree of
+  // all n factors. The primes come from one sieve; the scan that collects
+  // them lets pending messages run at the same steps as a one-by-one product
+  // of the factors would, and each squaring step lets them run once more.
+  std::vector<int64_t> primes = PrimesForFactorial(n);
+  std::vector<int64_t> steps;  // n, n/2, n/4, ... down to a small start
+  for (int64_t m = n; m >= kDirectFactorial; m /= 2) steps.push_back(m);
+  const int64_t start = steps.empty() ? n : steps.back() / 2;
+  std::vector<int64_t> words;
+  int64_t word = 1;
+  for (int64_t i = 2; i <= start; ++i) {
+    if (word > 2147483647 / i) {
+      words.push_back(word);
+      word = 1;
     }
-  };
-  for (int64_t i = n - 1; i > 1;) {
-    if (word > 2147483647 / i) flushWord();
     word *= i;
-    --i;
-    if ((i & 0x4F) == 0x4F) ProcessPendingMessages();
   }
-  flushWord();
-  if (!IsOneValue(part) || parts.empty()) parts.push_back(std::move(part));
-  while (parts.size() > 1) {
-    std::vector<TInteger> next;
-    next.reserve(parts.size() / 2 + 1);
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-      next.push_back(std::move(parts[i]));
-      next.back().Mult(parts[i + 1]);
-    }
-    if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-    parts.swap(next);
+  words.push_back(word);
+  TInteger r = ProductOfWords(words);
+  for (size_t s = steps.size(); s-- > 0;) {
+    r.Square();
+    r.Mult(Swing(steps[s], primes));
     ProcessPendingMessages();
   }
-  Assign(parts[0]);
+  Assign(r);
 }
 
 void TInteger::Pow(int64_t exponent) {
@@ -166,19 +234,24 @@ void TInteger::Pow(int64_t exponent) {
     return;
   }
   Sign = 1;
-  Scratch a(1);
-  if (exponent == 1) {
-    a->Assign(*this);
-  } else {
-    int64_t e = exponent;
-    for (;;) {
-      if ((e & 1) != 0) a->Mult(*this);
-      e >>= 1;
-      ProcessPendingMessages();
-      Square();
-      if (e == 1) {
+  // Left to right over the exponent's bits: every step squares the running
+  // power and, for a set bit, multiplies it by the base, which for a base
+  // below 2^31 is one linear pass. The squarings (and the pending-message
+  // calls before each of them) are the same bit length minus one as from
+  // the right, but the long products are all squares.
+  int64_t small = 0;
+  const bool smallBase = ConvertToInt64(small) && small <= 2147483647;
+  Scratch a(*this);
+  int top = 62;
+  while (((exponent >> top) & 1) == 0) --top;
+  for (int bit = top - 1; bit >= 0; --bit) {
+    ProcessPendingMessages();
+    a->Square();
+    if (((exponent >> bit) & 1) != 0) {
+      if (smallBase) {
+        a->Mult(small);
+      } else {
         a->Mult(*this);
-        break;
       }
     }
   }

@@ -148,6 +148,28 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// Shorter operand length from which MulLimbs leaves schoolbook.
 extern size_t KaratsubaThreshold;
+/// MulLimbs and SquareLimbs use WideSchoolMul below the transform
+/// threshold where it runs (cleared to compare with the limb kernels).
+extern bool UseWideSchool;
+/// Decimal digits of the shorter operand from which MulLimbs and
+/// SquareLimbs use the transform product.
+extern size_t TransformThresholdDigits;
+/// The same for a longer operand of at least 8 times the shorter's limbs.
+extern size_t TransformUnbalancedDigits;
+/// The transform product itself (three-prime number-theoretic transform),
+/// for any lengths, same contract as MulLimbs; about n log n.
+void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base);
+void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// Schoolbook on coefficients of up to 15 digits with 52-bit vector
+/// multiply-adds, where the processor has them; false (and nothing written)
+/// where it does not or the shorter operand is too long for its columns.
+bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                   int64_t base);
+bool WideMulAvailable();
+/// When set, the transform product uses its portable kernel even where the
+/// vector one could run (so that tests can compare the two).
+extern bool TransformPortableOnly;
 /// @}
 
 }  // namespace vorlane::bigint_detail

@@ -161,9 +161,14 @@ struct TInteger {
   /// @}
 
   /// \name Multiplication
-  /// Mult and Square switch to divide-and-conquer for long operands; FastMult
-  /// and FastSquare always use it above their thresholds and FastMult lets
-  /// pending messages run once per call.
+  /// Mult and Square choose by length: a schoolbook product (on 15-digit
+  /// coefficients with vector multiply-adds where the processor has them,
+  /// Karatsuba on the limbs elsewhere), then from about 20000 digits of the
+  /// shorter operand (6000 without those multiply-adds) a number-theoretic
+  /// transform costing about n log n; a much longer operand is taken in
+  /// pieces of the shorter one's length. FastMult and FastSquare use the same
+  /// engine above their thresholds, and FastMult lets pending messages run
+  /// once per call.
   /// @{
 
   /// Multiplies by \p I2: schoolbook below the divide-and-conquer threshold,
@@ -235,11 +240,13 @@ struct TInteger {
   /// \name Powers, roots and factorial
   /// @{
 
-  /// n! for 0 <= n <= 2147483646; other values are left unchanged.
-  /// \n!: equal-sized parts multiplied pairwise, so a few products of the
-  /// result's size; lets pending messages run while it works.
+  /// n! for 0 <= n <= 2147483646; other values are left unchanged. Built as
+  /// ((n/2)!)^2 times a product of prime powers, repeatedly, so that the cost
+  /// is a few long squares of the result's size; lets pending messages run
+  /// while it works.
   void Factorial();
   /// value^exponent; 1 for exponent 0 (0^0 too), 0 for a negative exponent.
+  /// One square per exponent bit, from the top bit down.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
   /// positive. Beyond 64 bits: a root of the leading half, then a few Newton
