@@ -1,5 +1,6 @@
 // Division: short division by a machine word, halving, and long division of
 // magnitudes with a scaled divisor.
+#include "DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
@@ -96,13 +97,13 @@ void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
 // than B^2 to a limb, so limbs stay far below 2^63.
 constexpr size_t kSplitInterval = 256;
 
-// Long division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
-// already scaled by f and den its top two limbs; u has m limbs. The
-// remainder goes into rem, the quotient into q when q is given.
+}  // namespace
+
+// Schoolbook long division of u (m limbs) by w (n >= 2 limbs, top limb at
+// least B/2; den is its top two limbs).
 //
-// The divisor is scaled so that its top limb is at least B/2; the trial
-// digit of each step then comes from three limbs of the window over two of
-// the divisor. The window is not carried after each step: a product row is
+// The trial digit of each step comes from three limbs of the window over two
+// of the divisor. The window is not carried after each step: a product row is
 // subtracted without carries (a vector operation), and only the few limbs
 // under the window's top are carried before the next trial digit, since the
 // limbs further down move the three-limb estimate by far less than one.
@@ -111,27 +112,21 @@ constexpr size_t kSplitInterval = 256;
 // above it, and quotient digits may come out as -2 .. B+1; a final carry of
 // the quotient and at most a step or two of the divisor on the remainder put
 // both into normal form.
-void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
-                  TDigits* q, TDigits& rem) {
-  const size_t n = w.size(), m = u.size();
-  if (m < n) {
-    // A shorter dividend is its own remainder; the steps below would size the
-    // quotient as m - n + 1 limbs.
-    if (q != nullptr) q->assign(1, 0);
-    rem = u;
-    return;
-  }
+void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
+                      int64_t base, int64_t* q, int64_t* rem) {
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
-  TDigits r = u;
+  // Two zero limbs on top: the first step folds r[m + 1] into r[m].
+  thread_local TDigits r;
+  r.assign(u, u + m);
   r.push_back(0);
-  ScaleLimbs(r, f, B, div);
   r.push_back(0);
-  if (q != nullptr) q->assign(m - n + 1, 0);
+  const size_t qn = m - n + 1;
+  if (q != nullptr) std::fill(q, q + qn, 0);
   const Divider denDiv(static_cast<uint64_t>(den));
   int64_t q0 = 0;
   size_t steps = 0;
-  for (size_t j = m - n + 1; j-- > 0;) {
+  for (size_t j = qn; j-- > 0;) {
     const size_t k = j + n;
     r[k] += r[k + 1] * base;
     r[k + 1] = 0;
@@ -139,14 +134,13 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
     const int64_t qhat = num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
                                   : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
-    if (q != nullptr) (*q)[j] = qhat;
-    SubMulRow(r.data() + j, w.data(), n, qhat);
+    if (q != nullptr) q[j] = qhat;
+    SubMulRow(r.data() + j, w, n, qhat);
     if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
   }
   // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n]
   // (every limb above it has been folded down by the steps).
   SplitLimbs(r.data(), 0, n, base, div);
-  r.resize(n + 1);
   auto compareWithDivisor = [&] {
     if (r[n] != 0) return r[n] > 0 ? 1 : -1;
     for (size_t i = n; i-- > 0;)
@@ -165,19 +159,58 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
   }
   if (q != nullptr) {
     // Quotient digits into normal form; the quotient is not negative and fits.
-    (*q)[0] += q0;
+    q[0] += q0;
     int64_t carry = 0;
-    for (auto& digit : *q) {
-      const int64_t t = digit + carry;
+    for (size_t i = 0; i < qn; ++i) {
+      const int64_t t = q[i] + carry;
       carry = FloorDiv(t, base);
-      digit = t - carry * base;
+      q[i] = t - carry * base;
     }
     if (carry != 0) ShowNotice("Difference Overflow");
   }
+  std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
+}
+
+namespace {
+
+// Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
+// already scaled by f so that its top limb is at least B/2, and den its top
+// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
+// when q is given. Long divisors with long quotients go to the recursive
+// division, the rest to the schoolbook one.
+void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits& rem) {
+  const size_t n = w.size(), m = u.size();
+  if (m < n) {
+    // A shorter dividend is its own remainder.
+    if (q != nullptr) q->assign(1, 0);
+    rem = u;
+    return;
+  }
+  const auto B = static_cast<uint64_t>(base);
+  TDigits r = u;
+  r.push_back(0);
+  ScaleLimbs(r, f, B, Divider(B));
+  if (r.back() == 0) r.pop_back();
+  TDigits quotient;
+  TDigits scaledRem(n);
+  if (r.size() < n) {
+    quotient.assign(1, 0);
+    scaledRem.assign(r.begin(), r.end());
+    scaledRem.resize(n, 0);
+  } else {
+    quotient.resize(r.size() - n + 1);
+    if (n >= RecursiveDivideThreshold && r.size() - n >= RecursiveDivideThreshold)
+      RecursiveDivide(r.data(), r.size(), w.data(), n, den, base, quotient.data(),
+                      scaledRem.data());
+    else
+      SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
+                       q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+  }
+  if (q != nullptr) q->swap(quotient);
   // The scaled remainder divides exactly by f.
-  r.resize(n);
-  ShortDivide(r, f, B);
-  rem.swap(r);
+  ShortDivide(scaledRem, f, B);
+  rem.swap(scaledRem);
 }
 
 // Scales v so that its top limb is at least B/2.
