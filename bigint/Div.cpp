@@ -200,9 +200,8 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     scaledRem.resize(n, 0);
   } else {
     quotient.resize(r.size() - n + 1);
-    if (n >= RecursiveDivideThreshold && r.size() - n >= RecursiveDivideThreshold)
-      RecursiveDivide(r.data(), r.size(), w.data(), n, den, base, quotient.data(),
-                      scaledRem.data());
+    if (n >= RecursiveDivideEntry && r.size() - n >= RecursiveDivideEntry)
+      RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
     else
       SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
                        q != nullptr ? quotient.data() : nullptr, scaledRem.data());

@@ -17,13 +17,25 @@ namespace vorlane::bigint_detail {
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem);
 
-/// Divisor and quotient lengths (in limbs) from which the recursive
-/// division replaces the schoolbook one.
-inline constexpr size_t RecursiveDivideThreshold = 60;
+/// Divisor and quotient length (limbs) from which a division goes to the
+/// recursive engine. Measured with bench_division (DivideRem_Ours, base
+/// 10^5, Karatsuba products): at 1000 digits (200 limbs) the schoolbook
+/// division took 11 us against 15-20 us recursive, and from 2000 limbs on
+/// the recursive one wins at any entry length; 250 sits between. Re-measure
+/// (rebuild with other values, run bench_division) when MulLimbs changes.
+inline constexpr size_t RecursiveDivideEntry = 250;
+/// Block length below which the recursive engine divides by schoolbook.
+/// Measured the same way at 10^4 and 10^5 digits: 32 to 180 limbs all gave
+/// 330-460 us and 10.9-13.9 ms (noise on a shared machine about 15%); 80
+/// sits in the flat middle.
+inline constexpr size_t RecursiveDivideLeaf = 80;
 
 /// Recursive division, same contract as SchoolbookDivide but with every
 /// long product done by MulLimbs: O(M(n) log n) instead of O(n^2).
-void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
-                     int64_t base, int64_t* q, int64_t* rem);
+/// Short quotients (fewer limbs than the divisor) divide the top limbs by the
+/// top of the divisor and correct with one product; long ones go block by
+/// block, each block a recursive 2n-by-n division.
+void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                     int64_t* q, int64_t* rem);
 
 }  // namespace vorlane::bigint_detail

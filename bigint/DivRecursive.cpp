@@ -126,44 +126,106 @@ void Divide2By1(int64_t* a, const int64_t* w, size_t n, int64_t* q, const Ctx& c
 
 }  // namespace
 
-void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t /*den*/,
-                     int64_t base, int64_t* q, int64_t* rem) {
-  const size_t leaf = RecursiveDivideThreshold;
-  // Block length: n rounded up to j * 2^k with j < 2 * leaf, so that every
-  // halving down to the schoolbook leaves is exact. The divisor and the
-  // dividend are both moved up by the s added low zero limbs, which keeps
-  // the quotient and moves the remainder up by s limbs.
-  size_t k = 0;
-  while ((n >> k) >= 2 * leaf) ++k;
-  const size_t j = (n + (size_t{1} << k) - 1) >> k;
-  const size_t blk = j << k;
-  const size_t s = blk - n;
-  std::vector<int64_t> wp(blk, 0);
-  std::copy(w, w + n, wp.begin() + static_cast<ptrdiff_t>(s));
-  // Dividend in whole blocks, with a zero block on top when its top block is
-  // not below the divisor.
-  size_t blocks = (m + s + blk - 1) / blk;
-  std::vector<int64_t> up(blocks * blk + blk, 0);
-  std::copy(u, u + m, up.begin() + static_cast<ptrdiff_t>(s));
-  if (CompareLimbs(up.data() + (blocks - 1) * blk, wp.data(), blk) >= 0) ++blocks;
-  up.resize(blocks * blk);
-  const size_t qn = m - n + 1;
-  std::fill(q, q + qn, 0);
-  std::vector<int64_t> qblock(blk);
-  const Ctx c{base, leaf};
-  // From the top down, each step divides (remainder, next block) by the
-  // divisor; the remainder stays in place in the block below.
-  for (size_t i = blocks - 1; i-- > 0;) {
-    Divide2By1(up.data() + i * blk, wp.data(), blk, qblock.data(), c);
-    for (size_t t = 0; t < blk; ++t) {
-      const size_t pos = i * blk + t;
-      if (pos < qn) {
-        q[pos] = qblock[t];
-      }
-    }
+namespace {
+
+// Divides u (m >= n limbs) by w (n limbs), choosing the engine by length.
+void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+               int64_t* rem);
+
+// The divisor moved up by s low zero limbs to blk = j * 2^k limbs with
+// j < 2 * leaf, so that every halving down to the schoolbook leaves is
+// exact. Moving the dividend up by the same s limbs keeps the quotient and
+// moves the remainder up by s limbs.
+struct PaddedDivisor {
+  std::vector<int64_t> w;
+  size_t n = 0, s = 0, blk = 0;
+  PaddedDivisor(const int64_t* v, size_t len) : n(len) {
+    size_t k = 0;
+    while ((len >> k) >= 2 * RecursiveDivideLeaf) ++k;
+    const size_t j = (len + (size_t{1} << k) - 1) >> k;
+    blk = j << k;
+    s = blk - len;
+    w.assign(blk, 0);
+    std::copy(v, v + len, w.begin() + static_cast<ptrdiff_t>(s));
   }
-  std::copy(up.begin() + static_cast<ptrdiff_t>(s), up.begin() + static_cast<ptrdiff_t>(blk),
-            rem);
+};
+
+// (hi * B^n + lo) / w for hi < w, each n limbs (hi may be rem): the quotient
+// (below B^n) into q[0 .. qlen), qlen <= n, the remainder into rem.
+void DivideStep(const PaddedDivisor& p, const int64_t* lo, const int64_t* hi, int64_t base,
+                int64_t* q, size_t qlen, int64_t* rem) {
+  const size_t n = p.n, s = p.s, blk = p.blk;
+  std::vector<int64_t> a(2 * blk, 0), qb(blk);
+  std::copy(lo, lo + n, a.begin() + static_cast<ptrdiff_t>(s));
+  std::copy(hi, hi + n, a.begin() + static_cast<ptrdiff_t>(s + n));
+  Divide2By1(a.data(), p.w.data(), blk, qb.data(), Ctx{base, RecursiveDivideLeaf});
+  std::copy(qb.begin(), qb.begin() + static_cast<ptrdiff_t>(qlen), q);
+  std::copy(a.begin() + static_cast<ptrdiff_t>(s), a.begin() + static_cast<ptrdiff_t>(s + n), rem);
+}
+
+// A quotient much shorter than the divisor (t + 1 < n limbs): the top 2t
+// limbs of u over the top t + 1 limbs of w give a trial quotient at most two
+// too large, and the low limbs of w times it, subtracted, correct it.
+void DivideShortQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                         int64_t* q, int64_t* rem) {
+  const size_t t = m - n + 1;
+  const size_t p = t + 1;
+  const size_t low = n - p;
+  std::vector<int64_t> r(n + 1, 0);
+  DivideAny(u + low, m - low, w + low, p, base, q, r.data() + low);
+  std::copy(u, u + low, r.begin());
+  std::vector<int64_t> d(t + low);
+  MulLimbs(q, t, w, low, d.data(), base);
+  int64_t borrow = SubLimbsInPlace(r.data(), d.data(), d.size(), base);
+  borrow = -Propagate(r.data() + d.size(), r.size() - d.size(), -borrow, base);
+  while (borrow != 0) {
+    int64_t carry = AddLimbsInPlace(r.data(), w, n, base);
+    carry = Propagate(r.data() + n, 1, carry, base);
+    if (carry != 0) borrow = 0;
+    Propagate(q, t, -1, base);
+  }
+  std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
+}
+
+// A quotient at least as long as the divisor less one: the dividend in
+// n-limb blocks from the top, each step dividing (remainder, next block).
+void DivideLongQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                        int64_t* q, int64_t* rem) {
+  const size_t t = m - n + 1;
+  const size_t c = (m - n) / n;
+  const size_t L = c * n;  // the top part u[L .. m) has n to 2n - 1 limbs
+  const PaddedDivisor p(w, n);
+  std::vector<int64_t> r(n, 0);
+  const size_t topQuotient = t - L;
+  if (topQuotient < n / 2) {
+    DivideAny(u + L, m - L, w, n, base, q + L, r.data());
+  } else {
+    std::vector<int64_t> hi(n, 0);
+    std::copy(u + L + n, u + m, hi.begin());
+    DivideStep(p, u + L, hi.data(), base, q + L, topQuotient, r.data());
+  }
+  for (size_t i = c; i-- > 0;) DivideStep(p, u + i * n, r.data(), base, q + i * n, n, r.data());
+  std::copy(r.begin(), r.end(), rem);
+}
+
+void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+               int64_t* rem) {
+  const size_t t = m - n + 1;
+  if (n < RecursiveDivideEntry || t < RecursiveDivideEntry) {
+    const int64_t den = w[n - 1] * base + w[n - 2];
+    SchoolbookDivide(u, m, w, n, den, base, q, rem);
+  } else if (t + 1 < n) {
+    DivideShortQuotient(u, m, w, n, base, q, rem);
+  } else {
+    DivideLongQuotient(u, m, w, n, base, q, rem);
+  }
+}
+
+}  // namespace
+
+void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                     int64_t* q, int64_t* rem) {
+  DivideAny(u, m, w, n, base, q, rem);
 }
 
 }  // namespace vorlane::bigint_detail
