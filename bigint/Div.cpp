@@ -221,7 +221,8 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
   den = w[w.size() - 1] * base + w[w.size() - 2];
 }
 
-// Quotient and remainder of the magnitudes u / v, v of at least two limbs.
+}  // namespace
+
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
   TDigits w;
   uint64_t f = 1;
@@ -229,8 +230,6 @@ void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TD
   ScaleDivisor(v, base, w, f, den);
   ScaledDivide(u, w, f, den, base, &q, rem);
 }
-
-}  // namespace
 
 ModReducer::ModReducer(const TInteger& m) {
   base_ = EffectiveBase(m);

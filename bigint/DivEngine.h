@@ -38,4 +38,9 @@ inline constexpr size_t RecursiveDivideLeaf = 80;
 void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                      int64_t* q, int64_t* rem);
 
+/// Quotient and remainder of the magnitudes u / v in base \p base; v has at
+/// least two limbs and a nonzero top limb. Scales the divisor, then takes
+/// the schoolbook or the recursive engine by length.
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem);
+
 }  // namespace vorlane::bigint_detail
