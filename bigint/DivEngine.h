@@ -38,6 +38,25 @@ inline constexpr size_t RecursiveDivideLeaf = 80;
 void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                      int64_t* q, int64_t* rem);
 
+/// Division through Newton's reciprocal, same contract as SchoolbookDivide,
+/// for quotients of at least n - 1 limbs (m >= 2n - 2).
+void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                  int64_t* q, int64_t* rem);
+/// Divisor length (limbs) from which long quotients go to NewtonDivide
+/// rather than block by block through the recursive division. Measured with
+/// bench_division against the Karatsuba MulLimbs: Newton took 2.3-2.8x the
+/// recursive division's time at 10^4, 10^5 and 10^6 digits (1.04 ms against
+/// 0.46 ms, 40 ms against 16 ms, 1.39 s against 0.50 s), since with products
+/// of cost n^1.58 the recursive division costs about two products and
+/// Newton four to five. With a quasi-linear product the recursive division
+/// costs about log2(n / 80) products and Newton still four to five, so it
+/// should win from a few thousand limbs: re-measure (rebuild with candidate
+/// values, run bench_division) when MulLimbs changes. Until then it is off.
+inline constexpr size_t NewtonDivideEntry = SIZE_MAX;
+/// Reciprocal length from which Newton's iteration takes over from one
+/// exact division.
+inline constexpr size_t NewtonReciprocalLeaf = 100;
+
 /// Quotient and remainder of the magnitudes u / v in base \p base; v has at
 /// least two limbs and a nonzero top limb. Scales the divisor, then takes
 /// the schoolbook or the recursive engine by length.

@@ -216,6 +216,8 @@ void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t b
     SchoolbookDivide(u, m, w, n, den, base, q, rem);
   } else if (t + 1 < n) {
     DivideShortQuotient(u, m, w, n, base, q, rem);
+  } else if (n >= NewtonDivideEntry) {
+    NewtonDivide(u, m, w, n, base, q, rem);
   } else {
     DivideLongQuotient(u, m, w, n, base, q, rem);
   }

@@ -210,3 +210,59 @@ TEST_F(LongDivision, VeryLongOperandsInTheLongRun) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+// The Newton engine on limb arrays directly: divisors already scaled (top
+// limb at least B/2), reciprocals of one exact division and of several
+// Newton levels, quotients from one block to several.
+TEST_F(LongDivision, NewtonEngineMatchesGmp) {
+  OperandMaker maker(2024);
+  const int64_t B = 100000;
+  struct Row {
+    size_t n, t;
+  };
+  const Row rows[] = {{NewtonReciprocalLeaf, NewtonReciprocalLeaf},
+                      {NewtonReciprocalLeaf + 1, NewtonReciprocalLeaf + 1},
+                      {2 * NewtonReciprocalLeaf + 1, 2 * NewtonReciprocalLeaf},
+                      {777, 776},
+                      {777, 778},
+                      {1024, 3000},
+                      {300, 150}};
+  for (const auto& [n, t] : rows) {
+    for (int shape = 0; shape < 3; ++shape) {
+      // Divisor: top limb at least B/2; all B-1, exactly B/2 then zeros, or random.
+      mpz_class top;
+      mpz_ui_pow_ui(top.get_mpz_t(), static_cast<unsigned long>(B), n - 1);
+      mpz_class y = shape == 0   ? mpz_class(top * B - 1)
+                    : shape == 1 ? mpz_class(top * (B / 2))
+                                 : mpz_class(top * (B / 2 + static_cast<int64_t>(maker.Next() % (B / 2))) +
+                                             abs(maker.Make(n - 1, OperandMaker::kRandom, false)) % top);
+      mpz_class x = abs(maker.Make(n + t - 1, OperandMaker::kRandom, false));
+      if (shape == 0) {
+        // The largest quotient of t limbs and the largest remainder.
+        mpz_class qmax;
+        mpz_ui_pow_ui(qmax.get_mpz_t(), static_cast<unsigned long>(B), t);
+        x = y * (qmax - 1) + y - 1;
+      }
+      const TInteger a = FromMpz(x), d = FromMpz(y);
+      ASSERT_EQ(d.fDigits.size(), n);
+      ASSERT_GE(d.fDigits.back(), B / 2);
+      std::vector<int64_t> q(a.fDigits.size() - n + 1), r(n);
+      NewtonDivide(a.fDigits.data(), a.fDigits.size(), d.fDigits.data(), n, B, q.data(), r.data());
+      TInteger qv, rv;
+      qv.Base = rv.Base = static_cast<int32_t>(B);
+      qv.fDigits = q;
+      rv.fDigits = r;
+      qv.Sign = rv.Sign = 1;
+      qv.Normalize();
+      rv.Normalize();
+      EXPECT_BIG_EQ(qv, mpz_class(x / y)) << n << " " << t << " shape " << shape;
+      EXPECT_BIG_EQ(rv, mpz_class(x % y)) << n << " " << t << " shape " << shape;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlane::testing
