@@ -44,11 +44,6 @@ void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
   }
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 // Splits r[from .. to) into limbs with floor division by the base (div),
 // carrying into r[to].
 void SplitLimbs(int64_t* r, size_t from, size_t to, int64_t base, const Divider& div) {
@@ -70,14 +65,16 @@ __attribute__((target("avx2"))) void SubMulRowAvx2(int64_t* __restrict r,
                                                    const int64_t* __restrict w, size_t n,
                                                    int64_t q) {
   const __m256i qv = _mm256_set1_epi64x(q);
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i),
+  // From the top down: the next step's trial digit reads only the top limbs,
+  // so its carries and estimate can overlap the rest of this row.
+  size_t i = n;
+  for (; i >= 4; i -= 4) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i - 4));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i - 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i - 4),
                         _mm256_sub_epi64(x, _mm256_mul_epi32(qv, y)));
   }
-  for (; i < n; ++i) r[i] -= q * w[i];
+  for (; i > 0; --i) r[i - 1] -= q * w[i - 1];
 }
 
 using SubMulRowFn = void (*)(int64_t*, const int64_t*, size_t, int64_t);
@@ -159,11 +156,14 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
   }
   if (q != nullptr) {
     // Quotient digits into normal form; the quotient is not negative and fits.
+    // Digits lie in -2 .. B+1 (q[0] a few further), so with the carry each
+    // is within one base of the range and one compare settles it (a
+    // hardware division here cost a fifth of the whole division at 200 limbs).
     q[0] += q0;
     int64_t carry = 0;
     for (size_t i = 0; i < qn; ++i) {
       const int64_t t = q[i] + carry;
-      carry = FloorDiv(t, base);
+      carry = static_cast<int64_t>(t >= base) - static_cast<int64_t>(t < 0);
       q[i] = t - carry * base;
     }
     if (carry != 0) ShowNotice("Difference Overflow");
