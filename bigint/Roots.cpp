@@ -164,8 +164,10 @@ void SqrtRemSmall(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r
   Trim(r);
 }
 
-// a[0 .. len), len even, a >= B^len / 4: s = floor(sqrt(a)), r = a - s^2.
-void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r) {
+// a[0 .. len), len even, a >= B^len / 4: s = floor(sqrt(a)), r = a - s^2
+// (r only when wanted: the outermost call needs the root alone).
+void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
+             bool wantRemainder = true) {
   if (len <= 4) {
     SqrtRemSmall(a, len, base, s, r);
     return;
@@ -190,7 +192,9 @@ void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r) {
   s.assign(k, 0);
   s.insert(s.end(), s1.begin(), s1.end());
   AddMag(s, q, base);
-  // r = u * b + a0 - q^2.
+  // r = u * b + a0 - q^2. With q <= b, u >= q makes u * b at least q^2, so the
+  // root stands without forming q^2.
+  if (!wantRemainder && CompareMag(u, q) >= 0) return;
   Limbs x(k);
   std::copy(a, a + k, x.begin());
   x.insert(x.end(), u.begin(), u.end());
@@ -256,7 +260,7 @@ TInteger LargeSquareRoot(const TInteger& v) {
   }
   t.resize(len);
   Limbs s, r;
-  SqrtRem(t.data(), len, base, s, r);
+  SqrtRem(t.data(), len, base, s, r, false);
   if (f > 1) {
     ShortDivide(s, f, static_cast<uint64_t>(base));
     Trim(s);
