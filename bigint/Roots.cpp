@@ -182,12 +182,27 @@ void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
   std::copy(a + k, a + 2 * k, num.begin());
   std::copy(r1.begin(), r1.end(), num.begin() + static_cast<ptrdiff_t>(k));
   Trim(num);
-  Limbs twice = s1;
-  AddMag(twice, s1, base);
+  // divmod(num, 2 s') through num / 2 over s': s' (top limb at least B/2)
+  // needs no scaling, where 2 s' would gain a limb of 1.
+  int64_t odd = 0;
+  for (size_t i = num.size(); i-- > 0;) {
+    const int64_t cur = odd * base + num[i];
+    num[i] = cur >> 1;
+    odd = cur & 1;
+  }
+  Trim(num);
   Limbs q, u;
-  LongDivide(num, twice, base, q, u);
+  LongDivide(num, s1, base, q, u);
   Trim(q);
   Trim(u);
+  {
+    const Limbs half = u;
+    AddMag(u, half, base);
+    if (odd != 0) {
+      const Limbs one{1};
+      AddMag(u, one, base);
+    }
+  }
   // s = s' * b + q (q may reach b, so add rather than place).
   s.assign(k, 0);
   s.insert(s.end(), s1.begin(), s1.end());
