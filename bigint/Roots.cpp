@@ -192,7 +192,20 @@ void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
   }
   Trim(num);
   Limbs q, u;
-  LongDivide(num, s1, base, q, u);
+  const size_t n = s1.size();
+  if (num.size() < n) {
+    q.assign(1, 0);
+    u = num;
+  } else {
+    // s' has its top limb at least B/2 already, as the engines want.
+    q.resize(num.size() - n + 1);
+    u.resize(n);
+    if (n >= RecursiveDivideEntry && q.size() >= RecursiveDivideEntry)
+      RecursiveDivide(num.data(), num.size(), s1.data(), n, base, q.data(), u.data());
+    else
+      SchoolbookDivide(num.data(), num.size(), s1.data(), n, s1[n - 1] * base + s1[n - 2], base,
+                       q.data(), u.data());
+  }
   Trim(q);
   Trim(u);
   {
@@ -268,7 +281,7 @@ TInteger LargeSquareRoot(const TInteger& v) {
     // B^2 divides by 4, so the top two limbs decide it exactly.
     return 4 * (t[len - 1] * base + t[len - 2]) < base * base ? -1 : 0;
   };
-  Limbs t = scaled(f);
+  Limbs t = f == 1 ? a : scaled(f);
   for (int guard = 0; fits(t) != 0 && guard < 64; ++guard) {
     f = fits(t) > 0 ? f - 1 : f + 1;
     t = scaled(f);
