@@ -129,7 +129,9 @@ struct TInteger {
   /// except in the Floor (remainder takes the divisor's sign) and Euclidean
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
-  /// to 0); Modulo gives 0.
+  /// to 0); Modulo gives 0. One-limb divisors take a linear short division;
+  /// longer ones a quadratic long division, and from 250 limbs of divisor and
+  /// of quotient a recursive division that costs a few products.
   /// @{
   void Divide(const TInteger& I2);
   void Divide(int64_t I2);
@@ -170,8 +172,10 @@ struct TInteger {
   /// value^exponent; 1 for exponent 0 (0^0 too), 0 for a negative exponent.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
-  /// positive. Beyond 64 bits: a root of the leading half, then a few Newton
-  /// steps, each a power and a long division.
+  /// positive. Beyond 64 bits: square roots recursively from the root of the
+  /// leading half (one division and one square per halving, about the cost of
+  /// one division); other degrees from a root of the leading half, then a few
+  /// Newton steps, each a power and a division.
   void NRoot(int64_t Root);
   void Sqroot();
   /// @}
