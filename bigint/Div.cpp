@@ -35,12 +35,20 @@ uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
 namespace {
 
 // r := r * f in place over all its limbs (the caller leaves room on top).
+// Each limb's product splits on its own (f < B, so the high part is below
+// f), and only a carry of 0 or 1 then runs through the limbs: the chain of
+// one division per limb that a plain carry loop has would cost a fifth of a
+// 200-limb division.
 void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
-  uint64_t carry = 0;
+  if (f == 1) return;
+  uint64_t prevHigh = 0, carry = 0;
   for (auto& limb : r) {
-    const uint64_t t = static_cast<uint64_t>(limb) * f + carry;
-    carry = div.Div(t);
+    const uint64_t p = static_cast<uint64_t>(limb) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
     limb = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
   }
 }
 
@@ -208,7 +216,7 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
   }
   if (q != nullptr) q->swap(quotient);
   // The scaled remainder divides exactly by f.
-  ShortDivide(scaledRem, f, B);
+  if (f != 1) ShortDivide(scaledRem, f, B);
   rem.swap(scaledRem);
 }
 
