@@ -140,9 +140,16 @@ void SubMag(Limbs& a, const Limbs& b, int64_t base) {
   Trim(a);
 }
 
-void SubSmall(Limbs& a, int64_t d, int64_t base) {
-  const Limbs one{d};
-  SubMag(a, one, base);
+// a -= 1 for a >= 1; a stays trimmed.
+void Decrement(Limbs& a, int64_t base) {
+  for (auto& limb : a) {
+    if (limb != 0) {
+      --limb;
+      break;
+    }
+    limb = base - 1;
+  }
+  Trim(a);
 }
 
 // Root and remainder of a value below B^4 (u128 holds B^4 up to B = 10^6).
@@ -208,14 +215,15 @@ void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
   }
   Trim(q);
   Trim(u);
-  {
-    const Limbs half = u;
-    AddMag(u, half, base);
-    if (odd != 0) {
-      const Limbs one{1};
-      AddMag(u, one, base);
-    }
+  // u := 2 u + odd, in place.
+  int64_t carry = odd;
+  for (auto& limb : u) {
+    const int64_t t = 2 * limb + carry;
+    carry = t >= base ? 1 : 0;
+    limb = t - carry * base;
   }
+  if (carry != 0) u.push_back(carry);
+  Trim(u);
   // s = s' * b + q (q may reach b, so add rather than place).
   s.assign(k, 0);
   s.insert(s.end(), s1.begin(), s1.end());
@@ -233,7 +241,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
   while (CompareMag(x, q2) < 0) {
     // One less root adds 2s - 1 to the remainder.
     AddMag(x, s, base);
-    SubSmall(s, 1, base);
+    Decrement(s, base);
     AddMag(x, s, base);
   }
   SubMag(x, q2, base);
