@@ -129,13 +129,19 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
   const size_t qn = m - n + 1;
   if (q != nullptr) std::fill(q, q + qn, 0);
   const Divider denDiv(static_cast<uint64_t>(den));
+  // The limbs left uncarried under the window hold less than 256 B^2 each
+  // (see kSplitInterval), which moves the estimate by at most 512 / B of a
+  // unit when the carries reach two limbs below the top: from base 10^4 on
+  // that is well inside the one-off margin the steps absorb. Smaller bases
+  // carry five limbs, which makes it 512 / B^4.
+  const size_t depth = base >= 10000 ? 2 : 5;
   int64_t q0 = 0;
   size_t steps = 0;
   for (size_t j = qn; j-- > 0;) {
     const size_t k = j + n;
     r[k] += r[k + 1] * base;
     r[k + 1] = 0;
-    SplitLimbs(r.data(), k >= 5 ? k - 5 : 0, k, base, div);
+    SplitLimbs(r.data(), k >= depth ? k - depth : 0, k, base, div);
     const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
     const int64_t qhat = num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
                                   : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;

@@ -148,13 +148,14 @@ TEST_F(LongDivision, AliasedArgumentsAtLength) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
-// Long divisions in the smallest and largest bases, and on a value written
-// in a base other than the unit's.
+// Long divisions in the smallest and largest bases and in 10^4, the
+// smallest that carries only two limbs under the trial window, and on a
+// value written in a base other than the unit's.
 TEST_F(LongDivision, OtherBases) {
   OperandMaker maker(1010);
-  for (int32_t base : {10, 1000000}) {
+  for (int32_t base : {10, 1000, 10000, 1000000}) {
     SetLimbBase(base);
-    // 2600 digits: 2600 limbs in base 10, about 430 in base 10^6.
+    // 2600 digits: 2600 limbs in base 10, 650 in base 10^4, about 430 in 10^6.
     const mpz_class x = maker.Make(1040, OperandMaker::kRandom, true);
     const mpz_class y = maker.Make(520, OperandMaker::kAllNines, false) - 12345;
     ExpectEveryForm(x, y, "base " + std::to_string(base));
