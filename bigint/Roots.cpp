@@ -74,13 +74,19 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
     high.Normalize();
     high.NRoot(Root);
     high.Add(1);
+    // A root that fits 64 bits comes back in the unit base; the limbs are
+    // placed in v's base.
+    TInteger holder;
+    const TInteger& top = InBase(high, v.Base, holder);
     x.fDigits.assign(static_cast<size_t>(s), 0);
-    x.fDigits.insert(x.fDigits.end(), high.fDigits.begin(), high.fDigits.end());
+    x.fDigits.insert(x.fDigits.end(), top.fDigits.begin(), top.fDigits.end());
     x.Sign = 1;
     x.Normalize();
   }
-  // Make sure the start lies at or above the root.
-  while (PowerOf(x, Root).Compare(v) <= 0) x.Mult(2);
+  // Make sure the estimate lies above the root. The start from the leading
+  // limbs already does: v < (high + 1) B^(Root s) <= x^Root.
+  if (s == 0)
+    while (PowerOf(x, Root).Compare(v) <= 0) x.Mult(2);
   for (;;) {
     TInteger y = v;
     y.Divide(PowerOf(x, Root - 1));
@@ -90,6 +96,10 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
     y.Divide(Root);
     if (y.Compare(x) >= 0) return x;
     x = std::move(y);
+    // Every iterate stays at or above the floor of the root, so one whose
+    // power does not exceed v is that floor: a power settles it where the
+    // next step would cost a power and a division.
+    if (PowerOf(x, Root).Compare(v) <= 0) return x;
   }
 }
 
