@@ -12,7 +12,7 @@ namespace {
 
 using namespace bigint_detail;
 
-class LongDivision : public BigIntTest {
+class BigIntLongDivision : public BigIntTest {
  protected:
   // Every division form on x / y against GMP; the pool count must come back
   // after each call.
@@ -64,7 +64,7 @@ class LongDivision : public BigIntTest {
 // recursive engine's entry, the short/long quotient split (t + 1 = n), the
 // top-part split (t = n / 2) and block counts above one; divisor lengths
 // that pad to a block (251, 641) and ones that halve down exactly (640).
-TEST_F(LongDivision, MatchesGmpAroundEverySwitch) {
+TEST_F(BigIntLongDivision, MatchesGmpAroundEverySwitch) {
   const size_t E = RecursiveDivideEntry;
   struct Row {
     size_t n, t;
@@ -88,7 +88,7 @@ TEST_F(LongDivision, MatchesGmpAroundEverySwitch) {
 // limbs B-1, divisors whose top limb is 1 (scaled by B/2) or exactly B/2
 // (not scaled), long runs of zero limbs, and remainders of 0, 1 and y - 1
 // under quotients of all B-1 limbs and of one limb with zeros below.
-TEST_F(LongDivision, CarryHeavyOperandsAndCorrectionEdges) {
+TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
   OperandMaker maker(4242);
   for (size_t n : {size_t{300}, size_t{800}}) {
     const mpz_class top1 = PowerOfBase(n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
@@ -115,7 +115,7 @@ TEST_F(LongDivision, CarryHeavyOperandsAndCorrectionEdges) {
 
 // The aliasing forms the short division also covers: remain is the value,
 // the divisor, or both are the value.
-TEST_F(LongDivision, AliasedArgumentsAtLength) {
+TEST_F(BigIntLongDivision, AliasedArgumentsAtLength) {
   OperandMaker maker(777);
   const mpz_class x = maker.Make(1500, OperandMaker::kRandom, true);
   const mpz_class y = maker.Make(600, OperandMaker::kRandom, false);
@@ -151,7 +151,7 @@ TEST_F(LongDivision, AliasedArgumentsAtLength) {
 // Long divisions in the smallest and largest bases and in 10^4, the
 // smallest that carries only two limbs under the trial window, and on a
 // value written in a base other than the unit's.
-TEST_F(LongDivision, OtherBases) {
+TEST_F(BigIntLongDivision, OtherBases) {
   OperandMaker maker(1010);
   for (int32_t base : {10, 1000, 10000, 1000000}) {
     SetLimbBase(base);
@@ -176,7 +176,7 @@ TEST_F(LongDivision, OtherBases) {
 
 // The reducer that ModPow and the primality rounds use, with a modulus long
 // enough for the recursive engine.
-TEST_F(LongDivision, ModReducerWithALongModulus) {
+TEST_F(BigIntLongDivision, ModReducerWithALongModulus) {
   OperandMaker maker(31337);
   const mpz_class m = maker.Make(400, OperandMaker::kRandom, true);
   const ModReducer reducer(FromMpz(m));
@@ -193,7 +193,7 @@ TEST_F(LongDivision, ModReducerWithALongModulus) {
 }
 
 // Millions of digits, with the current product engine: only in the long run.
-TEST_F(LongDivision, VeryLongOperandsInTheLongRun) {
+TEST_F(BigIntLongDivision, VeryLongOperandsInTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
   OperandMaker maker(5);
   for (const auto& [n, t] : {std::pair<size_t, size_t>{200000, 200001}, {400000, 50000},
@@ -218,7 +218,7 @@ namespace {
 // The Newton engine on limb arrays directly: divisors already scaled (top
 // limb at least B/2), reciprocals of one exact division and of several
 // Newton levels, quotients from one block to several.
-TEST_F(LongDivision, NewtonEngineMatchesGmp) {
+TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
   OperandMaker maker(2024);
   const int64_t B = 100000;
   struct Row {
