@@ -1,5 +1,6 @@
 // Division: short division by a machine word, halving, and long division of
 // magnitudes with a scaled divisor.
+#include "DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
@@ -34,18 +35,21 @@ uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
 namespace {
 
 // r := r * f in place over all its limbs (the caller leaves room on top).
+// Each limb's product splits on its own (f < B, so the high part is below
+// f), and only a carry of 0 or 1 then runs through the limbs: the chain of
+// one division per limb that a plain carry loop has would cost a fifth of a
+// 200-limb division.
 void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
-  uint64_t carry = 0;
+  if (f == 1) return;
+  uint64_t prevHigh = 0, carry = 0;
   for (auto& limb : r) {
-    const uint64_t t = static_cast<uint64_t>(limb) * f + carry;
-    carry = div.Div(t);
+    const uint64_t p = static_cast<uint64_t>(limb) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
     limb = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
   }
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 // Splits r[from .. to) into limbs with floor division by the base (div),
@@ -69,14 +73,16 @@ __attribute__((target("avx2"))) void SubMulRowAvx2(int64_t* __restrict r,
                                                    const int64_t* __restrict w, size_t n,
                                                    int64_t q) {
   const __m256i qv = _mm256_set1_epi64x(q);
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i),
+  // From the top down: the next step's trial digit reads only the top limbs,
+  // so its carries and estimate can overlap the rest of this row.
+  size_t i = n;
+  for (; i >= 4; i -= 4) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i - 4));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i - 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i - 4),
                         _mm256_sub_epi64(x, _mm256_mul_epi32(qv, y)));
   }
-  for (; i < n; ++i) r[i] -= q * w[i];
+  for (; i > 0; --i) r[i - 1] -= q * w[i - 1];
 }
 
 using SubMulRowFn = void (*)(int64_t*, const int64_t*, size_t, int64_t);
@@ -96,13 +102,13 @@ void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
 // than B^2 to a limb, so limbs stay far below 2^63.
 constexpr size_t kSplitInterval = 256;
 
-// Long division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
-// already scaled by f and den its top two limbs; u has m limbs. The
-// remainder goes into rem, the quotient into q when q is given.
+}  // namespace
+
+// Schoolbook long division of u (m limbs) by w (n >= 2 limbs, top limb at
+// least B/2; den is its top two limbs).
 //
-// The divisor is scaled so that its top limb is at least B/2; the trial
-// digit of each step then comes from three limbs of the window over two of
-// the divisor. The window is not carried after each step: a product row is
+// The trial digit of each step comes from three limbs of the window over two
+// of the divisor. The window is not carried after each step: a product row is
 // subtracted without carries (a vector operation), and only the few limbs
 // under the window's top are carried before the next trial digit, since the
 // limbs further down move the three-limb estimate by far less than one.
@@ -111,42 +117,41 @@ constexpr size_t kSplitInterval = 256;
 // above it, and quotient digits may come out as -2 .. B+1; a final carry of
 // the quotient and at most a step or two of the divisor on the remainder put
 // both into normal form.
-void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
-                  TDigits* q, TDigits& rem) {
-  const size_t n = w.size(), m = u.size();
-  if (m < n) {
-    // A shorter dividend is its own remainder; the steps below would size the
-    // quotient as m - n + 1 limbs.
-    if (q != nullptr) q->assign(1, 0);
-    rem = u;
-    return;
-  }
+void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
+                      int64_t base, int64_t* q, int64_t* rem) {
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
-  TDigits r = u;
+  // Two zero limbs on top: the first step folds r[m + 1] into r[m].
+  thread_local TDigits r;
+  r.assign(u, u + m);
   r.push_back(0);
-  ScaleLimbs(r, f, B, div);
   r.push_back(0);
-  if (q != nullptr) q->assign(m - n + 1, 0);
+  const size_t qn = m - n + 1;
+  if (q != nullptr) std::fill(q, q + qn, 0);
   const Divider denDiv(static_cast<uint64_t>(den));
+  // The limbs left uncarried under the window hold less than 256 B^2 each
+  // (see kSplitInterval), which moves the estimate by at most 512 / B of a
+  // unit when the carries reach two limbs below the top: from base 10^4 on
+  // that is well inside the one-off margin the steps absorb. Smaller bases
+  // carry five limbs, which makes it 512 / B^4.
+  const size_t depth = base >= 10000 ? 2 : 5;
   int64_t q0 = 0;
   size_t steps = 0;
-  for (size_t j = m - n + 1; j-- > 0;) {
+  for (size_t j = qn; j-- > 0;) {
     const size_t k = j + n;
     r[k] += r[k + 1] * base;
     r[k + 1] = 0;
-    SplitLimbs(r.data(), k >= 5 ? k - 5 : 0, k, base, div);
+    SplitLimbs(r.data(), k >= depth ? k - depth : 0, k, base, div);
     const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
     const int64_t qhat = num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
                                   : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
-    if (q != nullptr) (*q)[j] = qhat;
-    SubMulRow(r.data() + j, w.data(), n, qhat);
+    if (q != nullptr) q[j] = qhat;
+    SubMulRow(r.data() + j, w, n, qhat);
     if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
   }
   // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n]
   // (every limb above it has been folded down by the steps).
   SplitLimbs(r.data(), 0, n, base, div);
-  r.resize(n + 1);
   auto compareWithDivisor = [&] {
     if (r[n] != 0) return r[n] > 0 ? 1 : -1;
     for (size_t i = n; i-- > 0;)
@@ -165,19 +170,60 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
   }
   if (q != nullptr) {
     // Quotient digits into normal form; the quotient is not negative and fits.
-    (*q)[0] += q0;
+    // Digits lie in -2 .. B+1 (q[0] a few further), so with the carry each
+    // is within one base of the range and one compare settles it (a
+    // hardware division here cost a fifth of the whole division at 200 limbs).
+    q[0] += q0;
     int64_t carry = 0;
-    for (auto& digit : *q) {
-      const int64_t t = digit + carry;
-      carry = FloorDiv(t, base);
-      digit = t - carry * base;
+    for (size_t i = 0; i < qn; ++i) {
+      const int64_t t = q[i] + carry;
+      carry = static_cast<int64_t>(t >= base) - static_cast<int64_t>(t < 0);
+      q[i] = t - carry * base;
     }
     if (carry != 0) ShowNotice("Difference Overflow");
   }
+  std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
+}
+
+namespace {
+
+// Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
+// already scaled by f so that its top limb is at least B/2, and den its top
+// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
+// when q is given. Long divisors with long quotients go to the recursive
+// division, the rest to the schoolbook one.
+void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits& rem) {
+  const size_t n = w.size(), m = u.size();
+  if (m < n) {
+    // A shorter dividend is its own remainder.
+    if (q != nullptr) q->assign(1, 0);
+    rem = u;
+    return;
+  }
+  const auto B = static_cast<uint64_t>(base);
+  TDigits r = u;
+  r.push_back(0);
+  ScaleLimbs(r, f, B, Divider(B));
+  if (r.back() == 0) r.pop_back();
+  TDigits quotient;
+  TDigits scaledRem(n);
+  if (r.size() < n) {
+    quotient.assign(1, 0);
+    scaledRem.assign(r.begin(), r.end());
+    scaledRem.resize(n, 0);
+  } else {
+    quotient.resize(r.size() - n + 1);
+    if (n >= RecursiveDivideEntry && r.size() - n >= RecursiveDivideEntry)
+      RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
+    else
+      SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
+                       q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+  }
+  if (q != nullptr) q->swap(quotient);
   // The scaled remainder divides exactly by f.
-  r.resize(n);
-  ShortDivide(r, f, B);
-  rem.swap(r);
+  if (f != 1) ShortDivide(scaledRem, f, B);
+  rem.swap(scaledRem);
 }
 
 // Scales v so that its top limb is at least B/2.
@@ -189,7 +235,8 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
   den = w[w.size() - 1] * base + w[w.size() - 2];
 }
 
-// Quotient and remainder of the magnitudes u / v, v of at least two limbs.
+}  // namespace
+
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
   TDigits w;
   uint64_t f = 1;
@@ -197,8 +244,6 @@ void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TD
   ScaleDivisor(v, base, w, f, den);
   ScaledDivide(u, w, f, den, base, &q, rem);
 }
-
-}  // namespace
 
 ModReducer::ModReducer(const TInteger& m) {
   base_ = EffectiveBase(m);

@@ -1,4 +1,4 @@
-// Factorial, powers and integer roots.
+// Factorial and powers.
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
@@ -13,29 +13,6 @@ namespace {
 
 bool IsOneValue(const TInteger& v) {
   return v.Sign == 1 && v.fDigits.size() == 1 && v.fDigits[0] == 1;
-}
-
-// r^k compared with n, exactly, for small r >= 0 (saturates above 2^64).
-int CompareSmallPower(uint64_t r, int64_t k, uint64_t n) {
-  u128 p = 1;
-  for (int64_t i = 0; i < k; ++i) {
-    p *= r;
-    if (p > n) return 1;
-    if (r <= 1) break;
-  }
-  return p < n ? -1 : (p == n ? 0 : 1);
-}
-
-// Floor of the Root-th root of n >= 1. The extended-precision estimate is
-// within one of the root (with a 53-bit mantissa it still is for every
-// n < 2^63), and the exact corrections settle it either way.
-uint64_t SmallRoot(uint64_t n, int64_t Root) {
-  if (Root >= 64) return 1;
-  auto r = static_cast<uint64_t>(std::pow(static_cast<long double>(n),
-                                          1.0L / static_cast<long double>(Root)));
-  while (r > 1 && CompareSmallPower(r, Root, n) > 0) --r;
-  while (CompareSmallPower(r + 1, Root, n) <= 0) ++r;
-  return r;
 }
 
 // Factorials below this are a direct product of their factors.
@@ -107,68 +84,6 @@ TInteger Swing(int64_t m, const std::vector<int64_t>& primes) {
   }
   words.push_back(word);
   return ProductOfWords(words);
-}
-
-// x^k for a value and a small exponent, through Pow (which lets pending
-// messages run at each squaring).
-TInteger PowerOf(const TInteger& x, int64_t k) {
-  TInteger p = x;
-  p.Pow(k);
-  return p;
-}
-
-// Floor of the Root-th root of v > 2^63, v written in base B:
-// the root of v with its low Root*s limbs dropped gives the top half of the
-// root's limbs; (that root + 1) * B^s lies above the root, and Newton's
-// iteration x' = ((Root-1) x + v div x^(Root-1)) div Root falls from there
-// to the floor of the root, where it stops falling.
-TInteger LargeRoot(const TInteger& v, int64_t Root) {
-  const auto L = static_cast<int64_t>(v.fDigits.size());
-  const int64_t s = L / (2 * Root);
-  TInteger x;
-  x.Base = v.Base;
-  if (s == 0) {
-    // The root is below B^2: estimate it from the leading limbs (in the
-    // log domain, since B^L may exceed any floating type), then correct.
-    const size_t top = v.fDigits.size();
-    const size_t low = top > 4 ? top - 4 : 0;
-    long double lead = 0;
-    for (size_t i = top; i-- > low;)
-      lead = lead * static_cast<long double>(v.Base) + static_cast<long double>(v.fDigits[i]);
-    const long double lg =
-        std::log(lead) + static_cast<long double>(low) * std::log(static_cast<long double>(v.Base));
-    const long double est = std::exp(lg / static_cast<long double>(Root));
-    x.Assign(static_cast<int64_t>(std::min(est, 1e12L)) + 2);
-  } else {
-    TInteger high;
-    high.Base = v.Base;
-    high.fDigits.assign(v.fDigits.begin() + static_cast<ptrdiff_t>(Root * s), v.fDigits.end());
-    high.Sign = 1;
-    high.Normalize();
-    high.NRoot(Root);
-    high.Add(1);
-    // A root small enough for 64 bits comes back in the unit base; its limbs
-    // are spliced below the value's own, so they must be in that base.
-    TInteger top;
-    top.Base = v.Base;
-    top.Assign(high);
-    x.fDigits.assign(static_cast<size_t>(s), 0);
-    x.fDigits.insert(x.fDigits.end(), top.fDigits.begin(), top.fDigits.end());
-    x.Sign = 1;
-    x.Normalize();
-  }
-  // Make sure the start lies at or above the root.
-  while (PowerOf(x, Root).Compare(v) <= 0) x.Mult(2);
-  for (;;) {
-    TInteger y = v;
-    y.Divide(PowerOf(x, Root - 1));
-    TInteger t = x;
-    t.Mult(Root - 1);
-    y.Add(t);
-    y.Divide(Root);
-    if (y.Compare(x) >= 0) return x;
-    x = std::move(y);
-  }
 }
 
 }  // namespace
@@ -258,39 +173,5 @@ void TInteger::Pow(int64_t exponent) {
   Assign(*a);
   if (Sign != 0) Sign = sign;
 }
-
-void TInteger::NRoot(int64_t Root) {
-  Prepare(*this);
-  if (Root < 2 || Sign != 1) {
-    AssignZero();
-    return;
-  }
-  int64_t N = 0;
-  if (ConvertToInt64(N)) {
-    Assign(static_cast<int64_t>(SmallRoot(static_cast<uint64_t>(N), Root)));
-    return;
-  }
-  // The value is at least 2^63. It is below 2^Root exactly when its root is
-  // 1; decimal digits decide that without forming 2^Root unless the value
-  // lies within one digit of it.
-  const long double log2Upper = static_cast<long double>(DigitCount()) * std::log2(10.0L);
-  const long double log2Lower = log2Upper - std::log2(10.0L);
-  if (log2Upper <= static_cast<long double>(Root)) {
-    AssignOne();
-    return;
-  }
-  if (log2Lower < static_cast<long double>(Root) + 1) {
-    TInteger two = TInteger::Create(2);
-    two.Pow(Root);
-    if (Compare(two) < 0) {
-      AssignOne();
-      return;
-    }
-  }
-  const TInteger v = *this;
-  Assign(LargeRoot(v, Root));
-}
-
-void TInteger::Sqroot() { NRoot(2); }
 
 }  // namespace vorlane

@@ -191,7 +191,9 @@ struct TInteger {
   /// except in the Floor (remainder takes the divisor's sign) and Euclidean
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
-  /// to 0); Modulo gives 0.
+  /// to 0); Modulo gives 0. One-limb divisors take a linear short division;
+  /// longer ones a quadratic long division, and from 250 limbs of divisor and
+  /// of quotient a recursive division that costs a few products.
   /// @{
 
   /// The truncated quotient by \p I2; long division, about (dividend length x
@@ -249,8 +251,10 @@ struct TInteger {
   /// One square per exponent bit, from the top bit down.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
-  /// positive. Beyond 64 bits: a root of the leading half, then a few Newton
-  /// steps, each a power and a long division.
+  /// positive. Beyond 64 bits: square roots recursively from the root of the
+  /// leading half (one division and one square per halving, about the cost of
+  /// one division); other degrees from a root of the leading half, then a few
+  /// Newton steps, each a power and a division.
   void NRoot(int64_t Root);
   /// Floor of the square root: NRoot(2).
   void Sqroot();

@@ -1,0 +1,113 @@
+// Long division and roots of TInteger against GMP and cpp_int, on the same
+// decimal operands, made before timing. Arguments are decimal digits: the
+// division rows divide a 2n-digit value by an n-digit one, the root rows take
+// the root of an n-digit value.
+#include <benchmark/benchmark.h>
+#include <gmpxx.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <random>
+#include <string>
+
+#include "vorlane/UBigIntsV4.h"
+
+namespace {
+
+using boost::multiprecision::cpp_int;
+using vorlane::TInteger;
+
+std::string Digits(size_t n, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::string s;
+  s.push_back(static_cast<char>('1' + rng() % 9));
+  while (s.size() < n) s.push_back(static_cast<char>('0' + rng() % 10));
+  return s;
+}
+
+TInteger Ours(const std::string& s) {
+  TInteger v = TInteger::Create(0);
+  v.Assign(std::string_view(s));
+  return v;
+}
+
+void BM_DivideRem_Ours(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  const TInteger u = Ours(Digits(2 * n, 5)), v = Ours(Digits(n, 6));
+  for (auto _ : st) {
+    TInteger q = u, r;
+    q.DivideRem(v, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_DivideRem_Gmp(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  const mpz_class u(Digits(2 * n, 5)), v(Digits(n, 6));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_DivideRem_CppInt(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  const cpp_int u(Digits(2 * n, 5)), v(Digits(n, 6));
+  for (auto _ : st) {
+    cpp_int q, r;
+    boost::multiprecision::divide_qr(u, v, q, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+// cpp_int's division is quadratic: 10^6 digits would take minutes.
+BENCHMARK(BM_DivideRem_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Gmp)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Sqroot_Ours(benchmark::State& st) {
+  const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));
+  for (auto _ : st) {
+    TInteger x = a;
+    x.Sqroot();
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Sqroot_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(static_cast<size_t>(st.range(0)), 10));
+  mpz_class x;
+  for (auto _ : st) {
+    mpz_sqrt(x.get_mpz_t(), a.get_mpz_t());
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Sqroot_CppInt(benchmark::State& st) {
+  const cpp_int a(Digits(static_cast<size_t>(st.range(0)), 10));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::sqrt(a);
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_Sqroot_Ours)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqroot_Gmp)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqroot_CppInt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A cube root, to show NRoot beyond the square root.
+void BM_NRoot3_Ours(benchmark::State& st) {
+  const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 11));
+  for (auto _ : st) {
+    TInteger x = a;
+    x.NRoot(3);
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_NRoot3_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(static_cast<size_t>(st.range(0)), 11));
+  mpz_class x;
+  for (auto _ : st) {
+    mpz_root(x.get_mpz_t(), a.get_mpz_t(), 3);
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_NRoot3_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NRoot3_Gmp)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
