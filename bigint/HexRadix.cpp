@@ -26,11 +26,12 @@ namespace vorlane::bigint_detail {
 // sub-quadratic division moves this point far down (the reader below, which
 // splits with the product, gains from 256 digits on); re-measure then.
 size_t HexWriteLeafDigits = size_t{1} << 20;
-// Reading: the leaf makes one pass over the limbs per 8 digits, the split
-// one Karatsuba product. 128 and 256 digits were best and level at 10^4 to
-// 10^6 digits (10^4: 271/268 us, 10^5: 11.8/11.7 ms, 10^6: 205/209 ms);
-// 512 was 3-25% slower, 64 slower at 10^4 and 10^5.
-size_t HexReadLeafDigits = 256;
+// Reading: the leaf makes one pass of one-word divisions over the binary
+// words per 15 to 18 decimal digits, the split one Karatsuba product. 256 and
+// 512 digits were best and level at 10^4 to 10^5 digits (10^4: 258/258 us,
+// 3*10^4: 1.54/1.52 ms, 10^5: 9.2/9.0 ms); 1024 was 4-6% slower, 128 and
+// below 3-10% slower, and the leaf alone 1 ms at 10^4.
+size_t HexReadLeafDigits = 512;
 
 namespace {
 
@@ -125,45 +126,86 @@ std::vector<uint64_t> ToBinaryWords(const int64_t* limbs, size_t n, uint64_t bas
   };
   const size_t first = n % static_cast<size_t>(g) == 0 ? static_cast<size_t>(g) : n % static_cast<size_t>(g);
   w.push_back(chunk(std::min(first, n)));
+  const auto step = static_cast<size_t>(g);
   while (i > 0) {
-    u128 carry = chunk(static_cast<size_t>(g));
+    uint64_t carry = chunk(step);
     for (auto& word : w) {
       const u128 t = static_cast<u128>(word) * mult + carry;
       word = static_cast<uint64_t>(t);
-      carry = t >> 64;
+      carry = static_cast<uint64_t>(t >> 64);
     }
-    if (carry != 0) w.push_back(static_cast<uint64_t>(carry));
+    if (carry != 0) w.push_back(carry);
   }
   while (w.size() > 1 && w.back() == 0) w.pop_back();
   return w;
 }
 
-// The limbs in base `base` of the hexadecimal digits `hex`, 8 digits (a
-// multiplier of at most 2^32, so a limb times it plus the carry stays below
-// 2^53) per pass.
-TDigits FromHexDigits(std::string_view hex, uint64_t base) {
-  const Divider div(base);
-  TDigits limbs;
-  limbs.reserve(hex.size() * 5 / (4 * static_cast<size_t>(DigitsOfBase(base))) + 2);
-  size_t pos = 0;
-  const size_t first = hex.size() % 8 == 0 ? 8 : hex.size() % 8;
-  while (pos < hex.size()) {
-    const size_t len = pos == 0 ? std::min(first, hex.size()) : 8;
-    uint64_t carry = 0;
-    for (size_t i = 0; i < len; ++i) carry = carry * 16 + static_cast<uint64_t>(HexValue(hex[pos + i]));
-    pos += len;
-    const uint64_t m = uint64_t{1} << (4 * len);
-    for (auto& limb : limbs) {
-      const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
-      carry = div.Div(t);
-      limb = static_cast<int64_t>(t - carry * base);
+// Division of two words by one fixed word d with the top bit set and a
+// precomputed reciprocal v = floor((2^128 - 1) / d) - 2^64: the estimate
+// from v is at most one below or above the true quotient, and the two tests
+// settle it.
+struct WideDivider {
+  uint64_t d;
+  uint64_t v;
+  explicit WideDivider(uint64_t normalised)
+      : d(normalised),
+        v(static_cast<uint64_t>(((static_cast<u128>(~normalised) << 64) | ~uint64_t{0}) / normalised)) {}
+  // (hi * 2^64 + lo) / d with hi < d.
+  uint64_t Div(uint64_t hi, uint64_t lo, uint64_t& rem) const {
+    u128 q = static_cast<u128>(v) * hi;
+    q += (static_cast<u128>(hi) << 64) | lo;
+    auto q1 = static_cast<uint64_t>(q >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(q);
+    uint64_t r = lo - q1 * d;
+    if (r > q0) {
+      --q1;
+      r += d;
     }
-    while (carry != 0) {
-      const uint64_t q = div.Div(carry);
-      limbs.push_back(static_cast<int64_t>(carry - q * base));
-      carry = q;
+    if (r >= d) {
+      ++q1;
+      r -= d;
+    }
+    rem = r;
+    return q1;
+  }
+};
+
+// The limbs in base `base` of the hexadecimal digits `hex`: the text goes
+// into binary words, and each pass of one-word divisions by base^g (at most
+// 10^18) over them peels off g limbs.
+TDigits FromHexDigits(std::string_view hex, uint64_t base) {
+  std::vector<uint64_t> w((hex.size() + 15) / 16, 0);
+  for (size_t i = 0; i < hex.size(); ++i) {
+    const size_t d = hex.size() - 1 - i;  // digit position from the right
+    w[d / 16] |= static_cast<uint64_t>(HexValue(hex[i])) << (4 * (d % 16));
+  }
+  while (!w.empty() && w.back() == 0) w.pop_back();
+  const int k = DigitsOfBase(base);
+  const int g = 18 / k;
+  uint64_t chunk = 1;
+  for (int i = 0; i < g; ++i) chunk *= base;
+  TDigits limbs;
+  limbs.reserve(hex.size() * 5 / (4 * static_cast<size_t>(k)) + static_cast<size_t>(g) + 1);
+  // chunk < 2^60, so the shift s is at least 4 and the divisor shifted by it
+  // has its top bit set; the words are shifted on the fly, which leaves the
+  // quotient unchanged and the remainder scaled by 2^s.
+  int shift = 0;
+  while ((chunk << shift) >> 63 == 0) ++shift;
+  const WideDivider div(chunk << shift);
+  while (!w.empty()) {
+    uint64_t rem = w.back() >> (64 - shift);
+    for (size_t i = w.size(); i-- > 0;) {
+      const uint64_t low = i > 0 ? w[i - 1] >> (64 - shift) : 0;
+      w[i] = div.Div(rem, (w[i] << shift) | low, rem);
+    }
+    rem >>= shift;
+    if (w.back() == 0) w.pop_back();
+    for (int i = 0; i < g; ++i) {
+      limbs.push_back(static_cast<int64_t>(rem % base));
+      rem /= base;
     }
   }
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
   if (limbs.empty()) limbs.push_back(0);
   return limbs;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "HexRadix.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
@@ -76,6 +77,27 @@ void BM_HexIn_CppInt(benchmark::State& st) {
   }
 }
 
+// The thresholds' sweeps: range(1) is the leaf length in hexadecimal digits
+// (a length above the value's own gives the leaf alone).
+void BM_HexOutLeaf_Ours(benchmark::State& st) {
+  const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
+  const size_t saved = vorlane::bigint_detail::HexWriteLeafDigits;
+  vorlane::bigint_detail::HexWriteLeafDigits = static_cast<size_t>(st.range(1));
+  for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
+  vorlane::bigint_detail::HexWriteLeafDigits = saved;
+}
+void BM_HexInLeaf_Ours(benchmark::State& st) {
+  const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
+  const size_t saved = vorlane::bigint_detail::HexReadLeafDigits;
+  vorlane::bigint_detail::HexReadLeafDigits = static_cast<size_t>(st.range(1));
+  for (auto _ : st) {
+    TInteger v = TInteger::Create(0);
+    benchmark::DoNotOptimize(v.AssignHex(hex));
+    benchmark::DoNotOptimize(v);
+  }
+  vorlane::bigint_detail::HexReadLeafDigits = saved;
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 }
@@ -85,5 +107,11 @@ BENCHMARK(BM_HexOut_CppInt)->Apply(Sizes);
 BENCHMARK(BM_HexIn_Ours)->Apply(Sizes);
 BENCHMARK(BM_HexIn_Gmp)->Apply(Sizes);
 BENCHMARK(BM_HexIn_CppInt)->Apply(Sizes);
+BENCHMARK(BM_HexOutLeaf_Ours)
+    ->ArgsProduct({{10000, 100000}, {1024, 4096, 16384, 1 << 30}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HexInLeaf_Ours)
+    ->ArgsProduct({{10000, 100000}, {128, 256, 512, 1024, 1 << 30}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
