@@ -12,26 +12,30 @@
 
 namespace vorlane::bigint_detail {
 
-// Both thresholds were measured on the release build, one core, by sweeping
-// them over values of 10^3 to 10^6 decimal digits (BM_HexOutLeaf and
-// BM_HexInLeaf of bench_bigint_hex), against the Karatsuba product and the
-// schoolbook long division.
+// The thresholds were measured on the release build, one core, by sweeping
+// them over values of 10^3 to 2*10^6 decimal digits (BM_HexOutLeaf and
+// BM_HexInLeaf of bench_bigint_hex do the same), against the Karatsuba
+// product and the schoolbook long division.
 //
-// Writing: the leaf is a binary Horner pass, quadratic but with a small
-// constant (10^5 digits 12.6 ms, 10^6 digits 1.94 s). Every split costs a long
-// division by a power of 16, and with the long division quadratic too the
-// split never paid: at 10^5 digits the best split took 19.6 ms, at 10^6
-// digits 3.8 s. So the leaf covers everything measured (10^6 decimal digits
-// are about 830,000 hex digits) and splitting starts just above. A
-// sub-quadratic division moves this point far down (the reader below, which
-// splits with the product, gains from 256 digits on); re-measure then.
-size_t HexWriteLeafDigits = size_t{1} << 20;
+// Writing: the leaf is a binary Horner pass, quadratic with a small constant
+// (10^4 digits 0.13 ms, 10^5 digits 13.4 ms, 6.4*10^5 digits 0.53 s, 10^6
+// digits 1.36 s, 2*10^6 digits 5.3 s). A split costs two long products (by
+// 625^h and by 16^h); with Karatsuba products it only pays from about 10^6
+// digits: at 6.4*10^5 digits the best split took 0.71 s against the leaf's
+// 0.53 s, at 10^6 digits leaves of 2^16 digits took 1.11 s (2^18: 1.15 s,
+// 2^19: 1.19 s), at 2*10^6 digits 3.54 s (2^18: 3.60 s, 2^19: 4.16 s).
+// Splitting by the long division instead took 3.8 s at 10^6 digits, which is
+// why the product split is the default. A faster product moves both values
+// far down; re-measure then.
+size_t HexWriteSplitDigits = 655360;  // above 5*2^17 hex digits (7.9*10^5 decimal)
+size_t HexWriteLeafDigits = size_t{1} << 16;
 // Reading: the leaf makes one pass of one-word divisions over the binary
 // words per 15 to 18 decimal digits, the split one Karatsuba product. 256 and
 // 512 digits were best and level at 10^4 to 10^5 digits (10^4: 258/258 us,
 // 3*10^4: 1.54/1.52 ms, 10^5: 9.2/9.0 ms); 1024 was 4-6% slower, 128 and
 // below 3-10% slower, and the leaf alone 1 ms at 10^4.
 size_t HexReadLeafDigits = 512;
+bool HexSplitByDivision = false;
 
 namespace {
 
@@ -50,13 +54,15 @@ int DigitsOfBase(uint64_t base) {
   return k;
 }
 
-// ---- Powers of 16 ----
+// ---- Powers of 16 and of 625 ----
 
-// 16^(2^j) for j = 0, 1, ... in each base 10^1 .. 10^6. Each thread keeps its
-// own, so no lock is needed; only powers up to kHexPowerCacheLimbs limbs are
-// kept, which bounds a thread's cache to a few megabytes per base.
+// 16^(2^j) and 625^(2^j) for j = 0, 1, ... in each base 10^1 .. 10^6. Each
+// thread keeps its own, so no lock is needed; only powers up to
+// kHexPowerCacheLimbs limbs are kept, which bounds a thread's cache to a few
+// megabytes per base.
 struct PowerCache {
-  std::array<std::vector<TInteger>, 7> byDigits;
+  std::array<std::vector<TInteger>, 7> sixteen;
+  std::array<std::vector<TInteger>, 7> sixHundredTwentyFive;
 };
 
 PowerCache& Cache() {
@@ -64,25 +70,28 @@ PowerCache& Cache() {
   return cache;
 }
 
-TInteger Sixteen(int32_t base) {
+std::vector<TInteger>& CachedPowers(uint64_t radix, int32_t base) {
+  auto& byDigits = radix == 16 ? Cache().sixteen : Cache().sixHundredTwentyFive;
+  return byDigits[static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(base)))];
+}
+
+TInteger Small(uint64_t value, int32_t base) {
   TInteger v;
   v.Base = base;
   v.Sign = 1;
-  if (base > 16) {
-    v.fDigits = {16};
-  } else {
-    v.fDigits = {6, 1};  // base 10
-  }
+  for (; value > 0; value /= static_cast<uint64_t>(base))
+    v.fDigits.push_back(static_cast<int64_t>(value % static_cast<uint64_t>(base)));
   return v;
 }
 
-// The powers one conversion needs, 16^(2^j) for j = 0 .. top: the cached ones
-// by reference, the longer ones built here once and dropped with the table.
+// The powers radix^(2^j), j = 0 .. top, that one conversion needs: the cached
+// ones by reference, the longer ones built here once and dropped with the
+// table.
 class PowerTable {
  public:
-  PowerTable(int32_t base, int top) {
-    auto& cached = Cache().byDigits[static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(base)))];
-    if (cached.empty()) cached.push_back(Sixteen(base));
+  PowerTable(uint64_t radix, int32_t base, int top) {
+    auto& cached = CachedPowers(radix, base);
+    if (cached.empty()) cached.push_back(Small(radix, base));
     while (static_cast<int>(cached.size()) <= top &&
            cached.back().fDigits.size() * 2 <= kHexPowerCacheLimbs) {
       TInteger next = cached.back();
@@ -224,9 +233,42 @@ void AppendLeaf(const TInteger& v, size_t width, std::string& out) {
 
 // ---- Divide and conquer ----
 
+struct WritePowers {
+  PowerTable sixteen;
+  PowerTable fives;  // 625^(2^j), empty when the split divides
+};
+
+// q := floor(v / 16^h) and r := v - q * 16^h for h = 2^j. Since 16^h * 625^h
+// = 10^(4h), the quotient is v * 625^h with its lowest 4h decimal digits cut
+// off, which in decimal limbs is a limb shift and a short division by 10^t
+// (t < digits per limb): one long product instead of a long division.
+void SplitByProduct(const TInteger& v, int j, const WritePowers& powers, TInteger& q, TInteger& r) {
+  q = v;
+  q.Mult(powers.fives[j]);
+  const auto k = static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(v.Base)));
+  const size_t cut = size_t{4} << j;
+  const size_t limbs = cut / k;
+  if (limbs >= q.fDigits.size()) {
+    q.fDigits.assign(1, 0);
+  } else {
+    q.fDigits.erase(q.fDigits.begin(), q.fDigits.begin() + static_cast<std::ptrdiff_t>(limbs));
+  }
+  if (const size_t t = cut % k; t > 0) {
+    uint64_t tenPower = 1;
+    for (size_t i = 0; i < t; ++i) tenPower *= 10;
+    ShortDivide(q.fDigits, tenPower, static_cast<uint64_t>(v.Base));
+  }
+  q.Sign = 1;
+  q.Normalize();
+  TInteger back = q;
+  back.Mult(powers.sixteen[j]);
+  r = v;
+  r.Subtract(back);
+}
+
 // Writes v < 16^(2^(j+1)): the quotient by 16^(2^j) gives the upper digits
 // and the remainder exactly 2^j lower ones.
-void WriteHex(const TInteger& v, int j, size_t width, const PowerTable& powers, std::string& out) {
+void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers, std::string& out) {
   if (v.Sign == 0 && width > 0) {
     out.append(width, '0');
     return;
@@ -236,14 +278,19 @@ void WriteHex(const TInteger& v, int j, size_t width, const PowerTable& powers, 
     return;
   }
   const size_t low = size_t{1} << j;
-  const TInteger& p = powers[j];
+  const TInteger& p = powers.sixteen[j];
   if (MagnitudeCompare(v, p) < 0) {  // no upper digits
     if (width > low) out.append(width - low, '0');
     WriteHex(v, j - 1, width == 0 ? 0 : std::min(width, low), powers, out);
     return;
   }
-  TInteger q = v, r;
-  q.DivideRem(p, r);
+  TInteger q, r;
+  if (HexSplitByDivision) {
+    q = v;
+    q.DivideRem(p, r);
+  } else {
+    SplitByProduct(v, j, powers, q, r);
+  }
   WriteHex(q, j - 1, width > low ? width - low : 0, powers, out);
   WriteHex(r, j - 1, low, powers, out);
 }
@@ -292,25 +339,25 @@ void AppendHexMagnitude(const TInteger& v, size_t width, std::string& out) {
   const double bits = static_cast<double>(v.fDigits.size()) *
                       DigitsOfBase(static_cast<uint64_t>(v.Base)) * 3.3220;
   const auto digits = static_cast<size_t>(bits / 4) + 1;
-  if (digits <= HexWriteLeafDigits) {
+  if (digits <= HexWriteSplitDigits) {
     AppendLeaf(v, width, out);
     return;
   }
   int top = 0;
   while ((size_t{2} << top) < digits) ++top;
-  const PowerTable powers(v.Base, top);
+  const WritePowers powers{PowerTable(16, v.Base, top),
+                           PowerTable(625, v.Base, HexSplitByDivision ? -1 : top)};
   WriteHex(v, top, width, powers, out);
 }
 
 TInteger ReadHexMagnitude(std::string_view hex, int32_t base) {
   int top = 0;
   while ((size_t{2} << top) < hex.size()) ++top;
-  if (hex.size() <= HexReadLeafDigits) return ReadHex(hex, base, PowerTable(base, -1));
-  return ReadHex(hex, base, PowerTable(base, top));
+  return ReadHex(hex, base, PowerTable(16, base, hex.size() <= HexReadLeafDigits ? -1 : top));
 }
 
 size_t CachedHexPowers(int32_t base) {
-  return Cache().byDigits[static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(base)))].size();
+  return CachedPowers(16, base).size() + CachedPowers(625, base).size();
 }
 
 }  // namespace vorlane::bigint_detail

@@ -40,12 +40,21 @@ class HexConversion : public BigIntTest {
  protected:
   void TearDown() override {
     HexWriteLeafDigits = savedWrite_;
+    HexWriteSplitDigits = savedSplitDigits_;
     HexReadLeafDigits = savedRead_;
+    HexSplitByDivision = savedSplit_;
     EXPECT_TRUE(recorder.notices.empty()) << recorder.notices.front();
     BigIntTest::TearDown();
   }
+  void Defaults() {
+    HexWriteLeafDigits = savedWrite_;
+    HexWriteSplitDigits = savedSplitDigits_;
+    HexReadLeafDigits = savedRead_;
+  }
+  // Splits values above `write` digits into leaves of at most `write`.
   void Thresholds(size_t write, size_t read) {
     HexWriteLeafDigits = write;
+    HexWriteSplitDigits = write;
     HexReadLeafDigits = read;
   }
 
@@ -81,30 +90,42 @@ class HexConversion : public BigIntTest {
 
   OperandMaker maker_{1601};
   const size_t savedWrite_ = HexWriteLeafDigits;
+  const size_t savedSplitDigits_ = HexWriteSplitDigits;
   const size_t savedRead_ = HexReadLeafDigits;
+  const bool savedSplit_ = HexSplitByDivision;
 };
 
 // Split paths: with leaves of 4 and 16 digits, values of 1 to 1100 digits
-// run every depth of both recursions; the digit counts sit on and beside the
-// power-of-two lengths where the splits change shape.
+// run every depth of both recursions, with the writer splitting by product
+// and by division; the digit counts sit on and beside the power-of-two
+// lengths where the splits change shape.
 TEST_F(HexConversion, SplitPathsMatchGmpAtEveryBoundary) {
-  for (size_t leaf : {4, 16}) {
-    Thresholds(leaf, leaf);
+  struct Config {
+    size_t leaf, split;
+    bool byDivision;
+  };
+  for (const Config c : {Config{4, 4, false}, Config{16, 16, true}, Config{8, 100, false}}) {
+    Thresholds(c.leaf, c.leaf);
+    HexWriteSplitDigits = c.split;
+    HexSplitByDivision = c.byDivision;
     for (unsigned long k : {1UL, 3UL, 4UL, 5UL, 15UL, 16UL, 17UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL,
-                            127UL, 128UL, 129UL, 255UL, 256UL, 257UL, 1023UL, 1024UL, 1025UL, 1100UL}) {
+                            99UL, 100UL, 101UL, 127UL, 128UL, 129UL, 255UL, 256UL, 257UL, 1023UL,
+                            1024UL, 1025UL, 1100UL}) {
       for (const auto& [label, x] : Shapes(k))
-        CheckBothWays(x, label + " k=" + std::to_string(k) + " leaf " + std::to_string(leaf));
+        CheckBothWays(x, label + " k=" + std::to_string(k) + " leaf " + std::to_string(c.leaf));
     }
   }
 }
 
-// Every limb base, with the splits on and with the default thresholds; the
-// results keep the value's own base.
+// Every limb base (the product split cuts a number of decimal digits that
+// is not always whole limbs), with the splits on and with the default
+// thresholds; the results keep the value's own base.
 TEST_F(HexConversion, EveryBaseMatchesGmp) {
   for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
     SetLimbBase(base);
-    for (bool split : {true, false}) {
-      Thresholds(split ? 8 : savedWrite_, split ? 8 : savedRead_);
+    for (int mode : {0, 1, 2}) {  // product split, division split, defaults
+      if (mode < 2) Thresholds(8, 8); else Defaults();
+      HexSplitByDivision = mode == 1;
       for (unsigned long k : {1UL, 15UL, 16UL, 17UL, 200UL, 513UL}) {
         for (const auto& [label, x] : Shapes(k)) CheckBothWays(x, label + " k=" + std::to_string(k));
       }
@@ -129,7 +150,7 @@ TEST_F(HexConversion, SizeClassesAtDefaultThresholds) {
   std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300};
   if (SweepScale() > 1) sizes.push_back(83000);
   if (LongTests()) {
-    const size_t w = HexWriteLeafDigits;
+    const size_t w = HexWriteSplitDigits;
     for (size_t k : {w - 1, w, w + 1}) sizes.push_back(k);
   }
   for (unsigned long k : sizes) {
@@ -185,8 +206,10 @@ TEST_F(HexConversion, PowerCacheIsPerBaseAndBounded) {
     const auto shapes = Shapes(1UL << 19);
     const size_t before = CachedHexPowers(10);
     for (size_t i : {size_t{0}, size_t{3}, size_t{6}}) CheckBothWays(shapes[i].second, shapes[i].first);
-    EXPECT_LE(CachedHexPowers(10), before + 18U);
-    EXPECT_LT(CachedHexPowers(10), 19U);
+    // 16^(2^j) has about 1.2 * 2^j decimal digits and 625^(2^j) about 2.8 * 2^j:
+    // at most j = 17 and j = 16 fit the bound of 2^18 one-digit limbs.
+    EXPECT_GT(CachedHexPowers(10), before);
+    EXPECT_LE(CachedHexPowers(10), 18U + 17U);
   }
 }
 
