@@ -29,11 +29,11 @@ namespace vorlane::bigint_detail {
 // far down; re-measure then.
 size_t HexWriteSplitDigits = 655360;  // above 5*2^17 hex digits (7.9*10^5 decimal)
 size_t HexWriteLeafDigits = size_t{1} << 16;
-// Reading: the leaf makes one pass of one-word divisions over the binary
-// words per 15 to 18 decimal digits, the split one Karatsuba product. 256 and
-// 512 digits were best and level at 10^4 to 10^5 digits (10^4: 258/258 us,
-// 3*10^4: 1.54/1.52 ms, 10^5: 9.2/9.0 ms); 1024 was 4-6% slower, 128 and
-// below 3-10% slower, and the leaf alone 1 ms at 10^4.
+// Reading: the leaf makes one sweep of one-word divisions over the binary
+// words per 30 to 36 decimal digits, the split one Karatsuba product. 512
+// and 1024 digits were best and level from 10^3 to 10^5 digits (10^3: 7/6 us,
+// 10^4: 170/178 us, 3*10^4: 1.12/1.17 ms, 10^5: 6.30/6.37 ms); 256 was 3-40%
+// slower, 2048 9-16% slower, and the leaf alone 0.63 ms at 10^4.
 size_t HexReadLeafDigits = 512;
 bool HexSplitByDivision = false;
 
@@ -201,18 +201,31 @@ TDigits FromHexDigits(std::string_view hex, uint64_t base) {
   int shift = 0;
   while ((chunk << shift) >> 63 == 0) ++shift;
   const WideDivider div(chunk << shift);
-  while (!w.empty()) {
-    uint64_t rem = w.back() >> (64 - shift);
-    for (size_t i = w.size(); i-- > 0;) {
-      const uint64_t low = i > 0 ? w[i - 1] >> (64 - shift) : 0;
-      w[i] = div.Div(rem, (w[i] << shift) | low, rem);
-    }
-    rem >>= shift;
-    if (w.back() == 0) w.pop_back();
+  auto emit = [&](uint64_t rem) {
     for (int i = 0; i < g; ++i) {
       limbs.push_back(static_cast<int64_t>(rem % base));
       rem /= base;
     }
+  };
+  // Two passes share one sweep, the second one word behind the first (it
+  // needs the first's quotient word below the one it divides): each pass
+  // alone waits on its remainder from word to word, two side by side overlap.
+  while (!w.empty()) {
+    const size_t n = w.size();
+    uint64_t remA = w.back() >> (64 - shift);
+    const uint64_t belowTop = n > 1 ? w[n - 2] >> (64 - shift) : 0;
+    w[n - 1] = div.Div(remA, (w[n - 1] << shift) | belowTop, remA);
+    uint64_t remB = w[n - 1] >> (64 - shift);
+    for (size_t i = n - 1; i-- > 0;) {
+      const uint64_t low = i > 0 ? w[i - 1] >> (64 - shift) : 0;
+      const uint64_t q = div.Div(remA, (w[i] << shift) | low, remA);
+      w[i + 1] = div.Div(remB, (w[i + 1] << shift) | (q >> (64 - shift)), remB);
+      w[i] = q;
+    }
+    w[0] = div.Div(remB, w[0] << shift, remB);
+    emit(remA >> shift);
+    emit(remB >> shift);
+    while (!w.empty() && w.back() == 0) w.pop_back();
   }
   while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
   if (limbs.empty()) limbs.push_back(0);
