@@ -118,26 +118,77 @@ class PowerTable {
 
 // ---- Leaves ----
 
+// Reads the decimal digits of limbs[0 .. n) from the most significant one,
+// in groups that may straddle limbs (the top limb counts with its leading
+// zeros, which Horner's rule ignores).
+class DigitReader {
+ public:
+  DigitReader(const int64_t* limbs, size_t n, int k) : limbs_(limbs), next_(n), k_(k) {
+    for (int t = 0; t <= k; ++t) split_[static_cast<size_t>(t)] = Divider(kTen[t]);
+  }
+  uint64_t Take(int count) {
+    uint64_t value = 0;
+    while (count > 0) {
+      if (left_ == 0) {
+        cur_ = static_cast<uint64_t>(limbs_[--next_]);
+        left_ = k_;
+      }
+      const int m = std::min(count, left_);
+      const Divider& d = split_[static_cast<size_t>(left_ - m)];
+      const uint64_t part = d.Div(cur_);
+      cur_ -= part * d.d;
+      left_ -= m;
+      value = value * kTen[m] + part;
+      count -= m;
+    }
+    return value;
+  }
+  static constexpr uint64_t kTen[20] = {1ULL,
+                                        10ULL,
+                                        100ULL,
+                                        1000ULL,
+                                        10000ULL,
+                                        100000ULL,
+                                        1000000ULL,
+                                        10000000ULL,
+                                        100000000ULL,
+                                        1000000000ULL,
+                                        10000000000ULL,
+                                        100000000000ULL,
+                                        1000000000000ULL,
+                                        10000000000000ULL,
+                                        100000000000000ULL,
+                                        1000000000000000ULL,
+                                        10000000000000000ULL,
+                                        100000000000000000ULL,
+                                        1000000000000000000ULL,
+                                        10000000000000000000ULL};
+
+ private:
+  const int64_t* limbs_;
+  size_t next_;
+  int k_;
+  uint64_t cur_ = 0;
+  int left_ = 0;
+  std::array<Divider, 7> split_;
+};
+
 // limbs[0 .. n) in binary 64-bit words, least significant first, by Horner's
-// rule with several limbs per step (base^g <= 10^18, so a word times it plus
-// the carry fits 128 bits).
+// rule over groups of 19 decimal digits: 10^19 < 2^64, so a word times it
+// plus the carry fits 128 bits, and the one multiplication per word and group
+// (what the pass costs) carries as many digits as a word can.
 std::vector<uint64_t> ToBinaryWords(const int64_t* limbs, size_t n, uint64_t base) {
-  const int g = 18 / DigitsOfBase(base);
-  uint64_t mult = 1;
-  for (int i = 0; i < g; ++i) mult *= base;
+  constexpr int kGroup = 19;
+  const int k = DigitsOfBase(base);
+  const size_t total = n * static_cast<size_t>(k);
   std::vector<uint64_t> w;
-  w.reserve(n * static_cast<size_t>(DigitsOfBase(base)) * 10 / 192 + 2);
-  size_t i = n;
-  auto chunk = [&](size_t count) {
-    uint64_t c = 0;
-    for (size_t t = 0; t < count; ++t) c = c * base + static_cast<uint64_t>(limbs[--i]);
-    return c;
-  };
-  const size_t first = n % static_cast<size_t>(g) == 0 ? static_cast<size_t>(g) : n % static_cast<size_t>(g);
-  w.push_back(chunk(std::min(first, n)));
-  const auto step = static_cast<size_t>(g);
-  while (i > 0) {
-    uint64_t carry = chunk(step);
+  w.reserve(total * 10 / 192 + 2);
+  DigitReader digits(limbs, n, k);
+  const size_t first = total % kGroup == 0 ? kGroup : total % kGroup;
+  w.push_back(digits.Take(static_cast<int>(first)));
+  constexpr uint64_t mult = DigitReader::kTen[kGroup];
+  for (size_t left = total - first; left > 0; left -= kGroup) {
+    uint64_t carry = digits.Take(kGroup);
     for (auto& word : w) {
       const u128 t = static_cast<u128>(word) * mult + carry;
       word = static_cast<uint64_t>(t);
