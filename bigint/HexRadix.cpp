@@ -57,9 +57,10 @@ int DigitsOfBase(uint64_t base) {
 // ---- Powers of 16 and of 625 ----
 
 // 16^(2^j) and 625^(2^j) for j = 0, 1, ... in each base 10^1 .. 10^6. Each
-// thread keeps its own, so no lock is needed; only powers up to
-// kHexPowerCacheLimbs limbs are kept, which bounds a thread's cache to a few
-// megabytes per base.
+// thread keeps its own, so no lock is needed. Only powers up to
+// kHexPowerCacheLimbs (2^18) limbs are kept; each power is the square of the
+// one before, so a list holds at most twice that, 4 MB, and a thread at most
+// 8 MB per base for the two lists.
 struct PowerCache {
   std::array<std::vector<TInteger>, 7> sixteen;
   std::array<std::vector<TInteger>, 7> sixHundredTwentyFive;
