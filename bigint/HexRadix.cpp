@@ -123,9 +123,7 @@ class PowerTable {
 // zeros, which Horner's rule ignores).
 class DigitReader {
  public:
-  DigitReader(const int64_t* limbs, size_t n, int k) : limbs_(limbs), next_(n), k_(k) {
-    for (int t = 0; t <= k; ++t) split_[static_cast<size_t>(t)] = Divider(kTen[t]);
-  }
+  DigitReader(const int64_t* limbs, size_t n, int k) : limbs_(limbs), next_(n), k_(k) {}
   uint64_t Take(int count) {
     uint64_t value = 0;
     while (count > 0) {
@@ -134,7 +132,7 @@ class DigitReader {
         left_ = k_;
       }
       const int m = std::min(count, left_);
-      const Divider& d = split_[static_cast<size_t>(left_ - m)];
+      const Divider& d = Split()[static_cast<size_t>(left_ - m)];
       const uint64_t part = d.Div(cur_);
       cur_ -= part * d.d;
       left_ -= m;
@@ -170,7 +168,16 @@ class DigitReader {
   int k_;
   uint64_t cur_ = 0;
   int left_ = 0;
-  std::array<Divider, 7> split_;
+
+  // Dividers by 10^0 .. 10^6, made once (each costs a wide division).
+  static const std::array<Divider, 7>& Split() {
+    static const std::array<Divider, 7> split = [] {
+      std::array<Divider, 7> d;
+      for (size_t t = 0; t < d.size(); ++t) d[t] = Divider(kTen[t]);
+      return d;
+    }();
+    return split;
+  }
 };
 
 // limbs[0 .. n) in binary 64-bit words, least significant first, by Horner's
