@@ -77,14 +77,17 @@ void BM_HexIn_CppInt(benchmark::State& st) {
   }
 }
 
-// The thresholds' sweeps: range(1) is the leaf length in hexadecimal digits
-// (a length above the value's own gives the leaf alone).
+// The thresholds' sweeps: range(1) is the leaf length in hexadecimal digits,
+// for the writer also the length above which it splits (a length above the
+// value's own gives the leaf alone).
 void BM_HexOutLeaf_Ours(benchmark::State& st) {
   const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
-  const size_t saved = vorlane::bigint_detail::HexWriteLeafDigits;
-  vorlane::bigint_detail::HexWriteLeafDigits = static_cast<size_t>(st.range(1));
+  namespace d = vorlane::bigint_detail;
+  const size_t savedLeaf = d::HexWriteLeafDigits, savedSplit = d::HexWriteSplitDigits;
+  d::HexWriteLeafDigits = d::HexWriteSplitDigits = static_cast<size_t>(st.range(1));
   for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
-  vorlane::bigint_detail::HexWriteLeafDigits = saved;
+  d::HexWriteLeafDigits = savedLeaf;
+  d::HexWriteSplitDigits = savedSplit;
 }
 void BM_HexInLeaf_Ours(benchmark::State& st) {
   const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
@@ -108,7 +111,7 @@ BENCHMARK(BM_HexIn_Ours)->Apply(Sizes);
 BENCHMARK(BM_HexIn_Gmp)->Apply(Sizes);
 BENCHMARK(BM_HexIn_CppInt)->Apply(Sizes);
 BENCHMARK(BM_HexOutLeaf_Ours)
-    ->ArgsProduct({{10000, 100000}, {1024, 4096, 16384, 1 << 30}})
+    ->ArgsProduct({{100000, 1000000}, {4096, 65536, 1 << 30}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HexInLeaf_Ours)
     ->ArgsProduct({{10000, 100000}, {128, 256, 512, 1024, 1 << 30}})
