@@ -17,16 +17,16 @@ namespace vorlane::bigint_detail {
 // product and the schoolbook long division.
 //
 // Writing: the leaf is a binary Horner pass, quadratic with a small constant
-// (10^4 digits 0.13 ms, 10^5 digits 13.4 ms, 6.4*10^5 digits 0.53 s, 10^6
-// digits 1.36 s, 2*10^6 digits 5.3 s). A split costs two long products (by
-// 625^h and by 16^h); with Karatsuba products it only pays from about 10^6
-// digits: at 6.4*10^5 digits the best split took 0.71 s against the leaf's
-// 0.53 s, at 10^6 digits leaves of 2^16 digits took 1.11 s (2^18: 1.15 s,
-// 2^19: 1.19 s), at 2*10^6 digits 3.54 s (2^18: 3.60 s, 2^19: 4.16 s).
+// (10^4 digits 0.12 ms, 10^5 digits 12 ms, 6.4*10^5 digits 0.43 s, 8*10^5
+// digits 0.73 s, 10^6 digits 1.08 s, 1.3*10^6 digits 1.81 s). A split costs
+// two long products (by 625^h and by 16^h); with Karatsuba products it pays
+// from about 10^6 digits: with leaves of 2^16 digits, 6.4*10^5 digits took
+// 0.80 s, 8*10^5 digits 0.84 s, 10^6 digits 1.03 s, 1.3*10^6 digits 1.52 s
+// (leaves of 2^18 and 2^19 digits were 3-15% slower at 10^6 and 2*10^6).
 // Splitting by the long division instead took 3.8 s at 10^6 digits, which is
 // why the product split is the default. A faster product moves both values
-// far down; re-measure then.
-size_t HexWriteSplitDigits = 655360;  // above 5*2^17 hex digits (7.9*10^5 decimal)
+// far down; re-measure then (BM_HexOutLeaf).
+size_t HexWriteSplitDigits = 3 << 18;  // hex digits, about 9.5*10^5 decimal ones
 size_t HexWriteLeafDigits = size_t{1} << 16;
 // Reading: the leaf makes one sweep of one-word divisions over the binary
 // words per 30 to 36 decimal digits, the split one Karatsuba product. 512
@@ -337,6 +337,14 @@ void SplitByProduct(const TInteger& v, int j, const WritePowers& powers, TIntege
   r.Subtract(back);
 }
 
+// An upper bound on the hexadecimal digits of v from its limb count
+// (log2(10) < 3.3220).
+size_t HexDigitsBound(const TInteger& v) {
+  const double bits = static_cast<double>(v.fDigits.size()) *
+                      DigitsOfBase(static_cast<uint64_t>(v.Base)) * 3.3220;
+  return static_cast<size_t>(bits / 4) + 1;
+}
+
 // Writes v < 16^(2^(j+1)): the quotient by 16^(2^j) gives the upper digits
 // and the remainder exactly 2^j lower ones.
 void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers, std::string& out) {
@@ -349,21 +357,25 @@ void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers,
     return;
   }
   const size_t low = size_t{1} << j;
-  const TInteger& p = powers.sixteen[j];
-  if (MagnitudeCompare(v, p) < 0) {  // no upper digits
+  if (MagnitudeCompare(v, powers.sixteen[j]) < 0) {  // no upper digits
     if (width > low) out.append(width - low, '0');
     WriteHex(v, j - 1, width == 0 ? 0 : std::min(width, low), powers, out);
     return;
   }
+  // Just above 16^(2^j), a split there would peel off a short top with a
+  // product as long as the whole; at 2^(j-1) the halves are near equal, and
+  // the quotient is still below 16^(2^j).
+  const int at = j >= 1 && HexDigitsBound(v) <= low + low / 2 ? j - 1 : j;
+  const size_t cut = size_t{1} << at;
   TInteger q, r;
   if (HexSplitByDivision) {
     q = v;
-    q.DivideRem(p, r);
+    q.DivideRem(powers.sixteen[at], r);
   } else {
-    SplitByProduct(v, j, powers, q, r);
+    SplitByProduct(v, at, powers, q, r);
   }
-  WriteHex(q, j - 1, width > low ? width - low : 0, powers, out);
-  WriteHex(r, j - 1, low, powers, out);
+  WriteHex(q, j - 1, width > cut ? width - cut : 0, powers, out);
+  WriteHex(r, at - 1, cut, powers, out);
 }
 
 TInteger ReadHex(std::string_view hex, int32_t base, const PowerTable& powers) {
@@ -406,10 +418,7 @@ std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
 }
 
 void AppendHexMagnitude(const TInteger& v, size_t width, std::string& out) {
-  // log2(10) < 3.3220, so this bounds the number of hexadecimal digits.
-  const double bits = static_cast<double>(v.fDigits.size()) *
-                      DigitsOfBase(static_cast<uint64_t>(v.Base)) * 3.3220;
-  const auto digits = static_cast<size_t>(bits / 4) + 1;
+  const size_t digits = HexDigitsBound(v);
   if (digits <= HexWriteSplitDigits) {
     AppendLeaf(v, width, out);
     return;

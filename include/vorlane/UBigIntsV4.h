@@ -158,7 +158,7 @@ struct TInteger {
   /// cost follows Mult.
   bool AssignHex(std::string_view HexStr);
   /// Upper-case hexadecimal without prefix; a negative value gives "-"
-  /// followed by the digits of its magnitude. Up to about 8*10^5 decimal
+  /// followed by the digits of its magnitude. Up to about 10^6 decimal
   /// digits one binary pass (quadratic, with a small constant); longer values
   /// are split at powers of 16 with two products per split, so the cost
   /// follows Mult there.
