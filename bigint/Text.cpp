@@ -1,4 +1,5 @@
 // Decimal and hexadecimal text, conversion to int64_t and the bit count.
+#include "HexRadix.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
@@ -10,34 +11,11 @@ namespace vorlane {
 namespace bigint_detail {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 int HexValue(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
   return -1;
-}
-
-// Hexadecimal digits of a magnitude, least significant first, peeled off
-// seven at a time (2^28 fits the short division of any base).
-std::string HexDigitsReversed(TDigits limbs, uint64_t base) {
-  constexpr uint64_t kChunk = uint64_t{1} << 28;
-  std::string out;
-  auto top_is_zero = [&] {
-    while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-    return limbs.size() == 1 && limbs[0] == 0;
-  };
-  while (!top_is_zero()) {
-    uint64_t rem = ShortDivide(limbs, kChunk, base);
-    for (int i = 0; i < 7; ++i) {
-      out.push_back(kHexDigits[rem & 15U]);
-      rem >>= 4;
-    }
-  }
-  while (out.size() > 1 && out.back() == '0') out.pop_back();
-  if (out.empty()) out.push_back('0');
-  return out;
 }
 
 }  // namespace
@@ -138,31 +116,6 @@ TInteger PowerOfTwo(int64_t bits) {
   return result;
 }
 
-// The value of a run of hexadecimal digits. Short runs go seven digits
-// (28 bits, the in-place multiplier range) per step; long ones split in
-// halves, hi * 16^len(lo) + lo, so a long text costs a few long products
-// rather than a pass over the whole value per seven digits.
-TInteger HexRunValue(std::string_view hex) {
-  constexpr size_t kShortRun = 448;
-  if (hex.size() > kShortRun) {
-    const size_t mid = hex.size() / 2;
-    TInteger hi = HexRunValue(hex.substr(0, mid));
-    hi.Mult(PowerOfTwo(4 * static_cast<int64_t>(hex.size() - mid)));
-    hi.Add(HexRunValue(hex.substr(mid)));
-    return hi;
-  }
-  TInteger v = TInteger::Create(0);
-  for (size_t pos = 0; pos < hex.size();) {
-    const size_t len = std::min<size_t>(7, hex.size() - pos);
-    int64_t chunk = 0;
-    for (size_t i = 0; i < len; ++i) chunk = chunk * 16 + HexValue(hex[pos + i]);
-    v.Mult(int64_t{1} << (4 * len));
-    v.Add(chunk);
-    pos += len;
-  }
-  return v;
-}
-
 }  // namespace
 }  // namespace bigint_detail
 
@@ -170,39 +123,11 @@ bool TInteger::AssignHex(std::string_view HexStr) {
   Prepare(*this);
   size_t valid = 0;
   while (valid < HexStr.size() && HexValue(HexStr[valid]) >= 0) ++valid;
-  Assign(HexRunValue(HexStr.substr(0, valid)));
+  Assign(ReadHexMagnitude(HexStr.substr(0, valid), Base));
   if (valid == HexStr.size()) return true;
   Mult(16);  // the offending character has been shifted in, as digit 0
   return false;
 }
-
-namespace bigint_detail {
-namespace {
-
-// Appends the hexadecimal digits of v >= 0, exactly `width` of them with
-// leading zeros (width > 0), or without leading zeros (width 0). Long values
-// split at a power of 16 near the middle, so that a long value costs a few
-// long divisions rather than a pass over the whole value per seven digits.
-void AppendHex(const TInteger& v, size_t width, std::string& out) {
-  constexpr size_t kShortLimbs = 64;
-  if (v.fDigits.size() <= kShortLimbs) {
-    std::string digits = HexDigitsReversed(v.fDigits, static_cast<uint64_t>(v.Base));
-    if (width > 0) {
-      if (digits == "0") digits.clear();
-      digits.resize(width, '0');
-    }
-    out.append(digits.rbegin(), digits.rend());
-    return;
-  }
-  const auto half = static_cast<size_t>(v.BitCount() / 8);  // half the hex digits
-  TInteger hi = v, lo;
-  hi.DivideRem(PowerOfTwo(4 * static_cast<int64_t>(half)), lo);
-  AppendHex(hi, width > half ? width - half : 0, out);
-  AppendHex(lo, half, out);
-}
-
-}  // namespace
-}  // namespace bigint_detail
 
 std::string TInteger::ConvertToHexString() const {
   if (fDigits.empty() || Sign == 0) return "0";
@@ -211,7 +136,7 @@ std::string TInteger::ConvertToHexString() const {
   magnitude.Normalize();
   magnitude.AbsoluteValue();
   std::string out = Sign < 0 ? "-" : "";
-  AppendHex(magnitude, 0, out);
+  AppendHexMagnitude(magnitude, 0, out);
   return out;
 }
 
@@ -245,9 +170,9 @@ int32_t TInteger::BitCount() const {
     }
     return static_cast<int32_t>(k + 1);
   }
-  const std::string hex = HexDigitsReversed(fDigits, static_cast<uint64_t>(base));
+  const std::string hex = HexLeafDigits(fDigits.data(), fDigits.size(), static_cast<uint64_t>(base));
   int32_t bits = 4 * static_cast<int32_t>(hex.size() - 1);
-  for (int v = HexValue(hex.back()); v > 0; v >>= 1) ++bits;
+  for (int v = HexValue(hex.front()); v > 0; v >>= 1) ++bits;
   return bits;
 }
 

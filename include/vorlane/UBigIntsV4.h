@@ -230,10 +230,14 @@ struct TInteger {
   bool ConvertToInt64(int64_t& N) const;
   /// Strict hexadecimal reader (digits 0-9, a-f, A-F only; "" gives 0).
   /// False at the first other character; the value is then not meaningful.
+  /// Long texts are read as hi * 16^k + lo with the unit's product, so the
+  /// cost follows Mult.
   bool AssignHex(std::string_view HexStr);
   /// Upper-case hexadecimal without prefix; a negative value gives "-"
-  /// followed by the digits of its magnitude. Long values are split at powers
-  /// of 16 by long division, so the cost grows with the square of the size.
+  /// followed by the digits of its magnitude. Up to about 10^6 decimal
+  /// digits one binary pass (quadratic, with a small constant); longer values
+  /// are split at powers of 16 with two products per split, so the cost
+  /// follows Mult there.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
   int32_t BitCount() const;

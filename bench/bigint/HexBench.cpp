@@ -1,0 +1,120 @@
+// Hexadecimal text in and out: TInteger against GMP and cpp_int on the same
+// values. Sizes are decimal digits of the value; the reader gets the upper-case
+// hexadecimal text of that same value (about 0.83 hex digits per decimal one).
+#include <benchmark/benchmark.h>
+#include <gmpxx.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+
+#include "HexRadix.h"
+#include "vorlane/UBigIntsV4.h"
+
+namespace {
+
+using boost::multiprecision::cpp_int;
+using vorlane::TInteger;
+
+std::string Digits(size_t n, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::string s;
+  s.push_back(static_cast<char>('1' + rng() % 9));
+  while (s.size() < n) s.push_back(static_cast<char>('0' + rng() % 10));
+  return s;
+}
+
+TInteger Ours(const std::string& s) {
+  TInteger v = TInteger::Create(0);
+  v.Assign(std::string_view(s));
+  return v;
+}
+
+std::string HexOf(const std::string& decimal) {
+  std::string hex = mpz_class(decimal).get_str(16);
+  std::transform(hex.begin(), hex.end(), hex.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return hex;
+}
+
+void BM_HexOut_Ours(benchmark::State& st) {
+  const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
+  for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
+}
+void BM_HexOut_Gmp(benchmark::State& st) {
+  const mpz_class v(Digits(static_cast<size_t>(st.range(0)), 3));
+  for (auto _ : st) benchmark::DoNotOptimize(v.get_str(16));
+}
+void BM_HexOut_CppInt(benchmark::State& st) {
+  const cpp_int v(Digits(static_cast<size_t>(st.range(0)), 3));
+  for (auto _ : st) benchmark::DoNotOptimize(v.str(0, std::ios_base::hex));
+}
+
+void BM_HexIn_Ours(benchmark::State& st) {
+  const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
+  for (auto _ : st) {
+    TInteger v = TInteger::Create(0);
+    benchmark::DoNotOptimize(v.AssignHex(hex));
+    benchmark::DoNotOptimize(v);
+  }
+}
+void BM_HexIn_Gmp(benchmark::State& st) {
+  const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
+  for (auto _ : st) {
+    mpz_class v;
+    benchmark::DoNotOptimize(v.set_str(hex, 16));
+    benchmark::DoNotOptimize(v);
+  }
+}
+void BM_HexIn_CppInt(benchmark::State& st) {
+  const std::string hex = "0x" + HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
+  for (auto _ : st) {
+    cpp_int v(hex);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+// The thresholds' sweeps: range(1) is the leaf length in hexadecimal digits,
+// for the writer also the length above which it splits (a length above the
+// value's own gives the leaf alone).
+void BM_HexOutLeaf_Ours(benchmark::State& st) {
+  const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
+  namespace d = vorlane::bigint_detail;
+  const size_t savedLeaf = d::HexWriteLeafDigits, savedSplit = d::HexWriteSplitDigits;
+  d::HexWriteLeafDigits = d::HexWriteSplitDigits = static_cast<size_t>(st.range(1));
+  for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
+  d::HexWriteLeafDigits = savedLeaf;
+  d::HexWriteSplitDigits = savedSplit;
+}
+void BM_HexInLeaf_Ours(benchmark::State& st) {
+  const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
+  const size_t saved = vorlane::bigint_detail::HexReadLeafDigits;
+  vorlane::bigint_detail::HexReadLeafDigits = static_cast<size_t>(st.range(1));
+  for (auto _ : st) {
+    TInteger v = TInteger::Create(0);
+    benchmark::DoNotOptimize(v.AssignHex(hex));
+    benchmark::DoNotOptimize(v);
+  }
+  vorlane::bigint_detail::HexReadLeafDigits = saved;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_HexOut_Ours)->Apply(Sizes);
+BENCHMARK(BM_HexOut_Gmp)->Apply(Sizes);
+BENCHMARK(BM_HexOut_CppInt)->Apply(Sizes);
+BENCHMARK(BM_HexIn_Ours)->Apply(Sizes);
+BENCHMARK(BM_HexIn_Gmp)->Apply(Sizes);
+BENCHMARK(BM_HexIn_CppInt)->Apply(Sizes);
+BENCHMARK(BM_HexOutLeaf_Ours)
+    ->ArgsProduct({{100000, 1000000}, {4096, 65536, 1 << 30}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HexInLeaf_Ours)
+    ->ArgsProduct({{10000, 100000}, {128, 256, 512, 1024, 1 << 30}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,443 @@
+// Hexadecimal text of decimal-limb magnitudes. Short values go through a
+// binary accumulator in one pass; long ones are split at 16^(2^j), which the
+// unit's own division and product turn into two halves, so the cost follows
+// those engines instead of growing with the square of the size.
+#include "HexRadix.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+// The thresholds were measured on the release build, one core, by sweeping
+// them over values of 10^3 to 2*10^6 decimal digits (BM_HexOutLeaf and
+// BM_HexInLeaf of bench_bigint_hex do the same), against the Karatsuba
+// product and the schoolbook long division.
+//
+// Writing: the leaf is a binary Horner pass, quadratic with a small constant
+// (10^4 digits 0.12 ms, 10^5 digits 12 ms, 6.4*10^5 digits 0.43 s, 8*10^5
+// digits 0.73 s, 10^6 digits 1.08 s, 1.3*10^6 digits 1.81 s). A split costs
+// two long products (by 625^h and by 16^h); with Karatsuba products it pays
+// from about 10^6 digits: with leaves of 2^16 digits, 6.4*10^5 digits took
+// 0.80 s, 8*10^5 digits 0.84 s, 10^6 digits 1.03 s, 1.3*10^6 digits 1.52 s
+// (leaves of 2^18 and 2^19 digits were 3-15% slower at 10^6 and 2*10^6).
+// Splitting by the long division instead took 3.8 s at 10^6 digits, which is
+// why the product split is the default. A faster product moves both values
+// far down; re-measure then (BM_HexOutLeaf).
+size_t HexWriteSplitDigits = 3 << 18;  // hex digits, about 9.5*10^5 decimal ones
+size_t HexWriteLeafDigits = size_t{1} << 16;
+// Reading: the leaf makes one sweep of one-word divisions over the binary
+// words per 30 to 36 decimal digits, the split one Karatsuba product. 512
+// and 1024 digits were best and level from 10^3 to 10^5 digits (10^3: 7/6 us,
+// 10^4: 170/178 us, 3*10^4: 1.12/1.17 ms, 10^5: 6.30/6.37 ms); 256 was 3-40%
+// slower, 2048 9-16% slower, and the leaf alone 0.63 ms at 10^4.
+size_t HexReadLeafDigits = 512;
+bool HexSplitByDivision = false;
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+int DigitsOfBase(uint64_t base) {
+  int k = 0;
+  for (uint64_t b = base; b > 1; b /= 10) ++k;
+  return k;
+}
+
+// ---- Powers of 16 and of 625 ----
+
+// 16^(2^j) and 625^(2^j) for j = 0, 1, ... in each base 10^1 .. 10^6. Each
+// thread keeps its own, so no lock is needed. Only powers up to
+// kHexPowerCacheLimbs (2^18) limbs are kept; each power is the square of the
+// one before, so a list holds at most twice that, 4 MB, and a thread at most
+// 8 MB per base for the two lists.
+struct PowerCache {
+  std::array<std::vector<TInteger>, 7> sixteen;
+  std::array<std::vector<TInteger>, 7> sixHundredTwentyFive;
+};
+
+PowerCache& Cache() {
+  thread_local PowerCache cache;
+  return cache;
+}
+
+std::vector<TInteger>& CachedPowers(uint64_t radix, int32_t base) {
+  auto& byDigits = radix == 16 ? Cache().sixteen : Cache().sixHundredTwentyFive;
+  return byDigits[static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(base)))];
+}
+
+TInteger Small(uint64_t value, int32_t base) {
+  TInteger v;
+  v.Base = base;
+  v.Sign = 1;
+  for (; value > 0; value /= static_cast<uint64_t>(base))
+    v.fDigits.push_back(static_cast<int64_t>(value % static_cast<uint64_t>(base)));
+  return v;
+}
+
+// The powers radix^(2^j), j = 0 .. top, that one conversion needs: the cached
+// ones by reference, the longer ones built here once and dropped with the
+// table.
+class PowerTable {
+ public:
+  PowerTable(uint64_t radix, int32_t base, int top) {
+    auto& cached = CachedPowers(radix, base);
+    if (cached.empty()) cached.push_back(Small(radix, base));
+    while (static_cast<int>(cached.size()) <= top &&
+           cached.back().fDigits.size() * 2 <= kHexPowerCacheLimbs) {
+      TInteger next = cached.back();
+      next.Square();
+      cached.push_back(std::move(next));
+    }
+    for (int j = 0; j <= top; ++j) {
+      if (j < static_cast<int>(cached.size())) {
+        powers_.push_back(&cached[static_cast<size_t>(j)]);
+      } else {
+        auto next = std::make_unique<TInteger>(*powers_.back());
+        next->Square();
+        powers_.push_back(next.get());
+        owned_.push_back(std::move(next));
+      }
+    }
+  }
+  const TInteger& operator[](int j) const { return *powers_[static_cast<size_t>(j)]; }
+
+ private:
+  std::vector<const TInteger*> powers_;
+  std::vector<std::unique_ptr<TInteger>> owned_;
+};
+
+// ---- Leaves ----
+
+// Reads the decimal digits of limbs[0 .. n) from the most significant one,
+// in groups that may straddle limbs (the top limb counts with its leading
+// zeros, which Horner's rule ignores).
+class DigitReader {
+ public:
+  DigitReader(const int64_t* limbs, size_t n, int k) : limbs_(limbs), next_(n), k_(k) {}
+  uint64_t Take(int count) {
+    uint64_t value = 0;
+    while (count > 0) {
+      if (left_ == 0) {
+        cur_ = static_cast<uint64_t>(limbs_[--next_]);
+        left_ = k_;
+      }
+      const int m = std::min(count, left_);
+      const Divider& d = Split()[static_cast<size_t>(left_ - m)];
+      const uint64_t part = d.Div(cur_);
+      cur_ -= part * d.d;
+      left_ -= m;
+      value = value * kTen[m] + part;
+      count -= m;
+    }
+    return value;
+  }
+  static constexpr uint64_t kTen[20] = {1ULL,
+                                        10ULL,
+                                        100ULL,
+                                        1000ULL,
+                                        10000ULL,
+                                        100000ULL,
+                                        1000000ULL,
+                                        10000000ULL,
+                                        100000000ULL,
+                                        1000000000ULL,
+                                        10000000000ULL,
+                                        100000000000ULL,
+                                        1000000000000ULL,
+                                        10000000000000ULL,
+                                        100000000000000ULL,
+                                        1000000000000000ULL,
+                                        10000000000000000ULL,
+                                        100000000000000000ULL,
+                                        1000000000000000000ULL,
+                                        10000000000000000000ULL};
+
+ private:
+  const int64_t* limbs_;
+  size_t next_;
+  int k_;
+  uint64_t cur_ = 0;
+  int left_ = 0;
+
+  // Dividers by 10^0 .. 10^6, made once (each costs a wide division).
+  static const std::array<Divider, 7>& Split() {
+    static const std::array<Divider, 7> split = [] {
+      std::array<Divider, 7> d;
+      for (size_t t = 0; t < d.size(); ++t) d[t] = Divider(kTen[t]);
+      return d;
+    }();
+    return split;
+  }
+};
+
+// limbs[0 .. n) in binary 64-bit words, least significant first, by Horner's
+// rule over groups of 19 decimal digits: 10^19 < 2^64, so a word times it
+// plus the carry fits 128 bits, and the one multiplication per word and group
+// (what the pass costs) carries as many digits as a word can.
+std::vector<uint64_t> ToBinaryWords(const int64_t* limbs, size_t n, uint64_t base) {
+  constexpr int kGroup = 19;
+  const int k = DigitsOfBase(base);
+  const size_t total = n * static_cast<size_t>(k);
+  std::vector<uint64_t> w;
+  w.reserve(total * 10 / 192 + 2);
+  DigitReader digits(limbs, n, k);
+  const size_t first = total % kGroup == 0 ? kGroup : total % kGroup;
+  w.push_back(digits.Take(static_cast<int>(first)));
+  constexpr uint64_t mult = DigitReader::kTen[kGroup];
+  for (size_t left = total - first; left > 0; left -= kGroup) {
+    uint64_t carry = digits.Take(kGroup);
+    for (auto& word : w) {
+      const u128 t = static_cast<u128>(word) * mult + carry;
+      word = static_cast<uint64_t>(t);
+      carry = static_cast<uint64_t>(t >> 64);
+    }
+    if (carry != 0) w.push_back(carry);
+  }
+  while (w.size() > 1 && w.back() == 0) w.pop_back();
+  return w;
+}
+
+// Division of two words by one fixed word d with the top bit set and a
+// precomputed reciprocal v = floor((2^128 - 1) / d) - 2^64: the estimate
+// from v is at most one below or above the true quotient, and the two tests
+// settle it.
+struct WideDivider {
+  uint64_t d;
+  uint64_t v;
+  explicit WideDivider(uint64_t normalised)
+      : d(normalised),
+        v(static_cast<uint64_t>(((static_cast<u128>(~normalised) << 64) | ~uint64_t{0}) / normalised)) {}
+  // (hi * 2^64 + lo) / d with hi < d.
+  uint64_t Div(uint64_t hi, uint64_t lo, uint64_t& rem) const {
+    u128 q = static_cast<u128>(v) * hi;
+    q += (static_cast<u128>(hi) << 64) | lo;
+    auto q1 = static_cast<uint64_t>(q >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(q);
+    uint64_t r = lo - q1 * d;
+    if (r > q0) {
+      --q1;
+      r += d;
+    }
+    if (r >= d) {
+      ++q1;
+      r -= d;
+    }
+    rem = r;
+    return q1;
+  }
+};
+
+// The limbs in base `base` of the hexadecimal digits `hex`: the text goes
+// into binary words, and each pass of one-word divisions by base^g (at most
+// 10^18) over them peels off g limbs.
+TDigits FromHexDigits(std::string_view hex, uint64_t base) {
+  std::vector<uint64_t> w((hex.size() + 15) / 16, 0);
+  for (size_t i = 0; i < hex.size(); ++i) {
+    const size_t d = hex.size() - 1 - i;  // digit position from the right
+    w[d / 16] |= static_cast<uint64_t>(HexValue(hex[i])) << (4 * (d % 16));
+  }
+  while (!w.empty() && w.back() == 0) w.pop_back();
+  const int k = DigitsOfBase(base);
+  const int g = 18 / k;
+  uint64_t chunk = 1;
+  for (int i = 0; i < g; ++i) chunk *= base;
+  TDigits limbs;
+  limbs.reserve(hex.size() * 5 / (4 * static_cast<size_t>(k)) + static_cast<size_t>(g) + 1);
+  // chunk < 2^60, so the shift s is at least 4 and the divisor shifted by it
+  // has its top bit set; the words are shifted on the fly, which leaves the
+  // quotient unchanged and the remainder scaled by 2^s.
+  int shift = 0;
+  while ((chunk << shift) >> 63 == 0) ++shift;
+  const WideDivider div(chunk << shift);
+  auto emit = [&](uint64_t rem) {
+    for (int i = 0; i < g; ++i) {
+      limbs.push_back(static_cast<int64_t>(rem % base));
+      rem /= base;
+    }
+  };
+  // Two passes share one sweep, the second one word behind the first (it
+  // needs the first's quotient word below the one it divides): each pass
+  // alone waits on its remainder from word to word, two side by side overlap.
+  while (!w.empty()) {
+    const size_t n = w.size();
+    uint64_t remA = w.back() >> (64 - shift);
+    const uint64_t belowTop = n > 1 ? w[n - 2] >> (64 - shift) : 0;
+    w[n - 1] = div.Div(remA, (w[n - 1] << shift) | belowTop, remA);
+    uint64_t remB = w[n - 1] >> (64 - shift);
+    for (size_t i = n - 1; i-- > 0;) {
+      const uint64_t low = i > 0 ? w[i - 1] >> (64 - shift) : 0;
+      const uint64_t q = div.Div(remA, (w[i] << shift) | low, remA);
+      w[i + 1] = div.Div(remB, (w[i + 1] << shift) | (q >> (64 - shift)), remB);
+      w[i] = q;
+    }
+    w[0] = div.Div(remB, w[0] << shift, remB);
+    emit(remA >> shift);
+    emit(remB >> shift);
+    while (!w.empty() && w.back() == 0) w.pop_back();
+  }
+  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
+  if (limbs.empty()) limbs.push_back(0);
+  return limbs;
+}
+
+void AppendLeaf(const TInteger& v, size_t width, std::string& out) {
+  const std::string digits = HexLeafDigits(v.fDigits.data(), v.fDigits.size(), static_cast<uint64_t>(v.Base));
+  if (width > 0) {
+    const bool zero = digits == "0";
+    const size_t len = zero ? 0 : digits.size();
+    if (width > len) out.append(width - len, '0');
+    if (!zero) out += digits;
+  } else {
+    out += digits;
+  }
+}
+
+// ---- Divide and conquer ----
+
+struct WritePowers {
+  PowerTable sixteen;
+  PowerTable fives;  // 625^(2^j), empty when the split divides
+};
+
+// q := floor(v / 16^h) and r := v - q * 16^h for h = 2^j. Since 16^h * 625^h
+// = 10^(4h), the quotient is v * 625^h with its lowest 4h decimal digits cut
+// off, which in decimal limbs is a limb shift and a short division by 10^t
+// (t < digits per limb): one long product instead of a long division.
+void SplitByProduct(const TInteger& v, int j, const WritePowers& powers, TInteger& q, TInteger& r) {
+  q = v;
+  q.Mult(powers.fives[j]);
+  const auto k = static_cast<size_t>(DigitsOfBase(static_cast<uint64_t>(v.Base)));
+  const size_t cut = size_t{4} << j;
+  const size_t limbs = cut / k;
+  if (limbs >= q.fDigits.size()) {
+    q.fDigits.assign(1, 0);
+  } else {
+    q.fDigits.erase(q.fDigits.begin(), q.fDigits.begin() + static_cast<std::ptrdiff_t>(limbs));
+  }
+  if (const size_t t = cut % k; t > 0) {
+    uint64_t tenPower = 1;
+    for (size_t i = 0; i < t; ++i) tenPower *= 10;
+    ShortDivide(q.fDigits, tenPower, static_cast<uint64_t>(v.Base));
+  }
+  q.Sign = 1;
+  q.Normalize();
+  TInteger back = q;
+  back.Mult(powers.sixteen[j]);
+  r = v;
+  r.Subtract(back);
+}
+
+// An upper bound on the hexadecimal digits of v from its limb count
+// (log2(10) < 3.3220).
+size_t HexDigitsBound(const TInteger& v) {
+  const double bits = static_cast<double>(v.fDigits.size()) *
+                      DigitsOfBase(static_cast<uint64_t>(v.Base)) * 3.3220;
+  return static_cast<size_t>(bits / 4) + 1;
+}
+
+// Writes v < 16^(2^(j+1)): the quotient by 16^(2^j) gives the upper digits
+// and the remainder exactly 2^j lower ones.
+void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers, std::string& out) {
+  if (v.Sign == 0 && width > 0) {
+    out.append(width, '0');
+    return;
+  }
+  if (j < 0 || (size_t{2} << j) <= HexWriteLeafDigits) {
+    AppendLeaf(v, width, out);
+    return;
+  }
+  const size_t low = size_t{1} << j;
+  if (MagnitudeCompare(v, powers.sixteen[j]) < 0) {  // no upper digits
+    if (width > low) out.append(width - low, '0');
+    WriteHex(v, j - 1, width == 0 ? 0 : std::min(width, low), powers, out);
+    return;
+  }
+  // Just above 16^(2^j), a split there would peel off a short top with a
+  // product as long as the whole; at 2^(j-1) the halves are near equal, and
+  // the quotient is still below 16^(2^j).
+  const int at = j >= 1 && HexDigitsBound(v) <= low + low / 2 ? j - 1 : j;
+  const size_t cut = size_t{1} << at;
+  TInteger q, r;
+  if (HexSplitByDivision) {
+    q = v;
+    q.DivideRem(powers.sixteen[at], r);
+  } else {
+    SplitByProduct(v, at, powers, q, r);
+  }
+  WriteHex(q, j - 1, width > cut ? width - cut : 0, powers, out);
+  WriteHex(r, at - 1, cut, powers, out);
+}
+
+TInteger ReadHex(std::string_view hex, int32_t base, const PowerTable& powers) {
+  if (hex.size() <= HexReadLeafDigits) {
+    TInteger v;
+    v.Base = base;
+    v.fDigits = FromHexDigits(hex, static_cast<uint64_t>(base));
+    v.Sign = 1;
+    v.Normalize();
+    return v;
+  }
+  // The low part takes the largest power-of-two length below the whole, so
+  // that every split of every text uses a power from the same table.
+  int j = 0;
+  while ((size_t{2} << j) < hex.size()) ++j;
+  const size_t low = size_t{1} << j;
+  TInteger v = ReadHex(hex.substr(0, hex.size() - low), base, powers);
+  if (v.Sign != 0) v.Mult(powers[j]);
+  v.Add(ReadHex(hex.substr(hex.size() - low), base, powers));
+  return v;
+}
+
+}  // namespace
+
+std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
+  while (n > 1 && limbs[n - 1] == 0) --n;
+  if (n == 0) return "0";
+  const std::vector<uint64_t> w = ToBinaryWords(limbs, n, base);
+  uint64_t top = w.back();
+  int topDigits = 1;
+  while (topDigits < 16 && (top >> (4 * topDigits)) != 0) ++topDigits;
+  std::string s(static_cast<size_t>(topDigits) + 16 * (w.size() - 1), '0');
+  char* p = s.data() + s.size();
+  for (size_t i = 0; i + 1 < w.size(); ++i) {
+    uint64_t word = w[i];
+    for (int d = 0; d < 16; ++d, word >>= 4) *--p = kHexDigits[word & 15U];
+  }
+  for (int d = 0; d < topDigits; ++d, top >>= 4) *--p = kHexDigits[top & 15U];
+  return s;
+}
+
+void AppendHexMagnitude(const TInteger& v, size_t width, std::string& out) {
+  const size_t digits = HexDigitsBound(v);
+  if (digits <= HexWriteSplitDigits) {
+    AppendLeaf(v, width, out);
+    return;
+  }
+  int top = 0;
+  while ((size_t{2} << top) < digits) ++top;
+  const WritePowers powers{PowerTable(16, v.Base, top),
+                           PowerTable(625, v.Base, HexSplitByDivision ? -1 : top)};
+  WriteHex(v, top, width, powers, out);
+}
+
+TInteger ReadHexMagnitude(std::string_view hex, int32_t base) {
+  int top = 0;
+  while ((size_t{2} << top) < hex.size()) ++top;
+  return ReadHex(hex, base, PowerTable(16, base, hex.size() <= HexReadLeafDigits ? -1 : top));
+}
+
+size_t CachedHexPowers(int32_t base) {
+  return CachedPowers(16, base).size() + CachedPowers(625, base).size();
+}
+
+}  // namespace vorlane::bigint_detail
