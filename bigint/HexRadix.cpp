@@ -1,8 +1,11 @@
-// Hexadecimal text of decimal-limb magnitudes. Short values go through a
-// binary accumulator in one pass; long ones are split at 16^(2^j), which the
-// unit's own division and product turn into two halves, so the cost follows
-// those engines instead of growing with the square of the size.
+// Hexadecimal text of decimal-limb magnitudes. Short values go through binary
+// words (the binary kernel's conversion on the way out, one-word divisions on
+// the way in); long ones are split at 16^(2^j), which the unit's own product
+// turns into two halves, so the cost follows that engine instead of growing
+// with the square of the size.
 #include "HexRadix.h"
+
+#include "BinaryKernel.h"
 
 #include <algorithm>
 #include <array>
@@ -12,27 +15,33 @@
 namespace vorlane::bigint_detail {
 
 // The thresholds were measured on the release build, one core, by sweeping
-// them over values of 10^3 to 2*10^6 decimal digits (BM_HexOutLeaf and
-// BM_HexInLeaf of bench_bigint_hex do the same), against the Karatsuba
-// product and the schoolbook long division.
+// them over values of 10^4 to 2*10^6 decimal digits (BM_HexOutLeaf and
+// BM_HexInLeaf of bench_bigint_hex), with the transform product and the
+// recursive division in place. Medians of three, on a shared machine whose
+// runs moved by up to 25%.
 //
-// Writing: the leaf is a binary Horner pass, quadratic with a small constant
-// (10^4 digits 0.12 ms, 10^5 digits 12 ms, 6.4*10^5 digits 0.43 s, 8*10^5
-// digits 0.73 s, 10^6 digits 1.08 s, 1.3*10^6 digits 1.81 s). A split costs
-// two long products (by 625^h and by 16^h); with Karatsuba products it pays
-// from about 10^6 digits: with leaves of 2^16 digits, 6.4*10^5 digits took
-// 0.80 s, 8*10^5 digits 0.84 s, 10^6 digits 1.03 s, 1.3*10^6 digits 1.52 s
-// (leaves of 2^18 and 2^19 digits were 3-15% slower at 10^6 and 2*10^6).
-// Splitting by the long division instead took 3.8 s at 10^6 digits, which is
-// why the product split is the default. A faster product moves both values
-// far down; re-measure then (BM_HexOutLeaf).
-size_t HexWriteSplitDigits = 3 << 18;  // hex digits, about 9.5*10^5 decimal ones
+// Writing: the leaf turns the limbs into binary words with the binary
+// kernel's conversion (halves joined by word products) and prints the words,
+// which took 10^5 digits 4.8-5.8 ms against 10.4 ms for the one-pass Horner
+// accumulator this file had before, and 10^6 digits 0.18-0.22 s against
+// 1.04 s. A split costs two long products (by 625^h and by 16^h). Splitting
+// from 2^16 digits down to leaves of 2^16 was best or level everywhere: 10^5
+// digits 5.9 ms (leaf alone 5.8), 3*10^5 25 ms (33), 10^6 0.12 s (0.22),
+// 2*10^6 0.31 s (0.66); leaves of 2^14 were level to 15% slower, of 2^17
+// and 2^18 level to 10% slower up to 10^6 and 7-17% slower at 2*10^6, 2^19
+// 50% slower at 10^6. Splitting by the long division took 0.18 s at 10^6
+// digits and 0.45 s at 2*10^6, so the product split stays the default.
+size_t HexWriteSplitDigits = size_t{1} << 16;  // hex digits, about 7.9*10^4 decimal ones
 size_t HexWriteLeafDigits = size_t{1} << 16;
 // Reading: the leaf makes one sweep of one-word divisions over the binary
-// words per 30 to 36 decimal digits, the split one Karatsuba product. 512
-// and 1024 digits were best and level from 10^3 to 10^5 digits (10^3: 7/6 us,
-// 10^4: 170/178 us, 3*10^4: 1.12/1.17 ms, 10^5: 6.30/6.37 ms); 256 was 3-40%
-// slower, 2048 9-16% slower, and the leaf alone 0.63 ms at 10^4.
+// words per 30 to 36 decimal digits, the split one long product. With the
+// transform product 256 and 512 digits were best and level (10^4: 120/118 us,
+// 10^5: 3.2/3.5 ms, 10^6: 47/47 ms); 128 was level to 20% slower, 1024 3-13%
+// slower, 2048 20-34% slower. Leaves through the binary kernel's conversion
+// of words into limbs were level at 512 digits (10^4: 145 us, 10^5: 3.3 ms,
+// 10^6: 48 ms) and slower above it (its splits divide, and its division is
+// the schoolbook one: 1.5 s at 10^6 digits alone), so the reader keeps its
+// own leaf.
 size_t HexReadLeafDigits = 512;
 bool HexSplitByDivision = false;
 
@@ -117,95 +126,6 @@ class PowerTable {
 };
 
 // ---- Leaves ----
-
-// Reads the decimal digits of limbs[0 .. n) from the most significant one,
-// in groups that may straddle limbs (the top limb counts with its leading
-// zeros, which Horner's rule ignores).
-class DigitReader {
- public:
-  DigitReader(const int64_t* limbs, size_t n, int k) : limbs_(limbs), next_(n), k_(k) {}
-  uint64_t Take(int count) {
-    uint64_t value = 0;
-    while (count > 0) {
-      if (left_ == 0) {
-        cur_ = static_cast<uint64_t>(limbs_[--next_]);
-        left_ = k_;
-      }
-      const int m = std::min(count, left_);
-      const Divider& d = Split()[static_cast<size_t>(left_ - m)];
-      const uint64_t part = d.Div(cur_);
-      cur_ -= part * d.d;
-      left_ -= m;
-      value = value * kTen[m] + part;
-      count -= m;
-    }
-    return value;
-  }
-  static constexpr uint64_t kTen[20] = {1ULL,
-                                        10ULL,
-                                        100ULL,
-                                        1000ULL,
-                                        10000ULL,
-                                        100000ULL,
-                                        1000000ULL,
-                                        10000000ULL,
-                                        100000000ULL,
-                                        1000000000ULL,
-                                        10000000000ULL,
-                                        100000000000ULL,
-                                        1000000000000ULL,
-                                        10000000000000ULL,
-                                        100000000000000ULL,
-                                        1000000000000000ULL,
-                                        10000000000000000ULL,
-                                        100000000000000000ULL,
-                                        1000000000000000000ULL,
-                                        10000000000000000000ULL};
-
- private:
-  const int64_t* limbs_;
-  size_t next_;
-  int k_;
-  uint64_t cur_ = 0;
-  int left_ = 0;
-
-  // Dividers by 10^0 .. 10^6, made once (each costs a wide division).
-  static const std::array<Divider, 7>& Split() {
-    static const std::array<Divider, 7> split = [] {
-      std::array<Divider, 7> d;
-      for (size_t t = 0; t < d.size(); ++t) d[t] = Divider(kTen[t]);
-      return d;
-    }();
-    return split;
-  }
-};
-
-// limbs[0 .. n) in binary 64-bit words, least significant first, by Horner's
-// rule over groups of 19 decimal digits: 10^19 < 2^64, so a word times it
-// plus the carry fits 128 bits, and the one multiplication per word and group
-// (what the pass costs) carries as many digits as a word can.
-std::vector<uint64_t> ToBinaryWords(const int64_t* limbs, size_t n, uint64_t base) {
-  constexpr int kGroup = 19;
-  const int k = DigitsOfBase(base);
-  const size_t total = n * static_cast<size_t>(k);
-  std::vector<uint64_t> w;
-  w.reserve(total * 10 / 192 + 2);
-  DigitReader digits(limbs, n, k);
-  const size_t first = total % kGroup == 0 ? kGroup : total % kGroup;
-  w.push_back(digits.Take(static_cast<int>(first)));
-  constexpr uint64_t mult = DigitReader::kTen[kGroup];
-  for (size_t left = total - first; left > 0; left -= kGroup) {
-    uint64_t carry = digits.Take(kGroup);
-    for (auto& word : w) {
-      const u128 t = static_cast<u128>(word) * mult + carry;
-      word = static_cast<uint64_t>(t);
-      carry = static_cast<uint64_t>(t >> 64);
-    }
-    if (carry != 0) w.push_back(carry);
-  }
-  while (w.size() > 1 && w.back() == 0) w.pop_back();
-  return w;
-}
 
 // Division of two words by one fixed word d with the top bit set and a
 // precomputed reciprocal v = floor((2^128 - 1) / d) - 2^64: the estimate
@@ -403,7 +323,9 @@ TInteger ReadHex(std::string_view hex, int32_t base, const PowerTable& powers) {
 std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
   while (n > 1 && limbs[n - 1] == 0) --n;
   if (n == 0) return "0";
-  const std::vector<uint64_t> w = ToBinaryWords(limbs, n, base);
+  TWords w;
+  LimbsToWords(limbs, n, static_cast<int64_t>(base), w);
+  if (w.empty()) return "0";
   uint64_t top = w.back();
   int topDigits = 1;
   while (topDigits < 16 && (top >> (4 * topDigits)) != 0) ++topDigits;

@@ -79,13 +79,16 @@ void BM_HexIn_CppInt(benchmark::State& st) {
 
 // The thresholds' sweeps: range(1) is the leaf length in hexadecimal digits,
 // for the writer also the length above which it splits (a length above the
-// value's own gives the leaf alone).
+// value's own gives the leaf alone); the writer's range(2) is 1 to split by
+// the long division instead of the product.
 void BM_HexOutLeaf_Ours(benchmark::State& st) {
   const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
   namespace d = vorlane::bigint_detail;
   const size_t savedLeaf = d::HexWriteLeafDigits, savedSplit = d::HexWriteSplitDigits;
   d::HexWriteLeafDigits = d::HexWriteSplitDigits = static_cast<size_t>(st.range(1));
+  d::HexSplitByDivision = st.range(2) != 0;
   for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
+  d::HexSplitByDivision = false;
   d::HexWriteLeafDigits = savedLeaf;
   d::HexWriteSplitDigits = savedSplit;
 }
@@ -111,10 +114,10 @@ BENCHMARK(BM_HexIn_Ours)->Apply(Sizes);
 BENCHMARK(BM_HexIn_Gmp)->Apply(Sizes);
 BENCHMARK(BM_HexIn_CppInt)->Apply(Sizes);
 BENCHMARK(BM_HexOutLeaf_Ours)
-    ->ArgsProduct({{100000, 1000000}, {4096, 65536, 1 << 30}})
+    ->ArgsProduct({{100000, 300000, 1000000, 2000000}, {16384, 65536, 131072, 262144, 1 << 30}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HexInLeaf_Ours)
-    ->ArgsProduct({{10000, 100000}, {128, 256, 512, 1024, 1 << 30}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {128, 256, 512, 1024, 2048}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -144,15 +144,15 @@ TEST_F(HexConversion, EveryBaseMatchesGmp) {
 }
 
 // The size classes at the default thresholds, on both sides of the reader's
-// leaf length; the long run adds the sizes where the writer splits.
+// leaf length and of the length where the writer splits (it decides on a
+// bound from the limb count, at most a few digits above the true length, so
+// w - 16 digits stay whole and w + 1 split).
 TEST_F(HexConversion, SizeClassesAtDefaultThresholds) {
   const size_t r = HexReadLeafDigits;
-  std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300};
-  if (SweepScale() > 1) sizes.push_back(83000);
-  if (LongTests()) {
-    const size_t w = HexWriteSplitDigits;
-    for (size_t k : {w - 1, w, w + 1}) sizes.push_back(k);
-  }
+  const size_t w = HexWriteSplitDigits;
+  std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300,
+                                      w - 16, w + 1};
+  if (SweepScale() > 1) sizes.push_back(3 * w);
   for (unsigned long k : sizes) {
     const auto shapes = Shapes(k);
     for (size_t i : {size_t{0}, size_t{1}, size_t{4}, size_t{6}})
