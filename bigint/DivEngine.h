@@ -30,7 +30,10 @@ inline constexpr size_t RecursiveDivideEntry = 250;
 /// Block length below which the recursive engine divides by schoolbook.
 /// Measured the same way at 10^4 and 10^5 digits: 32 to 180 limbs all gave
 /// 330-460 us and 10.9-13.9 ms (noise on a shared machine about 15%); 80
-/// sits in the flat middle.
+/// sits in the flat middle. Re-measured on the transform MulLimbs: leaves
+/// of 40, 80 and 160 gave 105, 77 and 83 us for DivideRem at 5000 digits,
+/// 86, 78 and 65 us for Sqroot at 10^4 and 51, 48 and 41 ms for 1.5*10^6 /
+/// 10^6 digits; 40 loses, 80 and 160 are within the noise, so 80 stays.
 inline constexpr size_t RecursiveDivideLeaf = 80;
 
 /// Recursive division, same contract as SchoolbookDivide but with every
@@ -61,7 +64,11 @@ void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_
 /// top part of NewtonDivide went to the recursive division).
 inline constexpr size_t NewtonDivideEntry = 2000;
 /// Reciprocal length from which Newton's iteration takes over from one
-/// exact division.
+/// exact division. Measured with bench_division on the transform MulLimbs:
+/// 50, 100, 200 and 400 gave 209, 272, 251 and 290 us for 2n-by-n at 10^4
+/// digits, 5.5, 5.9, 4.4 and 6.8 ms at 10^5, 60, 58, 63 and 85 ms at 10^6,
+/// 5.7, 5.7, 6.1 and 8.3 ms for 4*10^5 / 10^5: 400 loses (its exact
+/// division is quadratic), 50 to 200 lie within the noise; 100 stays.
 inline constexpr size_t NewtonReciprocalLeaf = 100;
 
 /// Quotient and remainder of the magnitudes u / v in base \p base; v has at
