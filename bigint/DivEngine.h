@@ -61,8 +61,11 @@ void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_
 /// 100-106. Entry at 4000 limbs instead lost those shapes at 10^4-digit
 /// divisors (505 and 829 us against 314 and 465); at 500 limbs 2n-by-n
 /// lost at 10^4 and 10^5 digits (415 us, 9.4 ms; measured before the short
-/// top part of NewtonDivide went to the recursive division).
-inline constexpr size_t NewtonDivideEntry = 2000;
+/// top part of NewtonDivide went to the recursive division). After that
+/// change, entry at 1000 limbs against 2000 took 82-99 us against 106-111
+/// us at 5000 digits, and 500 against 1000 gave 42-46 us against 40-41 us
+/// at 2500 digits: 1000 is where Newton starts to pay.
+inline constexpr size_t NewtonDivideEntry = 1000;
 /// Reciprocal length from which Newton's iteration takes over from one
 /// exact division. Measured with bench_division on the transform MulLimbs:
 /// 50, 100, 200 and 400 gave 209, 272, 251 and 290 us for 2n-by-n at 10^4

@@ -89,8 +89,8 @@ TEST_F(BigIntRoots, OtherDegreesAtLength) {
   }
 }
 
-// Lengths whose inner divisions have divisors of over 2000 limbs, where the
-// long division goes through Newton's reciprocal: the square root's top
+// Lengths whose inner divisions have divisors of over 2000 limbs, well past
+// the length where the long division goes through Newton's reciprocal: the square root's top
 // level divides by a root of a quarter of the limbs, the cube root by a
 // square of two thirds of them (its short quotient divides the top limbs).
 TEST_F(BigIntRoots, RootsWhoseDivisionsGoThroughNewton) {
