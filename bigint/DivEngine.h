@@ -21,13 +21,19 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
 /// recursive engine. Measured with bench_division (DivideRem_Ours, base
 /// 10^5, Karatsuba products): at 1000 digits (200 limbs) the schoolbook
 /// division took 11 us against 15-20 us recursive, and from 2000 limbs on
-/// the recursive one wins at any entry length; 250 sits between. Re-measure
-/// (rebuild with other values, run bench_division) when MulLimbs changes.
+/// the recursive one wins at any entry length; 250 sits between. Re-measured
+/// on the transform MulLimbs: entries 100, 160 and 250 gave 10.9, 13.8 and
+/// 10.6 us at 1000 digits and 260, 263 and 281 us at 10^4 (Sqroot at 10^4,
+/// which divides through the same engines, 83, 75 and 88 us): no value
+/// stands out of the noise, so 250 stays.
 inline constexpr size_t RecursiveDivideEntry = 250;
 /// Block length below which the recursive engine divides by schoolbook.
 /// Measured the same way at 10^4 and 10^5 digits: 32 to 180 limbs all gave
 /// 330-460 us and 10.9-13.9 ms (noise on a shared machine about 15%); 80
-/// sits in the flat middle.
+/// sits in the flat middle. Re-measured on the transform MulLimbs: leaves
+/// of 40, 80 and 160 gave 105, 77 and 83 us for DivideRem at 5000 digits,
+/// 86, 78 and 65 us for Sqroot at 10^4 and 51, 48 and 41 ms for 1.5*10^6 /
+/// 10^6 digits; 40 loses, 80 and 160 are within the noise, so 80 stays.
 inline constexpr size_t RecursiveDivideLeaf = 80;
 
 /// Recursive division, same contract as SchoolbookDivide but with every
@@ -42,19 +48,30 @@ void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int
 /// for quotients of at least n - 1 limbs (m >= 2n - 2).
 void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                   int64_t* q, int64_t* rem);
-/// Divisor length (limbs) from which long quotients go to NewtonDivide
-/// rather than block by block through the recursive division. Measured with
-/// bench_division against the Karatsuba MulLimbs: Newton took 2.3-2.8x the
-/// recursive division's time at 10^4, 10^5 and 10^6 digits (1.04 ms against
-/// 0.46 ms, 40 ms against 16 ms, 1.39 s against 0.50 s), since with products
-/// of cost n^1.58 the recursive division costs about two products and
-/// Newton four to five. With a quasi-linear product the recursive division
-/// costs about log2(n / 80) products and Newton still four to five, so it
-/// should win from a few thousand limbs: re-measure (rebuild with candidate
-/// values, run bench_division) when MulLimbs changes. Until then it is off.
-inline constexpr size_t NewtonDivideEntry = SIZE_MAX;
+/// Divisor length (limbs) from which quotients of at least n - 1 limbs go to
+/// NewtonDivide rather than block by block through the recursive division.
+/// Measured with bench_division on the transform MulLimbs (base 10^5, one
+/// core, medians of 3; the machine was shared and single runs moved by up
+/// to 30%): with Newton on from 2000 limbs against off, 2n-by-n divisions
+/// took 252-289 us against 244-274 us at 10^4 digits (a tie), 5.2-5.8 ms
+/// against 4.6-5.5 ms at 10^5, 64-71 ms against 83-88 ms at 10^6; long
+/// quotients gain most, since the reciprocal is paid once and each block
+/// then costs two products: 3*10^4 / 10^4 digits 314-406 us against 511,
+/// 3*10^5 / 10^5 5.4 ms against 11.8, 2*10^6 / 2*10^5 35-43 ms against
+/// 100-106. Entry at 4000 limbs instead lost those shapes at 10^4-digit
+/// divisors (505 and 829 us against 314 and 465); at 500 limbs 2n-by-n
+/// lost at 10^4 and 10^5 digits (415 us, 9.4 ms; measured before the short
+/// top part of NewtonDivide went to the recursive division). After that
+/// change, entry at 1000 limbs against 2000 took 82-99 us against 106-111
+/// us at 5000 digits, and 500 against 1000 gave 42-46 us against 40-41 us
+/// at 2500 digits: 1000 is where Newton starts to pay.
+inline constexpr size_t NewtonDivideEntry = 1000;
 /// Reciprocal length from which Newton's iteration takes over from one
-/// exact division.
+/// exact division. Measured with bench_division on the transform MulLimbs:
+/// 50, 100, 200 and 400 gave 209, 272, 251 and 290 us for 2n-by-n at 10^4
+/// digits, 5.5, 5.9, 4.4 and 6.8 ms at 10^5, 60, 58, 63 and 85 ms at 10^6,
+/// 5.7, 5.7, 6.1 and 8.3 ms for 4*10^5 / 10^5: 400 loses (its exact
+/// division is quadratic), 50 to 200 lie within the noise; 100 stays.
 inline constexpr size_t NewtonReciprocalLeaf = 100;
 
 /// Quotient and remainder of the magnitudes u / v in base \p base; v has at

@@ -170,7 +170,12 @@ void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_
   const size_t L = c * n;
   Limbs r(n, 0);
   const size_t topQuotient = t - L;
-  {
+  if (topQuotient < n / 2) {
+    // A top part only a little longer than the divisor (a 2n-by-n division
+    // leaves one quotient limb there): a short-quotient division costs a
+    // fraction of a full Newton step.
+    RecursiveDivide(u + L, m - L, w, n, base, q + L, r.data());
+  } else {
     Limbs hi(n, 0);
     std::copy(u + L + n, u + m, hi.begin());
     NewtonStep(w, n, x.data(), u + L, hi.data(), base, q + L, topQuotient, r.data());

@@ -59,9 +59,37 @@ void BM_DivideRem_CppInt(benchmark::State& st) {
   }
 }
 // cpp_int's division is quadratic: 10^6 digits would take minutes.
-BENCHMARK(BM_DivideRem_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DivideRem_Gmp)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Ours)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Gmp)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideRem_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Unbalanced shapes: a dividend of range(0) digits by a divisor of range(1)
+// digits, where the quotient is many divisor lengths long (block by block)
+// or shorter than the divisor.
+void BM_DivideRemShape_Ours(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(m, 7)), v = Ours(Digits(n, 8));
+  for (auto _ : st) {
+    TInteger q = u, r;
+    q.DivideRem(v, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_DivideRemShape_Gmp(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const mpz_class u(Digits(m, 7)), v(Digits(n, 8));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+#define VORLANE_DIV_SHAPES \
+  Args({30000, 10000})->Args({40000, 10000})->Args({60000, 10000})->Args({300000, 100000})      \
+      ->Args({400000, 100000})->Args({600000, 100000})->Args({200000, 20000})                  \
+      ->Args({2000000, 20000})->Args({2000000, 200000})->Args({1500000, 1000000})
+BENCHMARK(BM_DivideRemShape_Ours)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRemShape_Gmp)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
 
 void BM_Sqroot_Ours(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));

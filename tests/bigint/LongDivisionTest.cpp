@@ -84,6 +84,28 @@ TEST_F(BigIntLongDivision, MatchesGmpAroundEverySwitch) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// Through the public forms on both sides of the Newton engine's entry: just
+// below it (recursive), a short quotient at it (recursive), a 2n-by-n shape
+// (one quotient limb over the top block), a top part of over half a block,
+// several blocks, and the largest quotient and remainder on an all-nines
+// divisor.
+TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
+  const size_t N = NewtonDivideEntry;
+  struct Row {
+    size_t n, t;
+  };
+  const Row rows[] = {{N - 1, N + 5}, {N, N - 2}, {N, N + 1}, {N, N + N / 2 + 3}, {N + 1, 3 * N + 7}};
+  OperandMaker maker(31337);
+  for (const auto& [n, t] : rows) {
+    const mpz_class y = maker.Make(n, OperandMaker::kRandom, maker.Next() % 2 == 0);
+    const mpz_class x = maker.Make(n + t - 1, OperandMaker::kRandom, maker.Next() % 2 == 0);
+    ExpectEveryForm(x, y, "n=" + std::to_string(n) + " t=" + std::to_string(t));
+  }
+  const mpz_class nines = PowerOfBase(N) - 1;
+  ExpectParts(nines, PowerOfBase(N + 1) - 1, nines - 1, "all nines");
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // Operands that put the trial quotients at their correction limits: all
 // limbs B-1, divisors whose top limb is 1 (scaled by B/2) or exactly B/2
 // (not scaled), long runs of zero limbs, and remainders of 0, 1 and y - 1
@@ -230,7 +252,10 @@ TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
                       {777, 776},
                       {777, 778},
                       {1024, 3000},
-                      {300, 150}};
+                      {300, 150},
+                      // A top part of a few quotient limbs over a full block.
+                      {777, 877},
+                      {2 * NewtonReciprocalLeaf + 1, 4 * NewtonReciprocalLeaf + 5}};
   for (const auto& [n, t] : rows) {
     for (int shape = 0; shape < 3; ++shape) {
       // Divisor: top limb at least B/2; all B-1, exactly B/2 then zeros, or random.

@@ -89,6 +89,31 @@ TEST_F(BigIntRoots, OtherDegreesAtLength) {
   }
 }
 
+// Lengths whose inner divisions have divisors of over 2000 limbs, well past
+// the length where the long division goes through Newton's reciprocal: the square root's top
+// level divides by a root of a quarter of the limbs, the cube root by a
+// square of two thirds of them (its short quotient divides the top limbs).
+TEST_F(BigIntRoots, RootsWhoseDivisionsGoThroughNewton) {
+  OperandMaker maker(2718);
+  for (size_t limbs : {8200, 8401}) {
+    const mpz_class x = abs(maker.Make(limbs, OperandMaker::kRandom, false));
+    ExpectSquareRoots(x, std::to_string(limbs) + " limbs");
+  }
+  const mpz_class x = abs(maker.Make(6600, OperandMaker::kRandom, false));
+  mpz_class r;
+  mpz_root(r.get_mpz_t(), x.get_mpz_t(), 3);
+  mpz_class p;
+  mpz_pow_ui(p.get_mpz_t(), r.get_mpz_t(), 3);
+  for (const mpz_class& v : {x, p, mpz_class(p - 1)}) {
+    mpz_class expected;
+    mpz_root(expected.get_mpz_t(), v.get_mpz_t(), 3);
+    TInteger t = FromMpz(v);
+    t.NRoot(3);
+    EXPECT_BIG_EQ(t, expected);
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 TEST_F(BigIntRoots, MillionsOfDigitsInTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
   OperandMaker maker(8);
