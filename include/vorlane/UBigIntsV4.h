@@ -24,15 +24,22 @@
 /// - linear: Add, Subtract, Compare, every operation with an int64_t operand,
 ///   decimal text in and out (Assign from text, ConvertToDecimalString),
 ///   DigitCount and BitCount;
-/// - about n^1.6: Mult, Square, FastMult and FastSquare above the
-///   divide-and-conquer threshold (schoolbook, n^2 but vectorised, below it);
-/// - about n x m for an n-limb dividend and an m-limb divisor: Divide, Modulo
-///   and the DivideRem family; Gcd (Lehmer's method) is quadratic too;
-/// - quadratic or more, and long for big values: ConvertToHexString, NRoot and
-///   Sqroot (Newton steps, each a power and a long division), Pow and Factorial
-///   (a few products of the result's size), ModPow (one modular product per
-///   exponent bit), IsProbablyPrime (ten ModPow), Getnextprime and
-///   AssignRandomPrime (many primality tests).
+/// - about n log n: Mult, Square, FastMult and FastSquare from about 12000
+///   digits of the shorter operand (a number-theoretic transform; from 1000
+///   digits when the other operand is at least 8 times longer); below that a
+///   vectorised schoolbook, n^2 with a small constant (Karatsuba, n^1.6, on
+///   processors without wide vector multiply-adds);
+/// - a few products' worth, times log n: Divide, Modulo and the DivideRem
+///   family for divisor and quotient from 250 limbs (recursive division; long
+///   division, about n x m, below), Sqroot (a recursive square root) and
+///   NRoot (Newton steps, each a power and a division), Pow and Factorial
+///   (squarings and products of the result's size), ConvertToHexString and
+///   AssignHex (split at powers of 16 for long values; a quadratic one-pass
+///   leaf below);
+/// - quadratic: Gcd and InvMod (Lehmer's method on 64-bit binary words);
+///   ModPow costs one modular product of the modulus' size per exponent bit
+///   (Montgomery on binary words), IsProbablyPrime ten ModPow, Getnextprime
+///   and AssignRandomPrime many primality tests.
 #pragma once
 
 #include <compare>
