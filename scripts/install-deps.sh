@@ -10,6 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev libboost-dev libprimesieve-dev libflint-dev
 )
+# Only when asked for: `scripts/install-deps.sh fuzz` adds what the fuzz
+# preset needs (clang with libFuzzer and its sanitizer run times, and the
+# symbolizer that turns their reports into file and line).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-16 libclang-rt-16-dev llvm-16)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
