@@ -118,6 +118,8 @@ struct Machine {
   }
 
   void Note(const char* op, size_t a, size_t b = 9, size_t c = 9) {
+    static const bool echo = std::getenv("FUZZ_TRACE") != nullptr;  // replaying a finding
+    if (echo) std::fprintf(stderr, "%s %zu %zu %zu\n", op, a, b, c);
     trace += op;
     trace += " r" + std::to_string(a);
     if (b != 9) trace += ",r" + std::to_string(b);
@@ -142,7 +144,15 @@ void Machine::Step(Bytes& in) {
   const size_t a = regs % kRegs, b = (regs >> 2) % kRegs, c = (regs >> 4) % kRegs;
   TInteger& x = reg[a];
   const mpz_class X = mirror[a], Y = mirror[b], Z = mirror[c];
-  switch (op % 36) {
+  // The work happens in the value's own base: ten times as many limbs in
+  // base 10 as in base 10^5 hold the same digits, so the limits shrink there.
+  const size_t dpl = static_cast<size_t>(std::max(1, x.GetBase() == 0 ? 5 : x.DigitsPerLimb()));
+  const size_t cap = kMaxDigits * dpl / 5;
+  const auto limbs = [dpl](const mpz_class& v) { return static_cast<double>(Digits(v) / dpl + 1); };
+  const bool longDivision = limbs(X) * limbs(Y) > 1e7;
+  // Euclid takes about two steps per digit, each a division over the length.
+  const bool longEuclid = std::max(limbs(X), limbs(Y)) * static_cast<double>(std::max(Digits(X), Digits(Y))) > 2e7;
+  switch (op % 40) {
     case 0:
       Load(a, in);
       break;
@@ -156,10 +166,10 @@ void Machine::Step(Bytes& in) {
     case 4:
     case 5:
     case 6: {
-      const bool square = op % 36 >= 5;
+      const bool square = op % 40 >= 5;
       const mpz_class& other = square ? X : Y;
-      if (Digits(X) + Digits(other) > kMaxDigits) return;
-      switch (op % 36) {
+      if (Digits(X) + Digits(other) > cap) return;
+      switch (op % 40) {
         case 3: Note("Mult", a, b), x.Mult(reg[b]); break;
         case 4: Note("FastMult", a, b), x.FastMult(reg[b]); break;
         case 5: Note("Square", a), x.Square(); break;
@@ -180,7 +190,7 @@ void Machine::Step(Bytes& in) {
     }
     case 9: {
       const int64_t k = in.Int64();
-      if (Digits(X) + 20 > kMaxDigits) return;
+      if (Digits(X) + 20 > cap) return;
       Note(("Mult " + std::to_string(k)).c_str(), a), x.Mult(k), mirror[a] = X * mpz_class(std::to_string(k));
       break;
     }
@@ -198,6 +208,7 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 12:  // a zero divisor leaves the value alone
+      if (longDivision) return;
       Note("Divide", a, b), x.Divide(reg[b]);
       if (Y != 0) mirror[a] = X / Y;  // mpz_class's / truncates
       break;
@@ -208,6 +219,7 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 14:  // the truncating remainder; 0 for a zero divisor
+      if (longDivision) return;
       Note("Modulo", a, b), x.Modulo(reg[b]);
       mirror[a] = Y != 0 ? mpz_class(X % Y) : mpz_class(0);
       break;
@@ -225,16 +237,17 @@ void Machine::Step(Bytes& in) {
       // remain that is the value itself ends holding the remainder, and one
       // that is the divisor ends holding it too. A zero divisor leaves the
       // value alone and sets remain to 0.
+      if (longDivision) return;
       mpz_class q = X, r = 0;
-      switch (op % 36) {
+      switch (op % 40) {
         case 16: Note("DivideRem", a, b, c), x.DivideRem(reg[b], reg[c]); break;
         case 17: Note("DivideRemTrunc", a, b, c), x.DivideRemTrunc(reg[b], reg[c]); break;
         case 18: Note("DivideRemFloor", a, b, c), x.DivideRemFloor(reg[b], reg[c]); break;
         default: Note("DivideRemEuclidean", a, b, c), x.DivideRemEuclidean(reg[b], reg[c]); break;
       }
       if (Y != 0) {
-        if (op % 36 <= 17) q = X / Y, r = X % Y;
-        else if (op % 36 == 18) FloorDivRem(X, Y, q, r);
+        if (op % 40 <= 17) q = X / Y, r = X % Y;
+        else if (op % 40 == 18) FloorDivRem(X, Y, q, r);
         else EuclidDivRem(X, Y, q, r);
       }
       mirror[a] = q;
@@ -243,13 +256,14 @@ void Machine::Step(Bytes& in) {
     }
     case 20: {
       // Bounded so that one call stays within milliseconds.
-      const double limbs = static_cast<double>(Digits(Z)) / 5 + 1;
-      if (Y > 0 && limbs * limbs * static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) > 2e7) return;
+      const double n = limbs(Z);
+      if (Y > 0 && (n * n * static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) > 2e7 || longDivision)) return;
       Note("ModPow", a, b, c), x.ModPow(reg[b], reg[c]);
       if (Y >= 0 && (Y == 0 || Z != 0)) mirror[a] = TruncModPow(X, Y, Z);
       break;
     }
     case 21: {  // a zero operand gives 0
+      if (longEuclid) return;
       Note("Gcd", a, b), x.Gcd(reg[b]);
       mpz_class g = 0;
       if (X != 0 && Y != 0) g = gcd(X, Y);
@@ -264,11 +278,12 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 23:
+      if (longEuclid) return;
       Note("InvMod", a, b), x.InvMod(reg[b]), mirror[a] = ExpectedInvMod(X, Y);
       break;
     case 24: {
       const auto e = static_cast<int64_t>(static_cast<int16_t>(in.U16()));
-      if (e > 0 && X != 0 && abs(X) != 1 && Digits(X) * static_cast<size_t>(e) > kMaxDigits) return;
+      if (e > 0 && X != 0 && abs(X) != 1 && Digits(X) * static_cast<size_t>(e) > cap) return;
       Note(("Pow " + std::to_string(e)).c_str(), a), x.Pow(e);
       mpz_class p = 0;
       if (e >= 0) mpz_pow_ui(p.get_mpz_t(), X.get_mpz_t(), static_cast<unsigned long>(e));
@@ -278,13 +293,13 @@ void Machine::Step(Bytes& in) {
     case 25:
     case 26: {
       int64_t k = 2;
-      if (op % 36 == 25) {
+      if (op % 40 == 25) {
         const uint8_t kb = in.U8();
         k = kb < 200 ? static_cast<int64_t>(kb) - 3 : static_cast<int64_t>(in.U16() % 4096);
         if ((kb & 1) != 0 && kb >= 200) k = -k;
       }
-      if (Digits(X) > kMaxDigits / 2) return;
-      if (op % 36 == 25) Note(("NRoot " + std::to_string(k)).c_str(), a), x.NRoot(k);
+      if (Digits(X) > cap / 4) return;
+      if (op % 40 == 25) Note(("NRoot " + std::to_string(k)).c_str(), a), x.NRoot(k);
       else Note("Sqroot", a), x.Sqroot();
       mpz_class root = 0;
       if (k >= 2 && X > 0) mpz_root(root.get_mpz_t(), X.get_mpz_t(), static_cast<unsigned long>(k));
@@ -356,11 +371,17 @@ void Machine::Step(Bytes& in) {
         case 0: reg[c] = x + y, mirror[c] = X + Y; break;
         case 1: reg[c] = x - y, mirror[c] = X - Y; break;
         case 2:
-          if (Digits(X) + Digits(Y) > kMaxDigits) return;
+          if (Digits(X) + Digits(Y) > cap) return;
           reg[c] = x * y, mirror[c] = X * Y;
           break;
-        case 3: reg[c] = x / y, mirror[c] = Y != 0 ? mpz_class(X / Y) : X; break;
-        case 4: reg[c] = x % y, mirror[c] = Y != 0 ? mpz_class(X % Y) : mpz_class(0); break;
+        case 3:
+        case 4:
+          if (longDivision) return;
+          if (which == 4) {
+            reg[c] = x % y, mirror[c] = Y != 0 ? mpz_class(X % Y) : mpz_class(0);
+            break;
+          }
+          reg[c] = x / y, mirror[c] = Y != 0 ? mpz_class(X / Y) : X; break;
         case 5: reg[c] = -x, mirror[c] = -X; break;
         case 6: reg[c] = x++, mirror[a] = X + 1, mirror[c] = X; break;
         case 7: reg[c] = --x, mirror[a] = X - 1, mirror[c] = X - 1; break;
@@ -390,9 +411,53 @@ void Machine::Step(Bytes& in) {
     case 34:
       Note("AbsoluteValue", a), x.AbsoluteValue(), mirror[a] = abs(X);
       break;
-    default: {
+    case 35: {
       const int64_t k = in.Int64();
       Note(("Assign " + std::to_string(k)).c_str(), a), x.Assign(k), mirror[a] = mpz_class(std::to_string(k));
+      break;
+    }
+    case 36: {
+      // A value that never had a base, or was freed, counts as zero.
+      const uint8_t how = in.U8();
+      TInteger t;
+      if (how % 2 == 0) t = TInteger::Create(5), t.Free();
+      Note(how % 2 == 0 ? "freed.Add/Mult" : "unassigned.Add/Mult", a, b);
+      if (how & 2) t.Mult(reg[b]), mirror[a] = 0;
+      else t.Add(reg[b]), mirror[a] = Y;
+      x = t;
+      break;
+    }
+    case 37: {
+      // Uniform below the bound: in range and normalised.
+      Note("Random", a, b), x.Random(reg[b]);
+      const mpz_class got = ToMpz(x);
+      FUZZ_CHECK(NotNormalised(x).empty() && got >= 0 && (Y < 1 ? got == 0 : got < Y), trace + " gave " + Cut(got.get_str()));
+      mirror[a] = got;
+      break;
+    }
+    case 38: {
+      const auto n = static_cast<int32_t>(static_cast<int16_t>(in.U16())) % 3000;
+      Note(("RandomOfSize " + std::to_string(n)).c_str(), a), x.RandomOfSize(n);
+      const mpz_class got = ToMpz(x);
+      FUZZ_CHECK(NotNormalised(x).empty() && got > 0 && ExactDigits(got) == std::max(n, 1), trace + " gave " + Cut(got.get_str()));
+      mirror[a] = got;
+      break;
+    }
+    default: {
+      // A small search: a prime of the asked length when it must match.
+      const int32_t bits = 2 + in.U8() % 40;
+      const bool match = in.Bit();
+      Note(("AssignRandomPrime " + std::to_string(bits)).c_str(), a);
+      const bool found = x.AssignRandomPrime(bits, std::to_string(in.U32() % 10000000), match);
+      const mpz_class got = ToMpz(x);
+      FUZZ_CHECK(NotNormalised(x).empty(), trace + " normalised");
+      if (found) {
+        FUZZ_CHECK(mpz_probab_prime_p(got.get_mpz_t(), 40) != 0, trace + " gave " + got.get_str());
+        if (match) FUZZ_CHECK(mpz_sizeinbase(got.get_mpz_t(), 2) == static_cast<size_t>(bits), trace + " length");
+      } else {
+        FUZZ_CHECK(got == 0, trace + " no prime leaves 0");
+      }
+      mirror[a] = got;
       break;
     }
   }
@@ -401,8 +466,31 @@ void Machine::Step(Bytes& in) {
 
 }  // namespace
 
+// FastMult, Factorial and Pow let pending messages run in the middle of their
+// work; a handler that uses the unit then must get right answers and give
+// back every temporary it took, while the outer call still holds its own.
+void ReenterTheUnit() {
+  const int32_t outer = bigint_detail::ScratchInUse;
+  TInteger v = TInteger::Create(123456789012345678);
+  v.Mult(v);
+  v.Add(987654321);
+  TInteger r = TInteger::Create(0);
+  v.DivideRem(TInteger::Create(1000000007), r);
+  static const mpz_class kQ = (mpz_class("123456789012345678") * mpz_class("123456789012345678") + 987654321) / 1000000007;
+  static const mpz_class kR = (mpz_class("123456789012345678") * mpz_class("123456789012345678") + 987654321) % 1000000007;
+  ExpectValue(v, kQ, "quotient inside a pending-messages handler");
+  ExpectValue(r, kR, "remainder inside a pending-messages handler");
+  if (bigint_detail::ScratchInUse != outer)
+    Fail("handler gives back its temporaries", std::to_string(bigint_detail::ScratchInUse) + " after, " + std::to_string(outer) + " before");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StopOnNotices();
+  static const bool hooked = [] {
+    SetPendingMessagesHook(ReenterTheUnit);
+    return true;
+  }();
+  (void)hooked;
   Bytes in(data, size);
   Machine m;
   for (size_t i = 0; i < kRegs; ++i) m.Load(i, in);
