@@ -111,6 +111,7 @@ struct Machine {
   std::array<TInteger, kRegs> reg;
   std::array<mpz_class, kRegs> mirror;
   std::string trace;
+  bool searched = false;  // one prime search per input: a failing one makes 20000 tries
 
   void Check(const char* op) {
     ExpectPoolIdle(trace + op);
@@ -445,6 +446,8 @@ void Machine::Step(Bytes& in) {
     }
     default: {
       // A small search: a prime of the asked length when it must match.
+      if (searched) return;
+      searched = true;
       const int32_t bits = 2 + in.U8() % 40;
       const bool match = in.Bit();
       Note(("AssignRandomPrime " + std::to_string(bits)).c_str(), a);
