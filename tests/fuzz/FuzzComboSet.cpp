@@ -12,6 +12,8 @@
 #include "vorlane/Platform.h"
 #include "vorlane/UcomboV2.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +42,20 @@ struct Driver {
 
   bool SetUp() const { return set.GetR() > 0; }
 
+  // The rules read Selected[0] and the entries above R as sentinels; what a
+  // caller writes there outside 0..N+1 leaves the walk unspecified.
+  bool SentinelsInRange() const {
+    const int64_t top = set.GetN() + 1;
+    const auto ok = [top](int64_t v) { return v >= 0 && v <= top; };
+    if (!ok(set.Selected[0])) return false;
+    for (int i = set.GetR() + 1; i < 602; ++i)
+      if (!ok(set.Selected[i])) return false;
+    return true;
+  }
+
+  // A state the walk's promises cover: valid, with sentinels in range.
+  bool Covered() { return set.IsValidRSequence() && SentinelsInRange(); }
+
   // RankR, or -1 where the count does not fit (the documented overflow).
   int64_t Rank() {
     try {
@@ -61,9 +77,19 @@ struct Driver {
     trusted = true;
   }
 
+  // Replaying a finding: FUZZ_TRACE=1 prints the sequence around each step.
+  void Dump(const char* when) const {
+    static const bool echo = std::getenv("FUZZ_TRACE") != nullptr;
+    if (!echo) return;
+    std::fprintf(stderr, "%s kind %d R %d N %d:", when, static_cast<int>(set.GetCtype()), set.GetR(), set.GetN());
+    for (int i = 0; i <= set.GetR() + 1 && i < 602; ++i) std::fprintf(stderr, " %lld", static_cast<long long>(set.Selected[i]));
+    std::fprintf(stderr, "\n");
+  }
+
   // One step in the kind's direction (or NextR / PrevR) from a known state.
   void CheckedStep(int how) {
-    const bool fromValid = trusted && set.IsValidRSequence();
+    Dump("before");
+    const bool fromValid = trusted && Covered();
     const int64_t before = fromValid ? Rank() : -1;
     bool moved = false;
     switch (how) {
@@ -71,6 +97,7 @@ struct Driver {
       case 1: moved = set.NextR(); break;
       default: moved = set.PrevR(); break;
     }
+    Dump(moved ? "moved" : "stayed");
     if (!moved) {
       trusted = trusted && fromValid;
       return;
@@ -118,10 +145,11 @@ void Driver::Run(Bytes& in) {
       // A valid sequence is kept; anything else is set up afresh, except on
       // an object that holds no sequence at all (N = R = 0).
       const bool wasValid = set.IsValidRSequence();
+      const bool covered = wasValid && SentinelsInRange();
       const bool changed = set.ChangeRDirection();
       if (changed && wasValid) FUZZ_CHECK(set.IsValidRSequence(), trace + " direction change keeps the sequence");
       if (changed && !wasValid && SetUp()) CheckSetup();
-      trusted = changed && SetUp() && (trusted || !wasValid);
+      trusted = changed && SetUp() && (covered || !wasValid);
       break;
     }
     case 7:
@@ -152,7 +180,7 @@ void Driver::Run(Bytes& in) {
       if (ok) {
         FUZZ_CHECK(set.IsValidRSequence(), trace + " UnRankR gives a valid sequence");
         FUZZ_CHECK(Rank() == k, trace + " RankR after UnRankR(" + std::to_string(k) + ")");
-        trusted = true;
+        trusted = SentinelsInRange();
       } else {
         trusted = false;
       }
@@ -181,14 +209,14 @@ void Driver::Run(Bytes& in) {
         FUZZ_CHECK(set.IsValidRSequence(), trace + " a random draw gives a valid sequence");
         const int64_t rank = Rank();
         if (rank > 0) FUZZ_CHECK(rank == set.RandomRank, trace + " rank of the drawn sequence");
-        trusted = true;
+        trusted = SentinelsInRange();
       } else {
         trusted = false;
       }
       break;
     }
     case 10:
-      trusted = set.IsValidRSequence();
+      trusted = Covered();
       break;
     case 11:
     case 12: {
