@@ -222,7 +222,11 @@ void Driver::Run(Bytes& in) {
     case 12: {
       // Writes anywhere in the array, with values inside and far outside the
       // stepping rules' range.
-      const size_t index = in.U16() % 602;
+      // Often a sentinel (0 or R+1) or an end of the sequence.
+      const uint16_t where = in.U16();
+      const size_t r = static_cast<size_t>(set.GetR());
+      const size_t ends[] = {0, 1, r, r + 1, 601};
+      const size_t index = where % 4 == 0 ? ends[(where >> 2) % 5] % 602 : (where >> 2) % 602;
       const int64_t value = op % 16 == 11 ? static_cast<int64_t>(in.U8() % 8) - 1 + set.GetN() / 2 * (in.U8() % 3)
                                           : static_cast<int64_t>(in.U64());
       set.Selected[index] = value;
