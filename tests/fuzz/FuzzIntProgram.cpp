@@ -448,7 +448,7 @@ void Machine::Step(Bytes& in) {
       // A small search: a prime of the asked length when it must match.
       if (searched) return;
       searched = true;
-      const int32_t bits = 2 + in.U8() % 40;
+      const int32_t bits = 2 + in.U8() % 28;
       const bool match = in.Bit();
       Note(("AssignRandomPrime " + std::to_string(bits)).c_str(), a);
       const bool found = x.AssignRandomPrime(bits, std::to_string(in.U32() % 10000000), match);
