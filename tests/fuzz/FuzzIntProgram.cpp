@@ -257,8 +257,11 @@ void Machine::Step(Bytes& in) {
     }
     case 20: {
       // Bounded so that one call stays within milliseconds.
+      // Every exponent bit costs a product and a reduction (the modulus's
+      // length squared) and a halving of the exponent (its length).
       const double n = limbs(Z);
-      if (Y > 0 && (n * n * static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) > 2e7 || longDivision)) return;
+      const double bits = Y > 0 ? static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) : 0;
+      if (bits * (n * n + limbs(Y)) > 2e7 || (Y > 0 && longDivision)) return;
       Note("ModPow", a, b, c), x.ModPow(reg[b], reg[c]);
       if (Y >= 0 && (Y == 0 || Z != 0)) mirror[a] = TruncModPow(X, Y, Z);
       break;
