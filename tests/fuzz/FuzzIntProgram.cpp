@@ -9,7 +9,8 @@
 // Values run from one digit to a few thousand, of either sign, in random,
 // all-nines, power-of-ten and power-of-two shapes, and some are written in a
 // limb base other than the unit's. Results that would outgrow 20000 digits
-// are skipped, so that every input runs in milliseconds.
+// are skipped, and the quadratic calls are bounded by the product of their
+// lengths, so that even an input of 48 such calls runs well within a second.
 #include "FuzzBigInt.h"
 
 #include <array>
@@ -150,9 +151,9 @@ void Machine::Step(Bytes& in) {
   const size_t dpl = static_cast<size_t>(std::max(1, x.GetBase() == 0 ? 5 : x.DigitsPerLimb()));
   const size_t cap = kMaxDigits * dpl / 5;
   const auto limbs = [dpl](const mpz_class& v) { return static_cast<double>(Digits(v) / dpl + 1); };
-  const bool longDivision = limbs(X) * limbs(Y) > 1e7;
+  const bool longDivision = limbs(X) * limbs(Y) > 2e6;
   // Euclid takes about two steps per digit, each a division over the length.
-  const bool longEuclid = std::max(limbs(X), limbs(Y)) * static_cast<double>(std::max(Digits(X), Digits(Y))) > 2e7;
+  const bool longEuclid = std::max(limbs(X), limbs(Y)) * static_cast<double>(std::max(Digits(X), Digits(Y))) > 4e6;
   switch (op % 40) {
     case 0:
       Load(a, in);
@@ -261,7 +262,7 @@ void Machine::Step(Bytes& in) {
       // length squared) and a halving of the exponent (its length).
       const double n = limbs(Z);
       const double bits = Y > 0 ? static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) : 0;
-      if (bits * (n * n + limbs(Y)) > 2e7 || (Y > 0 && longDivision)) return;
+      if (bits * (n * n + limbs(Y)) > 3e6 || (Y > 0 && longDivision)) return;
       Note("ModPow", a, b, c), x.ModPow(reg[b], reg[c]);
       if (Y >= 0 && (Y == 0 || Z != 0)) mirror[a] = TruncModPow(X, Y, Z);
       break;
