@@ -42,19 +42,9 @@ struct Driver {
 
   bool SetUp() const { return set.GetR() > 0; }
 
-  // The rules read Selected[0] and the entries above R as sentinels; what a
-  // caller writes there outside 0..N+1 leaves the walk unspecified.
-  bool SentinelsInRange() const {
-    const int64_t top = set.GetN() + 1;
-    const auto ok = [top](int64_t v) { return v >= 0 && v <= top; };
-    if (!ok(set.Selected[0])) return false;
-    for (int i = set.GetR() + 1; i < 602; ++i)
-      if (!ok(set.Selected[i])) return false;
-    return true;
-  }
-
-  // A state the walk's promises cover: valid, with sentinels in range.
-  bool Covered() { return set.IsValidRSequence() && SentinelsInRange(); }
+  // Whatever a caller wrote into Selected[0] or above R, a valid sequence in
+  // Selected[1..R] must step, rank and unrank correctly.
+  bool Covered() { return set.IsValidRSequence(); }
 
   // RankR, or -1 where the count does not fit (the documented overflow).
   int64_t Rank() {
@@ -145,11 +135,10 @@ void Driver::Run(Bytes& in) {
       // A valid sequence is kept; anything else is set up afresh, except on
       // an object that holds no sequence at all (N = R = 0).
       const bool wasValid = set.IsValidRSequence();
-      const bool covered = wasValid && SentinelsInRange();
       const bool changed = set.ChangeRDirection();
       if (changed && wasValid) FUZZ_CHECK(set.IsValidRSequence(), trace + " direction change keeps the sequence");
       if (changed && !wasValid && SetUp()) CheckSetup();
-      trusted = changed && SetUp() && (covered || !wasValid);
+      trusted = changed && SetUp();
       break;
     }
     case 7:
@@ -180,7 +169,7 @@ void Driver::Run(Bytes& in) {
       if (ok) {
         FUZZ_CHECK(set.IsValidRSequence(), trace + " UnRankR gives a valid sequence");
         FUZZ_CHECK(Rank() == k, trace + " RankR after UnRankR(" + std::to_string(k) + ")");
-        trusted = SentinelsInRange();
+        trusted = true;
       } else {
         trusted = false;
       }
@@ -209,7 +198,7 @@ void Driver::Run(Bytes& in) {
         FUZZ_CHECK(set.IsValidRSequence(), trace + " a random draw gives a valid sequence");
         const int64_t rank = Rank();
         if (rank > 0) FUZZ_CHECK(rank == set.RandomRank, trace + " rank of the drawn sequence");
-        trusted = SentinelsInRange();
+        trusted = true;
       } else {
         trusted = false;
       }
