@@ -141,9 +141,18 @@ void Driver::Run(Bytes& in) {
       trusted = changed && SetUp();
       break;
     }
-    case 7:
-      (void)Rank();
+    case 7: {
+      // The rank reads Selected[1..R] only: a copy with everything around
+      // the sequence cleared ranks the same.
+      const int64_t rank = Rank();
+      if (rank > 0) {
+        Driver clean{set, true, {}};
+        clean.set.Selected[0] = 0;
+        for (int i = set.GetR() + 1; i < 602; ++i) clean.set.Selected[i] = 0;
+        FUZZ_CHECK(clean.Rank() == rank, trace + " rank depends on entries outside 1..R");
+      }
       break;
+    }
     case 8: {
       const int64_t count = set.GetCount();
       int64_t k = 0;
