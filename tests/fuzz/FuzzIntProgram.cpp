@@ -112,7 +112,6 @@ struct Machine {
   std::array<TInteger, kRegs> reg;
   std::array<mpz_class, kRegs> mirror;
   std::string trace;
-  bool searched = false;  // one prime search per input: a failing one makes 20000 tries
 
   void Check(const char* op) {
     ExpectPoolIdle(trace + op);
@@ -449,21 +448,11 @@ void Machine::Step(Bytes& in) {
       break;
     }
     default: {
-      // A small search: a prime of the asked length when it must match.
-      if (searched) return;
-      searched = true;
-      const int32_t bits = 2 + in.U8() % 28;
-      const bool match = in.Bit();
-      Note(("AssignRandomPrime " + std::to_string(bits)).c_str(), a);
-      const bool found = x.AssignRandomPrime(bits, std::to_string(in.U32() % 10000000), match);
+      // Random draws again (AssignRandomPrime reseeds from the clock and a
+      // failing search makes 20000 tries, so it stays with the unit tests).
+      Note("Random", a, b), x.Random(reg[b]);
       const mpz_class got = ToMpz(x);
-      FUZZ_CHECK(NotNormalised(x).empty(), trace + " normalised");
-      if (found) {
-        FUZZ_CHECK(mpz_probab_prime_p(got.get_mpz_t(), 40) != 0, trace + " gave " + got.get_str());
-        if (match) FUZZ_CHECK(mpz_sizeinbase(got.get_mpz_t(), 2) == static_cast<size_t>(bits), trace + " length");
-      } else {
-        FUZZ_CHECK(got == 0, trace + " no prime leaves 0");
-      }
+      FUZZ_CHECK(NotNormalised(x).empty() && got >= 0 && (Y < 1 ? got == 0 : got < Y), trace + " gave " + Cut(got.get_str()));
       mirror[a] = got;
       break;
     }
