@@ -112,6 +112,14 @@ struct Machine {
   std::array<TInteger, kRegs> reg;
   std::array<mpz_class, kRegs> mirror;
   std::string trace;
+  // Estimated limb operations of the quadratic calls so far: one input may
+  // spend a few tens of millions, whatever mix of calls it holds.
+  double spent = 0;
+  bool Afford(double cost) {
+    if (spent + cost > 3e7) return false;
+    spent += cost;
+    return true;
+  }
 
   void Check(const char* op) {
     ExpectPoolIdle(trace + op);
@@ -120,7 +128,9 @@ struct Machine {
 
   void Note(const char* op, size_t a, size_t b = 9, size_t c = 9) {
     static const bool echo = std::getenv("FUZZ_TRACE") != nullptr;  // replaying a finding
-    if (echo) std::fprintf(stderr, "%s %zu %zu %zu\n", op, a, b, c);
+    if (echo)
+      std::fprintf(stderr, "%s r%zu r%zu r%zu (digits %zu, %zu)\n", op, a, b, c, Digits(mirror[a]),
+                   Digits(mirror[b < kRegs ? b : a]));
     trace += op;
     trace += " r" + std::to_string(a);
     if (b != 9) trace += ",r" + std::to_string(b);
@@ -150,9 +160,14 @@ void Machine::Step(Bytes& in) {
   const size_t dpl = static_cast<size_t>(std::max(1, x.GetBase() == 0 ? 5 : x.DigitsPerLimb()));
   const size_t cap = kMaxDigits * dpl / 5;
   const auto limbs = [dpl](const mpz_class& v) { return static_cast<double>(Digits(v) / dpl + 1); };
-  const bool longDivision = limbs(X) * limbs(Y) > 2e6;
-  // Euclid takes about two steps per digit, each a division over the length.
-  const bool longEuclid = std::max(limbs(X), limbs(Y)) * static_cast<double>(std::max(Digits(X), Digits(Y))) > 4e6;
+  // Asked only by the calls they limit, so that only those are charged.
+  const auto longDivision = [&] { return limbs(X) * limbs(Y) > 2e6 || !Afford(limbs(X) * limbs(Y)); };
+  const auto longEuclid = [&] {
+    // About two steps per digit, each several full-length copies, products
+    // and divisions of the running values.
+    const double euclid = 10 * (std::max(limbs(X), limbs(Y)) + 50) * static_cast<double>(std::max(Digits(X), Digits(Y)));
+    return euclid > 4e6 || !Afford(euclid);
+  };
   switch (op % 40) {
     case 0:
       Load(a, in);
@@ -209,7 +224,7 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 12:  // a zero divisor leaves the value alone
-      if (longDivision) return;
+      if (longDivision()) return;
       Note("Divide", a, b), x.Divide(reg[b]);
       if (Y != 0) mirror[a] = X / Y;  // mpz_class's / truncates
       break;
@@ -220,7 +235,7 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 14:  // the truncating remainder; 0 for a zero divisor
-      if (longDivision) return;
+      if (longDivision()) return;
       Note("Modulo", a, b), x.Modulo(reg[b]);
       mirror[a] = Y != 0 ? mpz_class(X % Y) : mpz_class(0);
       break;
@@ -238,7 +253,7 @@ void Machine::Step(Bytes& in) {
       // remain that is the value itself ends holding the remainder, and one
       // that is the divisor ends holding it too. A zero divisor leaves the
       // value alone and sets remain to 0.
-      if (longDivision) return;
+      if (longDivision()) return;
       mpz_class q = X, r = 0;
       switch (op % 40) {
         case 16: Note("DivideRem", a, b, c), x.DivideRem(reg[b], reg[c]); break;
@@ -258,16 +273,18 @@ void Machine::Step(Bytes& in) {
     case 20: {
       // Bounded so that one call stays within milliseconds.
       // Every exponent bit costs a product and a reduction (the modulus's
-      // length squared) and a halving of the exponent (its length).
+      // length squared), a halving of the exponent (its length) and the
+      // temporaries of each.
       const double n = limbs(Z);
       const double bits = Y > 0 ? static_cast<double>(mpz_sizeinbase(Y.get_mpz_t(), 2)) : 0;
-      if (bits * (n * n + limbs(Y)) > 3e6 || (Y > 0 && longDivision)) return;
+      const double cost = 4 * bits * (n * n + limbs(Y) + 250);
+      if (cost > 3e6 || (Y > 0 && longDivision()) || !Afford(cost)) return;
       Note("ModPow", a, b, c), x.ModPow(reg[b], reg[c]);
       if (Y >= 0 && (Y == 0 || Z != 0)) mirror[a] = TruncModPow(X, Y, Z);
       break;
     }
     case 21: {  // a zero operand gives 0
-      if (longEuclid) return;
+      if (longEuclid()) return;
       Note("Gcd", a, b), x.Gcd(reg[b]);
       mpz_class g = 0;
       if (X != 0 && Y != 0) g = gcd(X, Y);
@@ -282,7 +299,7 @@ void Machine::Step(Bytes& in) {
       break;
     }
     case 23:
-      if (longEuclid) return;
+      if (longEuclid()) return;
       Note("InvMod", a, b), x.InvMod(reg[b]), mirror[a] = ExpectedInvMod(X, Y);
       break;
     case 24: {
@@ -380,7 +397,7 @@ void Machine::Step(Bytes& in) {
           break;
         case 3:
         case 4:
-          if (longDivision) return;
+          if (longDivision()) return;
           if (which == 4) {
             reg[c] = x % y, mirror[c] = Y != 0 ? mpz_class(X % Y) : mpz_class(0);
             break;
