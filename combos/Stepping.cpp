@@ -174,8 +174,10 @@ bool TComboSet::PrevLexRCombo() {
   auto& s = Selected;
   const int64_t r = R;
   // The rightmost position that can move down: one with a gap before it.
+  // Position 1 is compared with 0 itself, not with Selected[0], which a
+  // caller may have overwritten.
   int64_t j = r;
-  while (j >= 1 && WrapSub(s[j], s[j - 1]) == 1) --j;
+  while (j >= 1 && WrapSub(s[j], j > 1 ? s[j - 1] : 0) == 1) --j;
   if (j == 0) return false;  // 1, ..., R: the first
   s[j] = WrapSub(s[j], 1);
   for (int64_t k = j + 1; k <= r; ++k) s[k] = int64_t{N} - r + k;

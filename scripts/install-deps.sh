@@ -15,6 +15,12 @@ packages=(
 # Only the charts of scripts/bench --plot need these: `install-deps.sh plot`.
 plot_packages=(python3-matplotlib)
 [ "${1:-}" = plot ] && packages+=("${plot_packages[@]}")
+# Only when asked for: `scripts/install-deps.sh fuzz` adds what the fuzz
+# preset needs (clang with libFuzzer and its sanitizer run times, and the
+# symbolizer that turns their reports into file and line).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang-16 libclang-rt-16-dev llvm-16)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

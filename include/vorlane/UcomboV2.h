@@ -501,7 +501,8 @@ inline bool TComboSet::GetNextPrevR() {
       if (s[r] > 1) return down(r);
       break;
     case K::CombinationsDown:
-      if (gap(r) != 1) return down(r);
+      // Position 1 has 0 on its left whatever Selected[0] holds.
+      if (r > 1 ? gap(r) != 1 : s[1] != 1) return down(r);
       break;
     case K::CombinationsRepeatDown:
       if (r > 1 ? s[r] != s[r - 1] : s[1] > 1) return down(r);
