@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
+
 namespace vorlane::bigint_detail {
 
 namespace {
@@ -88,10 +92,14 @@ uint64_t AddMul1Adx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return hi;
 }
 
+// Asks the processor itself (leaf 7: BMI2 is bit 8 of EBX, ADX bit 19), since
+// not every compiler's __builtin_cpu_supports knows "adx".
 AddMul1Fn PickAddMul1() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx") ? AddMul1Adx
-                                                                         : AddMul1Plain;
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return AddMul1Plain;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  const bool bmi2 = (ebx >> 8) & 1u, adx = (ebx >> 19) & 1u;
+  return bmi2 && adx ? AddMul1Adx : AddMul1Plain;
 }
 #else
 AddMul1Fn PickAddMul1() { return AddMul1Plain; }
