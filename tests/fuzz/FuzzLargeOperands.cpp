@@ -16,10 +16,10 @@ namespace {
 
 constexpr size_t kMaxDigits = 300000;        // one operand
 constexpr size_t kMaxProductDigits = 400000;  // both factors of a product together
-constexpr double kQuadraticBudget = 4e6;     // limb pairs of one long division
-constexpr size_t kMaxRootDigits = 20000;
-constexpr size_t kMaxHexDigits = 6000;
-constexpr size_t kMaxGcdDigits = 3000;
+constexpr double kQuadraticBudget = 4e8;     // limb pairs of one division (quasi-linear now)
+constexpr size_t kMaxRootDigits = 200000;
+constexpr size_t kMaxHexDigits = 100000;
+constexpr size_t kMaxGcdDigits = 20000;
 
 mpz_class Describe(Bytes& in, size_t maxDigits) {
   const uint8_t head = in.U8();
