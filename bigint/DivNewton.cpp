@@ -4,6 +4,7 @@
 // With a quasi-linear product this costs a few products, where the
 // recursive division costs about log2(n) of them.
 #include "DivEngine.h"
+#include "LimbOps.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,54 +15,11 @@ namespace {
 
 using Limbs = std::vector<int64_t>;
 
-int64_t AddInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
-  int64_t carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t t = a[i] + b[i] + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = t - carry * base;
-  }
-  return carry;
-}
-
-int64_t SubInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
-  int64_t borrow = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t t = a[i] - b[i] - borrow;
-    borrow = t < 0 ? 1 : 0;
-    a[i] = t + borrow * base;
-  }
-  return borrow;
-}
-
-// Moves +1 or -1 up through a[0 .. n); returns what falls out of the top.
-int64_t Ripple(int64_t* a, size_t n, int64_t delta, int64_t base) {
-  for (size_t i = 0; i < n && delta != 0; ++i) {
-    const int64_t t = a[i] + delta;
-    if (t >= base) {
-      a[i] = t - base;
-    } else if (t < 0) {
-      a[i] = t + base;
-    } else {
-      a[i] = t;
-      delta = 0;
-    }
-  }
-  return delta;
-}
-
-// a (n limbs) compared with b (n limbs).
-int Compare(const int64_t* a, const int64_t* b, size_t n) {
-  for (size_t i = n; i-- > 0;)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
-
 // a[0 .. na) >= b[0 .. nb) for na >= nb, the limbs of a above nb counted.
 bool AtLeast(const int64_t* a, size_t na, const int64_t* b, size_t nb) {
   for (size_t i = na; i-- > nb;)
     if (a[i] != 0) return true;
-  return Compare(a, b, nb) >= 0;
+  return CompareLimbs(a, b, nb) >= 0;
 }
 
 void Product(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
@@ -94,15 +52,15 @@ void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
   Limbs t(n + h + 1);
   Product(A, n, xh.data(), h + 1, t.data(), base);
   while (t[n + h] != 0) {
-    Ripple(xh.data(), h + 1, -1, base);
-    const int64_t borrow = SubInPlace(t.data(), A, n, base);
-    Ripple(t.data() + n, h + 1, -borrow, base);
+    PropagateLimbs(xh.data(), h + 1, -1, base);
+    const int64_t borrow = SubLimbsInPlace(t.data(), A, n, base);
+    PropagateLimbs(t.data() + n, h + 1, -borrow, base);
   }
   // T := B^(n+h) - T, from 0 - T: the borrow out of the top is the B^(n+h).
   t.resize(n + h);
   {
     Limbs z(n + h, 0);
-    SubInPlace(z.data(), t.data(), n + h, base);
+    SubLimbsInPlace(z.data(), t.data(), n + h, base);
     t.swap(z);
   }
   // Tm = floor(T / B^l); T < 2A leaves it about h + 1 limbs.
@@ -120,7 +78,7 @@ void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
     const size_t len = std::min(u.size() - shift, n + 1);
     std::copy(u.begin() + static_cast<ptrdiff_t>(shift),
               u.begin() + static_cast<ptrdiff_t>(shift + len), add.begin());
-    AddInPlace(X, add.data(), n + 1, base);
+    AddLimbsInPlace(X, add.data(), n + 1, base);
   }
 }
 
@@ -143,16 +101,16 @@ void NewtonStep(const int64_t* W, size_t n, const int64_t* X, const int64_t* lo,
   std::copy(u.begin(), u.end(), r.begin());
   // The estimate is never above the quotient when X meets its bound; the
   // loop below only guards that.
-  int64_t borrow = SubInPlace(r.data(), qw.data(), 2 * n + 1, base);
+  int64_t borrow = SubLimbsInPlace(r.data(), qw.data(), 2 * n + 1, base);
   while (borrow != 0) {
-    const int64_t carry = AddInPlace(r.data(), W, n, base);
-    if (Ripple(r.data() + n, n + 1, carry, base) != 0) borrow = 0;
-    Ripple(qh.data(), n + 1, -1, base);
+    const int64_t carry = AddLimbsInPlace(r.data(), W, n, base);
+    if (PropagateLimbs(r.data() + n, n + 1, carry, base) != 0) borrow = 0;
+    PropagateLimbs(qh.data(), n + 1, -1, base);
   }
   while (AtLeast(r.data(), 2 * n + 1, W, n)) {
-    const int64_t down = SubInPlace(r.data(), W, n, base);
-    Ripple(r.data() + n, n + 1, -down, base);
-    Ripple(qh.data(), n + 1, 1, base);
+    const int64_t down = SubLimbsInPlace(r.data(), W, n, base);
+    PropagateLimbs(r.data() + n, n + 1, -down, base);
+    PropagateLimbs(qh.data(), n + 1, 1, base);
   }
   std::copy(qh.begin(), qh.begin() + static_cast<ptrdiff_t>(qlen), q);
   std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);

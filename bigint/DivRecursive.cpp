@@ -2,6 +2,7 @@
 // (h = n/2), each a recursive h-limb division of the top limbs and one
 // h-by-h product to correct it, so the cost follows the product's.
 #include "DivEngine.h"
+#include "LimbOps.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,51 +10,6 @@
 namespace vorlane::bigint_detail {
 
 namespace {
-
-// a[0 .. n) += b[0 .. n); returns the carry out of the top limb.
-int64_t AddLimbsInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
-  int64_t carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t t = a[i] + b[i] + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = t - carry * base;
-  }
-  return carry;
-}
-
-// a[0 .. n) -= b[0 .. n); returns the borrow out of the top limb.
-int64_t SubLimbsInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
-  int64_t borrow = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int64_t t = a[i] - b[i] - borrow;
-    borrow = t < 0 ? 1 : 0;
-    a[i] = t + borrow * base;
-  }
-  return borrow;
-}
-
-// Moves a carry (+1) or borrow (-1) up through a[0 .. n); returns what falls
-// out of the top.
-int64_t Propagate(int64_t* a, size_t n, int64_t delta, int64_t base) {
-  for (size_t i = 0; i < n && delta != 0; ++i) {
-    const int64_t t = a[i] + delta;
-    if (t >= base) {
-      a[i] = t - base;
-    } else if (t < 0) {
-      a[i] = t + base;
-    } else {
-      a[i] = t;
-      delta = 0;
-    }
-  }
-  return delta;
-}
-
-int CompareLimbs(const int64_t* a, const int64_t* b, size_t n) {
-  for (size_t i = n; i-- > 0;)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
 
 struct Ctx {
   int64_t base;
@@ -90,15 +46,15 @@ void Divide3By2(int64_t* a, const int64_t* w, size_t h, int64_t* q, const Ctx& c
     int64_t* d = dBuf.data() + mark;
     MulLimbs(q, h, w0, h, d, base);
     int64_t borrow = SubLimbsInPlace(a, d, 2 * h, base);
-    borrow = -Propagate(a + 2 * h, h, -borrow, base);
+    borrow = -PropagateLimbs(a + 2 * h, h, -borrow, base);
     // A borrow out of the top means the trial quotient was too large; each
     // added divisor brings the remainder up by w, and the carry it throws
     // out of the top cancels the borrow.
     while (borrow != 0) {
       int64_t carry = AddLimbsInPlace(a, w, 2 * h, base);
-      carry = Propagate(a + 2 * h, h, carry, base);
+      carry = PropagateLimbs(a + 2 * h, h, carry, base);
       if (carry != 0) borrow = 0;
-      Propagate(q, h, -1, base);
+      PropagateLimbs(q, h, -1, base);
     }
   }
   dBuf.resize(mark);
@@ -177,12 +133,12 @@ void DivideShortQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n,
   std::vector<int64_t> d(t + low);
   MulLimbs(q, t, w, low, d.data(), base);
   int64_t borrow = SubLimbsInPlace(r.data(), d.data(), d.size(), base);
-  borrow = -Propagate(r.data() + d.size(), r.size() - d.size(), -borrow, base);
+  borrow = -PropagateLimbs(r.data() + d.size(), r.size() - d.size(), -borrow, base);
   while (borrow != 0) {
     int64_t carry = AddLimbsInPlace(r.data(), w, n, base);
-    carry = Propagate(r.data() + n, 1, carry, base);
+    carry = PropagateLimbs(r.data() + n, 1, carry, base);
     if (carry != 0) borrow = 0;
-    Propagate(q, t, -1, base);
+    PropagateLimbs(q, t, -1, base);
   }
   std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
 }
