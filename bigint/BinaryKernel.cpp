@@ -161,35 +161,6 @@ inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n
   return borrow;
 }
 
-// Division of a two-word value by a normalised word (top bit set) with a
-// precomputed reciprocal: one product and at most two corrections instead
-// of a hardware division.
-struct WordDivider {
-  uint64_t d = 0;  // normalised divisor
-  uint64_t v = 0;  // floor((2^128 - 1) / d) - 2^64
-  explicit WordDivider(uint64_t normalised) : d(normalised) {
-    v = Lo(((static_cast<u128>(~d) << 64) | ~uint64_t{0}) / d);
-  }
-  // (u1, u0) / d for u1 < d; the remainder goes to r.
-  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& r) const {
-    u128 q = static_cast<u128>(v) * u1;
-    q += (static_cast<u128>(u1) << 64) | u0;
-    uint64_t q1 = Hi(q) + 1;
-    const uint64_t q0 = Lo(q);
-    uint64_t rem = u0 - q1 * d;
-    if (rem > q0) {
-      --q1;
-      rem += d;
-    }
-    if (rem >= d) {
-      ++q1;
-      rem -= d;
-    }
-    r = rem;
-    return q1;
-  }
-};
-
 // w := w / d in place (any nonzero d); returns the remainder.
 uint64_t DivRem1(uint64_t* w, size_t n, uint64_t d) {
   const int shift = std::countl_zero(d);

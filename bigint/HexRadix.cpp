@@ -127,36 +127,6 @@ class PowerTable {
 
 // ---- Leaves ----
 
-// Division of two words by one fixed word d with the top bit set and a
-// precomputed reciprocal v = floor((2^128 - 1) / d) - 2^64: the estimate
-// from v is at most one below or above the true quotient, and the two tests
-// settle it.
-struct WideDivider {
-  uint64_t d;
-  uint64_t v;
-  explicit WideDivider(uint64_t normalised)
-      : d(normalised),
-        v(static_cast<uint64_t>(((static_cast<u128>(~normalised) << 64) | ~uint64_t{0}) / normalised)) {}
-  // (hi * 2^64 + lo) / d with hi < d.
-  uint64_t Div(uint64_t hi, uint64_t lo, uint64_t& rem) const {
-    u128 q = static_cast<u128>(v) * hi;
-    q += (static_cast<u128>(hi) << 64) | lo;
-    auto q1 = static_cast<uint64_t>(q >> 64) + 1;
-    const auto q0 = static_cast<uint64_t>(q);
-    uint64_t r = lo - q1 * d;
-    if (r > q0) {
-      --q1;
-      r += d;
-    }
-    if (r >= d) {
-      ++q1;
-      r -= d;
-    }
-    rem = r;
-    return q1;
-  }
-};
-
 // The limbs in base `base` of the hexadecimal digits `hex`: the text goes
 // into binary words, and each pass of one-word divisions by base^g (at most
 // 10^18) over them peels off g limbs.
@@ -178,7 +148,7 @@ TDigits FromHexDigits(std::string_view hex, uint64_t base) {
   // quotient unchanged and the remainder scaled by 2^s.
   int shift = 0;
   while ((chunk << shift) >> 63 == 0) ++shift;
-  const WideDivider div(chunk << shift);
+  const WordDivider div(chunk << shift);
   auto emit = [&](uint64_t rem) {
     for (int i = 0; i < g; ++i) {
       limbs.push_back(static_cast<int64_t>(rem % base));

@@ -106,35 +106,6 @@ bool Available() {
   return available;
 }
 
-// Moller and Granlund's division of two words by a fixed word C (u1 < C).
-struct WordDivider {
-  uint64_t d = 0, v = 0;
-  int s = 0;
-  explicit WordDivider(uint64_t c) {
-    s = __builtin_clzll(c);
-    d = c << s;
-    v = static_cast<uint64_t>(~static_cast<u128>(0) / d);  // drops the 2^64
-  }
-  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
-    const uint64_t n1 = (u1 << s) | (u0 >> (64 - s));  // s > 0: C < 2^63
-    const uint64_t n0 = u0 << s;
-    const u128 qq = static_cast<u128>(v) * n1 + ((static_cast<u128>(n1) << 64) | n0);
-    auto q1 = static_cast<uint64_t>(qq >> 64) + 1;
-    const auto q0 = static_cast<uint64_t>(qq);
-    uint64_t r = n0 - q1 * d;
-    if (r > q0) {
-      --q1;
-      r += d;
-    }
-    if (r >= d) {
-      ++q1;
-      r -= d;
-    }
-    rem = r >> s;
-    return q1;
-  }
-};
-
 }  // namespace
 
 bool WideMulAvailable() { return Available(); }

@@ -674,39 +674,6 @@ inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
   return x;
 }
 
-// Division of two words by a fixed one-word divisor through its
-// reciprocal (Moller and Granlund's 2-by-1 division): the divisor is
-// shifted to have its top bit set, v = floor((2^128 - 1) / d) - 2^64, and
-// the quotient estimate from v is at most one off either way.
-struct WordDivider {
-  uint64_t C = 1, d = 0, v = 0;
-  int s = 0;
-  explicit WordDivider(uint64_t c) : C(c) {
-    s = __builtin_clzll(c);
-    d = c << s;
-    v = static_cast<uint64_t>(~static_cast<u128>(0) / d);  // drops the 2^64
-  }
-  // (u1 u0) div C with u1 < C; the remainder in rem.
-  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
-    const uint64_t n1 = s == 0 ? u1 : (u1 << s) | (u0 >> (64 - s));
-    const uint64_t n0 = u0 << s;
-    const u128 qq = static_cast<u128>(v) * n1 + ((static_cast<u128>(n1) << 64) | n0);
-    auto q1 = static_cast<uint64_t>(qq >> 64) + 1;
-    const auto q0 = static_cast<uint64_t>(qq);
-    uint64_t r = n0 - q1 * d;
-    if (r > q0) {
-      --q1;
-      r += d;
-    }
-    if (r >= d) {
-      ++q1;
-      r -= d;
-    }
-    rem = r >> s;
-    return q1;
-  }
-};
-
 // x := x div C, returning x mod C; x below 2^192.
 inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
   uint64_t r2 = 0, r1 = 0, r0 = 0;

@@ -138,6 +138,42 @@ struct Divider {
   }
 };
 
+/// Division of two words by a fixed one-word divisor c (any nonzero c)
+/// through its reciprocal (Moller and Granlund's 2-by-1 division): the
+/// divisor is shifted to have its top bit set, v = floor((2^128 - 1) / d) -
+/// 2^64, and the quotient estimate from v is at most one off either way, so
+/// one product and two tests replace a hardware division.
+struct WordDivider {
+  uint64_t C = 1;  ///< the divisor as given
+  uint64_t d = 0;  ///< C shifted left by s, top bit set
+  uint64_t v = 0;
+  int s = 0;
+  explicit WordDivider(uint64_t c) : C(c) {
+    s = __builtin_clzll(c);
+    d = c << s;
+    v = static_cast<uint64_t>(~static_cast<u128>(0) / d);  // drops the 2^64
+  }
+  /// (u1 u0) div C with u1 < C; the remainder in \p rem.
+  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
+    const uint64_t n1 = s == 0 ? u1 : (u1 << s) | (u0 >> (64 - s));
+    const uint64_t n0 = u0 << s;
+    const u128 qq = static_cast<u128>(v) * n1 + ((static_cast<u128>(n1) << 64) | n0);
+    auto q1 = static_cast<uint64_t>(qq >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(qq);
+    uint64_t r = n0 - q1 * d;
+    if (r > q0) {
+      --q1;
+      r += d;
+    }
+    if (r >= d) {
+      ++q1;
+      r -= d;
+    }
+    rem = r >> s;
+    return q1;
+  }
+};
+
 /// \name Limb-array products (normalised inputs and outputs)
 /// @{
 /// r[0 .. na+nb) := a * b, normalised, in base \p base; r must not overlap
