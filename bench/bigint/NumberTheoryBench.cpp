@@ -250,8 +250,8 @@ void BM_InvMod_CppInt(benchmark::State& st) {
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_InvMod_Ours)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Ours)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_CppInt)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // ---- The conversion into and out of words, which every call above pays ----
@@ -268,7 +268,27 @@ void BM_FromWords(benchmark::State& st) {
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_ToWords)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FromWords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The same value written back in decimal by GMP, the peer of BM_FromWords.
+void BM_FromWords_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(static_cast<size_t>(st.range(0)), 5));
+  std::string s;
+  for (auto _ : st) {
+    s = a.get_str(10);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_ToWords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FromWords)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FromWords_Gmp)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
