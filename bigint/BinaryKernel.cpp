@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -442,44 +443,122 @@ void LimbsToWords(const int64_t* limbs, size_t count, int64_t base, TWords& out)
 
 namespace {
 
-// Above this many words a value is split by one division by a power of the
-// base (a cached square) into halves converted apart; below it, one short
-// division per limb group. Measured (BM_FromWords): 10^4 digits took
-// 0.94 ms by short divisions alone.
-constexpr size_t kFromWordsSplit = 40;
+// Up to this many words a value is written out by repeated short divisions
+// by the largest power of the base in a word (quadratic in the length);
+// above it the words are split at a power of 2^64 and the halves, converted
+// apart, are joined by one decimal product. Measured (bench_numtheory
+// BM_FromWords, base 1000, pinned): leaves of 16, 24 and 32 words give
+// 107-140 us at 10^4 digits and 38-40 ms at 10^6, within the noise of
+// each other; 8 or 12 words lose up to a third at 10^5..10^6 digits
+// (the product setup dominates), 64 or 128 words lose 30-50% everywhere
+// (the short divisions grow with the square). The old division-based
+// split took 250 us and 1.46 s.
+constexpr size_t kFromWordsLeaf = 24;
 
-// Appends the limbs of w, lowest first; with pad > 0 exactly pad limbs
-// (w is then below base^pad), else without leading zeros limbs beyond the
-// last group.
-void WordsToLimbsRec(TWords& w, int64_t base, uint64_t power, size_t group, size_t pad,
+// 2^(64 * 2^level) in limbs is kept per base and thread up to this level
+// (2^17 words, about 2.5 million digits): the kept squares then take at
+// most about twice the limbs of that power. Longer values square their
+// top power again on each call rather than hold it for the thread's life.
+constexpr size_t kMaxKeptLevel = 17;
+
+// |w[0..n)| in limbs by short divisions: lowest first, no zero limb on top
+// (empty for zero).
+void ShortWordsToLimbs(const uint64_t* words, size_t n, int64_t base, uint64_t power, size_t group,
+                       TDigits& out) {
+  out.clear();
+  while (n > 0 && words[n - 1] == 0) --n;
+  if (n == 0) return;
+  TWords w(words, words + n);
+  const auto b = static_cast<uint64_t>(base);
+  while (n > 0) {
+    uint64_t rem = DivRem1(w.data(), n, power);
+    while (n > 0 && w[n - 1] == 0) --n;
+    for (size_t j = 0; j < group; ++j) {
+      out.push_back(static_cast<int64_t>(rem % b));
+      rem /= b;
+    }
+  }
+  while (!out.empty() && out.back() == 0) out.pop_back();
+}
+
+void TrimLimbs(TDigits& d) {
+  while (!d.empty() && d.back() == 0) d.pop_back();
+}
+
+// 2^(64 * 2^level) in limbs of base. Kept levels live in a per-thread list
+// whose entries never move (a deque), so a returned reference stays valid
+// while deeper levels are added; a level above the kept ones is built into
+// \p spare and returned from there.
+const TDigits& WordPower(int64_t base, size_t level, TDigits& spare) {
+  thread_local std::deque<std::pair<int64_t, std::deque<TDigits>>> cache;
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == base; });
+  if (it == cache.end()) {
+    cache.emplace_back(base, std::deque<TDigits>{});
+    it = cache.end() - 1;
+  }
+  auto& powers = it->second;
+  if (powers.empty()) {
+    uint64_t p = 0;
+    size_t g = 0;
+    LimbGroup(base, p, g);
+    const uint64_t twoTo64[] = {0, 1};
+    TDigits first;
+    ShortWordsToLimbs(twoTo64, 2, base, p, g, first);
+    powers.push_back(std::move(first));
+  }
+  auto square = [base](const TDigits& x, TDigits& sq) {
+    sq.assign(2 * x.size(), 0);
+    SquareLimbs(x.data(), x.size(), sq.data(), base);
+    TrimLimbs(sq);
+  };
+  while (powers.size() <= std::min(level, kMaxKeptLevel)) {
+    TDigits sq;
+    square(powers.back(), sq);
+    powers.push_back(std::move(sq));
+  }
+  if (level <= kMaxKeptLevel) return powers[level];
+  TDigits next;
+  spare = powers[kMaxKeptLevel];
+  for (size_t l = kMaxKeptLevel; l < level; ++l) {
+    square(spare, next);
+    spare.swap(next);
+  }
+  return spare;
+}
+
+// |w[0..n)| in limbs, lowest first, no zero limb on top (empty for zero).
+void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, size_t group,
                      TDigits& out) {
-  Normalise(w);
-  const size_t start = out.size();
-  if (w.size() <= kFromWordsSplit) {
-    const auto b = static_cast<uint64_t>(base);
-    size_t n = w.size();
-    while (n > 0) {
-      uint64_t rem = DivRem1(w.data(), n, power);
-      while (n > 0 && w[n - 1] == 0) --n;
-      for (size_t j = 0; j < group; ++j) {
-        out.push_back(static_cast<int64_t>(rem % b));
-        rem /= b;
-      }
-    }
-    if (pad > 0) {
-      while (out.size() - start > pad && out.back() == 0) out.pop_back();
-      out.resize(start + pad, 0);
-    }
+  while (n > 0 && w[n - 1] == 0) --n;
+  if (n <= kFromWordsLeaf) {
+    ShortWordsToLimbs(w, n, base, power, group, out);
     return;
   }
+  // Split at the largest power of two below n words, so that the power of
+  // 2^64 comes from the cache of repeated squares: w = hi * 2^(64k) + lo.
   size_t level = 0;
-  while (2 * GroupPower(base, level + 1).size() <= w.size() + 1) ++level;
-  const TWords& p = GroupPower(base, level);
-  TWords q, r;
-  DivRemWords(w, p, &q, r);
-  const size_t lowLimbs = group << level;
-  WordsToLimbsRec(r, base, power, group, lowLimbs, out);
-  WordsToLimbsRec(q, base, power, group, pad > 0 ? pad - lowLimbs : 0, out);
+  while ((size_t{2} << level) < n) ++level;
+  const size_t k = size_t{1} << level;
+  TDigits lo, hi;
+  WordsToLimbsRec(w, k, base, power, group, lo);
+  WordsToLimbsRec(w + k, n - k, base, power, group, hi);
+  if (hi.empty()) {
+    out = std::move(lo);
+    return;
+  }
+  TDigits spare;
+  const TDigits& p = WordPower(base, level, spare);
+  out.assign(hi.size() + p.size(), 0);
+  MulLimbs(hi.data(), hi.size(), p.data(), p.size(), out.data(), base);
+  // lo < 2^(64k), so the sum stays below (hi + 1) * 2^(64k) and its carry
+  // ends inside the product's limbs.
+  int64_t carry = 0;
+  for (size_t i = 0; i < lo.size() || carry != 0; ++i) {
+    int64_t t = out[i] + carry + (i < lo.size() ? lo[i] : 0);
+    carry = t >= base ? 1 : 0;
+    out[i] = t - carry * base;
+  }
+  TrimLimbs(out);
 }
 
 }  // namespace
@@ -494,10 +573,8 @@ void WordsToLimbs(const uint64_t* words, size_t count, int64_t base, TDigits& ou
   uint64_t power = 0;
   size_t group = 0;
   LimbGroup(base, power, group);
-  TWords w(words, words + count);
-  out.reserve(count * 64 / 3 + 2);
-  WordsToLimbsRec(w, base, power, group, 0, out);
-  while (out.size() > 1 && out.back() == 0) out.pop_back();
+  WordsToLimbsRec(words, count, base, power, group, out);
+  if (out.empty()) out.push_back(0);
 }
 
 TWords MagnitudeWords(const TInteger& v) {

@@ -224,9 +224,24 @@ BENCHMARK(BM_Gcd_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 
 // ---- InvMod: a 617-digit value modulo a 617-digit odd modulus ----
 
+// The value to invert at n digits, raised by one until it is prime to the
+// modulus, so that every row converts a full-length inverse back (at 10^5
+// digits the generated pair shares the factor 11; the shorter pairs are
+// coprime as generated and so stay as the Python script makes them).
+std::string InvertibleValue(size_t n) {
+  mpz_class a(Digits(n, 3000 + n));
+  const mpz_class m(OddModulus(n));
+  mpz_class g;
+  for (;;) {
+    mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), m.get_mpz_t());
+    if (g == 1) return a.get_str(10);
+    ++a;
+  }
+}
+
 void BM_InvMod_Ours(benchmark::State& st) {
   const auto n = static_cast<size_t>(st.range(0));
-  const TInteger a = Ours(Digits(n, 3000 + n)), m = Ours(OddModulus(n));
+  const TInteger a = Ours(InvertibleValue(n)), m = Ours(OddModulus(n));
   for (auto _ : st) {
     TInteger x = a;
     x.InvMod(m);
@@ -235,7 +250,7 @@ void BM_InvMod_Ours(benchmark::State& st) {
 }
 void BM_InvMod_Gmp(benchmark::State& st) {
   const auto n = static_cast<size_t>(st.range(0));
-  const mpz_class a(Digits(n, 3000 + n)), m(OddModulus(n));
+  const mpz_class a(InvertibleValue(n)), m(OddModulus(n));
   mpz_class x;
   for (auto _ : st) {
     benchmark::DoNotOptimize(mpz_invert(x.get_mpz_t(), a.get_mpz_t(), m.get_mpz_t()));
@@ -244,14 +259,14 @@ void BM_InvMod_Gmp(benchmark::State& st) {
 }
 void BM_InvMod_CppInt(benchmark::State& st) {
   const auto n = static_cast<size_t>(st.range(0));
-  const cpp_int a(Digits(n, 3000 + n)), m(OddModulus(n));
+  const cpp_int a(InvertibleValue(n)), m(OddModulus(n));
   for (auto _ : st) {
     cpp_int x = boost::integer::mod_inverse(a, m);
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_InvMod_Ours)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Ours)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_CppInt)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // ---- The conversion into and out of words, which every call above pays ----
@@ -268,7 +283,27 @@ void BM_FromWords(benchmark::State& st) {
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_ToWords)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FromWords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The same value written back in decimal by GMP, the peer of BM_FromWords.
+void BM_FromWords_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(static_cast<size_t>(st.range(0)), 5));
+  std::string s;
+  for (auto _ : st) {
+    s = a.get_str(10);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_ToWords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FromWords)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FromWords_Gmp)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

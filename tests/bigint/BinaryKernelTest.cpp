@@ -89,6 +89,63 @@ TEST(BigIntBinaryKernel, ConversionRoundTripsInEveryBase) {
   }
 }
 
+// GMP's decimal text of w cut into limbs of base, lowest first.
+TDigits GmpLimbs(const TWords& w, int64_t base) {
+  size_t digits = 0;
+  for (int64_t b = base; b > 1; b /= 10) ++digits;
+  const std::string text = FromWords(w).get_str(10);
+  TDigits limbs;
+  for (size_t end = text.size(); end > 0; end = end > digits ? end - digits : 0) {
+    const size_t begin = end > digits ? end - digits : 0;
+    limbs.push_back(std::stoll(text.substr(begin, end - begin)));
+  }
+  return limbs;
+}
+
+// Words to limbs splits long values at powers of 2^64 and joins the halves
+// with a decimal product: lengths at and around the leaf and the split
+// points, values whose halves carry when joined (2^(64k) - 1, 2^(64k)),
+// and long runs of zero words inside a value, where a half is zero.
+void CheckWordsToLimbs(size_t maxWords) {
+  WordMaker maker(41);
+  std::vector<TWords> values;
+  for (size_t n : {size_t{23}, size_t{24}, size_t{25}, size_t{31}, size_t{32}, size_t{33}, size_t{48},
+                   size_t{63}, size_t{64}, size_t{65}, size_t{129}, size_t{700}, size_t{1025}, maxWords}) {
+    if (n > maxWords) continue;
+    values.push_back(maker.Make(n, 0));
+    values.push_back(maker.Make(n, 1));  // 2^(64n) - 1
+    TWords top(n + 1, 0);                // 2^(64n)
+    top[n] = 1;
+    values.push_back(top);
+    TWords gap = maker.Make(n, 0);  // zero words across the split point
+    for (size_t i = n / 4; i < n - 1; ++i) gap[i] = 0;
+    values.push_back(gap);
+    TWords low(n, 0);  // only the lowest and the top word set
+    low[0] = maker.Next() | 1;
+    low[n - 1] = 1;
+    values.push_back(low);
+  }
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    for (const TWords& w : values) {
+      TDigits got;
+      WordsToLimbs(w.data(), w.size(), base, got);
+      ASSERT_EQ(got, GmpLimbs(w, base)) << base << " " << w.size() << " words";
+      TWords back;
+      LimbsToWords(got.data(), got.size(), base, back);
+      ASSERT_EQ(back, w) << base << " " << w.size() << " words";
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpAroundTheSplits) { CheckWordsToLimbs(4100); }
+
+TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpPastTheKeptPowers) {
+  // Values of more than 2^18 words square their top power of 2^64 apart
+  // from the per-thread cache.
+  if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
+  CheckWordsToLimbs((size_t{1} << 18) + 5000);
+}
+
 TEST(BigIntBinaryKernel, ChosenWordKernelMatchesThePortableOne) {
   // Every length from 0 to 13 (each remainder of the four-word steps) and a
   // long one, with all-ones words, where both carry chains run full.
