@@ -85,17 +85,58 @@ __attribute__((target("avx2"))) void SubMulRowAvx2(int64_t* __restrict r,
   for (; i > 0; --i) r[i - 1] -= q * w[i - 1];
 }
 
-using SubMulRowFn = void (*)(int64_t*, const int64_t*, size_t, int64_t);
+// Two quotient digits in one pass: r[0 .. n] -= lo * w + hi * w * B, no
+// carries (limb i takes lo * w[i] + hi * w[i-1]). One load and store of each
+// limb serves both digits, which halves the memory traffic of the rows.
+void SubMulRow2Default(int64_t* __restrict r, const int64_t* __restrict w, size_t n, int64_t lo,
+                       int64_t hi) {
+  r[n] -= hi * w[n - 1];
+  for (size_t i = n - 1; i >= 1; --i) r[i] -= lo * w[i] + hi * w[i - 1];
+  r[0] -= lo * w[0];
+}
 
-SubMulRowFn ChooseSubMulRow() {
+__attribute__((target("avx2"))) void SubMulRow2Avx2(int64_t* __restrict r,
+                                                    const int64_t* __restrict w, size_t n,
+                                                    int64_t lo, int64_t hi) {
+  const __m256i lov = _mm256_set1_epi64x(lo);
+  const __m256i hiv = _mm256_set1_epi64x(hi);
+  // Top down, as in SubMulRowAvx2: the next trial digit waits on the top only.
+  r[n] -= hi * w[n - 1];
+  size_t i = n;  // limbs [1, i) remain
+  for (; i >= 5; i -= 4) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i - 4));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i - 4));
+    const __m256i z = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i - 5));
+    const __m256i p = _mm256_add_epi64(_mm256_mul_epi32(lov, y), _mm256_mul_epi32(hiv, z));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i - 4), _mm256_sub_epi64(x, p));
+  }
+  for (; i > 1; --i) r[i - 1] -= lo * w[i - 1] + hi * w[i - 2];
+  r[0] -= lo * w[0];
+}
+
+using SubMulRowFn = void (*)(int64_t*, const int64_t*, size_t, int64_t);
+using SubMulRow2Fn = void (*)(int64_t*, const int64_t*, size_t, int64_t, int64_t);
+
+bool HasAvx2() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? SubMulRowAvx2 : SubMulRowDefault;
+  return __builtin_cpu_supports("avx2");
 }
 
 // Chosen on first use (see AccumulateSigned).
 void SubMulRow(int64_t* r, const int64_t* w, size_t n, int64_t q) {
-  static const SubMulRowFn chosen = ChooseSubMulRow();
+  static const SubMulRowFn chosen = HasAvx2() ? SubMulRowAvx2 : SubMulRowDefault;
   chosen(r, w, n, q);
+}
+
+void SubMulRow2(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) {
+  static const SubMulRow2Fn chosen = HasAvx2() ? SubMulRow2Avx2 : SubMulRow2Default;
+  chosen(r, w, n, lo, hi);
+}
+
+// Floor quotient of a signed window by the two-limb divisor.
+int64_t TrialDigit(int64_t num, const Divider& denDiv) {
+  return num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
+                  : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
 }
 
 // Steps between full carry passes of the long division; each step adds less
@@ -142,10 +183,36 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
     r[k] += r[k + 1] * base;
     r[k + 1] = 0;
     SplitLimbs(r.data(), k >= depth ? k - depth : 0, k, base, div);
-    const int64_t num = (r[k] * base + r[k - 1]) * base + r[k - 2];
-    const int64_t qhat = num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
-                                  : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
+    const int64_t qhat = TrialDigit((r[k] * base + r[k - 1]) * base + r[k - 2], denDiv);
     if (q != nullptr) q[j] = qhat;
+    // From base 10^4 on, the next digit is taken at once (unless a full
+    // carry pass falls between the two): its window is this step's top
+    // limbs less this row's top three products, carried on the side just
+    // as the next step would carry them in place, so the digit is the one
+    // that step would find. One combined row then subtracts both.
+    if (depth == 2 && n >= 3 && j > 0 && (steps + 1) % kSplitInterval != 0) {
+      const Divider& d = div;
+      int64_t t1 = r[k - 1] + r[k] * base - qhat * w[n - 1];
+      int64_t t2 = r[k - 2] - qhat * w[n - 2];
+      int64_t t3 = r[k - 3] - qhat * w[n - 3];
+      auto carry = [&](int64_t& low, int64_t& high) {
+        const int64_t hi = low >= 0 ? static_cast<int64_t>(d.Div(static_cast<uint64_t>(low)))
+                                    : -static_cast<int64_t>(d.Div(static_cast<uint64_t>(-(low + 1)))) - 1;
+        low -= hi * base;
+        high += hi;
+      };
+      carry(t3, t2);
+      carry(t2, t1);
+      const int64_t qnext = TrialDigit((t1 * base + t2) * base + t3, denDiv);
+      if (q != nullptr) q[j - 1] = qnext;
+      r[k - 1] += r[k] * base;
+      r[k] = 0;
+      SubMulRow2(r.data() + j - 1, w, n, qnext, qhat);
+      --j;
+      steps += 2;
+      if (steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k - 1, base, div);
+      continue;
+    }
     SubMulRow(r.data() + j, w, n, qhat);
     if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
   }

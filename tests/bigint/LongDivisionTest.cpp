@@ -196,6 +196,44 @@ TEST_F(BigIntLongDivision, OtherBases) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// The schoolbook kernel (divisors below the recursive entry) in every limb
+// base: divisors whose top limb is 1 (scaled by B/2), already B/2, or whose
+// limbs are all B - 1; quotients of one to three digits, and lengths around
+// the carry pass every 256 quotient digits (the kernel may take digits in
+// pairs between passes); remainders 0 and divisor - 1, where the trial digit
+// is most often one off.
+TEST_F(BigIntLongDivision, SchoolbookKernelInEveryBase) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(9001);
+  for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetLimbBase(base);
+    auto power = [&](size_t limbs) {
+      mpz_class p;
+      mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+      return p;
+    };
+    for (size_t n : {size_t{2}, size_t{3}, size_t{4}, size_t{9}, size_t{120}}) {
+      const mpz_class divisors[] = {power(n - 1) + 1, power(n - 1) + rng.get_z_range(power(n - 1)),
+                                    power(n - 1) * (base / 2) + rng.get_z_range(power(n - 1)),
+                                    power(n) - 1};
+      for (size_t t : {size_t{1}, size_t{2}, size_t{3}, size_t{255}, size_t{256}, size_t{258},
+                       size_t{513}}) {
+        const mpz_class qs[] = {power(t) - 1, power(t - 1) + rng.get_z_range(power(t))};
+        for (size_t i = 0; i < 4; ++i) {
+          const mpz_class& y = divisors[i];
+          for (const mpz_class& q : qs)
+            for (const mpz_class& r : {mpz_class(0), mpz_class(y - 1), mpz_class(rng.get_z_range(y))})
+              ExpectParts(y, q, r, "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                       " t=" + std::to_string(t) + " divisor " + std::to_string(i));
+        }
+      }
+      ExpectEveryForm(-(power(n + 40) - 1), divisors[3], "all limbs B - 1, n=" + std::to_string(n));
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // The reducer that ModPow and the primality rounds use, with a modulus long
 // enough for the recursive engine.
 TEST_F(BigIntLongDivision, ModReducerWithALongModulus) {
