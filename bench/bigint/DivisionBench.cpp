@@ -10,26 +10,16 @@
 #include <random>
 #include <string>
 
+#include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
 
+using vorlane::bench::Digits;
+using vorlane::bench::Ours;
+
 using boost::multiprecision::cpp_int;
 using vorlane::TInteger;
-
-std::string Digits(size_t n, uint64_t seed) {
-  std::mt19937_64 rng(seed);
-  std::string s;
-  s.push_back(static_cast<char>('1' + rng() % 9));
-  while (s.size() < n) s.push_back(static_cast<char>('0' + rng() % 10));
-  return s;
-}
-
-TInteger Ours(const std::string& s) {
-  TInteger v = TInteger::Create(0);
-  v.Assign(std::string_view(s));
-  return v;
-}
 
 void BM_DivideRem_Ours(benchmark::State& st) {
   const auto n = static_cast<size_t>(st.range(0));

@@ -13,9 +13,12 @@
 #include <string>
 
 #include "BinaryKernel.h"
+#include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
+
+using vorlane::bench::Ours;
 
 using boost::multiprecision::cpp_int;
 using vorlane::TInteger;
@@ -36,12 +39,6 @@ std::string Digits(size_t n, uint64_t seed) {
   s.push_back(static_cast<char>('0' + d));
   while (s.size() < n) s.push_back(static_cast<char>('0' + next()));
   return s;
-}
-
-TInteger Ours(const std::string& s) {
-  TInteger v = TInteger::Create(0);
-  v.Assign(std::string_view(s));
-  return v;
 }
 
 // ---- ModPow: base, exponent and odd modulus of the same length ----

@@ -11,9 +11,12 @@
 #include <random>
 #include <string>
 
+#include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
+
+using vorlane::bench::Ours;
 
 using boost::multiprecision::cpp_int;
 using vorlane::TInteger;
@@ -24,12 +27,6 @@ std::string Digits(int64_t n, uint64_t seed) {
   s[0] = static_cast<char>('1' + rng() % 9);
   for (std::size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>('0' + rng() % 10);
   return s;
-}
-
-TInteger Ours(const std::string& s) {
-  TInteger v = TInteger::Create(0);
-  v.Assign(std::string_view(s));
-  return v;
 }
 
 // ---- Decimal text in and out ----

@@ -28,7 +28,7 @@ TInteger CountDigitSumTable(int digits, int64_t sum);
 
 // The explanation dialog's way: for each set of non-zero digits that adds up
 // to S, the ways to place it among D zeros, D!/(D-k)! divided by the
-// repeats' factorials. Walks every partition of S into parts 1..9, so only
+// repeats' factorials. Walks every way of writing S as a sum of digits 1..9, so only
 // for small S.
 TInteger CountByDigitSets(int digits, int64_t sum);
 
