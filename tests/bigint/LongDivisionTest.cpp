@@ -256,8 +256,9 @@ TEST_F(BigIntLongDivision, ModReducerWithALongModulus) {
 TEST_F(BigIntLongDivision, VeryLongOperandsInTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
   OperandMaker maker(5);
+  // Limbs of base 10^5: the last row divides 2*10^7 digits by 10^7.
   for (const auto& [n, t] : {std::pair<size_t, size_t>{200000, 200001}, {400000, 50000},
-                             {60000, 500000}}) {
+                             {60000, 500000}, {2000000, 2000001}}) {
     const mpz_class y = maker.Make(n, OperandMaker::kRandom, true);
     const mpz_class x = maker.Make(n + t - 1, OperandMaker::kRandom, false);
     TInteger q = FromMpz(x), r;
