@@ -42,6 +42,25 @@ inline TInteger FromMpz(const mpz_class& v) {
 }
 
 // The invariants every public operation leaves behind.
+/// One strong-probable-prime round of odd n > 2 with base a, by the textbook
+/// steps on GMP: the oracle for the unit's rounds.
+inline bool OracleRound(const mpz_class& n, unsigned long a) {
+  mpz_class d = n - 1;
+  unsigned long s = 0;
+  while (mpz_even_p(d.get_mpz_t())) {
+    d >>= 1;
+    ++s;
+  }
+  mpz_class x;
+  mpz_powm(x.get_mpz_t(), mpz_class(a).get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
+  if (x == 1 || x == n - 1) return true;
+  for (unsigned long r = 1; r < s; ++r) {
+    x = x * x % n;
+    if (x == n - 1) return true;
+  }
+  return false;
+}
+
 inline ::testing::AssertionResult IsNormalised(const TInteger& v) {
   if (v.fDigits.empty()) return ::testing::AssertionFailure() << "no limbs";
   for (int64_t limb : v.fDigits)

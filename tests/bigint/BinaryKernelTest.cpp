@@ -274,24 +274,6 @@ TEST(BigIntBinaryKernel, ModularPowersMatchGmp) {
   EXPECT_EQ(FromWords(PowModWords(TWords{7}, TWords{0, 1}, ToWords(m))), expected);
 }
 
-// One strong round by the textbook steps on GMP, as the oracle.
-bool OracleRound(const mpz_class& n, unsigned long a) {
-  mpz_class d = n - 1;
-  unsigned long s = 0;
-  while (mpz_even_p(d.get_mpz_t())) {
-    d >>= 1;
-    ++s;
-  }
-  mpz_class x;
-  mpz_powm(x.get_mpz_t(), mpz_class(a).get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
-  if (x == 1 || x == n - 1) return true;
-  for (unsigned long r = 1; r < s; ++r) {
-    x = x * x % n;
-    if (x == n - 1) return true;
-  }
-  return false;
-}
-
 bool KernelRound(const mpz_class& n, unsigned long a) {
   mpz_class d = n - 1;
   size_t s = 0;

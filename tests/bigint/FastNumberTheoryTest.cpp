@@ -145,24 +145,6 @@ TEST_F(BigIntFastNumberTheory, InvModAcrossSizesSignsAndMissingInverses) {
   EXPECT_BIG_EQ(w, -1);
 }
 
-// One strong round with base a, by the textbook steps on GMP.
-bool OracleRound(const mpz_class& n, unsigned long a) {
-  mpz_class d = n - 1;
-  unsigned long s = 0;
-  while (mpz_even_p(d.get_mpz_t())) {
-    d >>= 1;
-    ++s;
-  }
-  mpz_class x;
-  mpz_powm(x.get_mpz_t(), mpz_class(a).get_mpz_t(), d.get_mpz_t(), n.get_mpz_t());
-  if (x == 1 || x == n - 1) return true;
-  for (unsigned long r = 1; r < s; ++r) {
-    x = x * x % n;
-    if (x == n - 1) return true;
-  }
-  return false;
-}
-
 // The answer of the Miller-Rabin stage for a seed, by the oracle, drawing
 // the bases the way the test does; the generator is left after the draws.
 bool OracleMillerRabin(const mpz_class& n, uint64_t seed) {
