@@ -207,15 +207,20 @@ void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
 // than the noise between runs.
 constexpr size_t kConvertSplitWords = 200;
 
+// The list of cached powers kept for one limb base in a per-thread cache of
+// (base, powers) pairs, added empty on the base's first use.
+template <class Cache>
+auto& PowersFor(Cache& cache, int64_t base) {
+  for (auto& entry : cache)
+    if (entry.first == base) return entry.second;
+  cache.emplace_back(base, typename Cache::value_type::second_type{});
+  return cache.back().second;
+}
+
 // Powers base^(group * 2^k) in words, built once per base and thread.
 const TWords& GroupPower(int64_t base, size_t level) {
   thread_local std::vector<std::pair<int64_t, std::vector<TWords>>> cache;
-  auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == base; });
-  if (it == cache.end()) {
-    cache.emplace_back(base, std::vector<TWords>{});
-    it = cache.end() - 1;
-  }
-  auto& powers = it->second;
+  auto& powers = PowersFor(cache, base);
   if (powers.empty()) {
     uint64_t p = 0;
     size_t g = 0;
@@ -491,12 +496,7 @@ void TrimLimbs(TDigits& d) {
 // \p spare and returned from there.
 const TDigits& WordPower(int64_t base, size_t level, TDigits& spare) {
   thread_local std::deque<std::pair<int64_t, std::deque<TDigits>>> cache;
-  auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& e) { return e.first == base; });
-  if (it == cache.end()) {
-    cache.emplace_back(base, std::deque<TDigits>{});
-    it = cache.end() - 1;
-  }
-  auto& powers = it->second;
+  auto& powers = PowersFor(cache, base);
   if (powers.empty()) {
     uint64_t p = 0;
     size_t g = 0;
