@@ -24,6 +24,7 @@ namespace {
 constexpr size_t kMaxRows = size_t{1} << 11;
 
 #define VORLANE_IFMA __attribute__((target("avx512f,avx512ifma")))
+#define VORLANE_IFMA_DQ __attribute__((target("avx512f,avx512dq,avx512ifma")))
 
 // g++ 12 flags the deliberately undefined registers inside its own
 // broadcast intrinsics.
@@ -96,12 +97,58 @@ VORLANE_IFMA void Columns(const uint64_t* a, size_t na, const uint64_t* b, size_
   }
 }
 
+// t = q C + r with 0 <= r < C, for a t whose quotient is below 2^61, given
+// as a double estimate and as its value mod 2^64. The estimate of t / C is
+// off by at most 2^10 (relative error under 2^-51), so t - q C is below 2^61
+// in magnitude and exact in wrapping 64-bit arithmetic; a second estimate
+// from that remainder is off by at most one, and two masked steps settle it.
+VORLANE_IFMA_DQ inline __m512i DivideByC(__m512d estimate, __m512i t, __m512d invC, __m512i c,
+                                         __m512i& q) {
+  const __m512i one = _mm512_set1_epi64(1);
+  q = _mm512_cvttpd_epu64(_mm512_mul_pd(estimate, invC));
+  __m512i r = _mm512_sub_epi64(t, _mm512_mullo_epi64(q, c));
+  const __m512d fix = _mm512_roundscale_pd(_mm512_mul_pd(_mm512_cvtepi64_pd(r), invC),
+                                           _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+  const __m512i f = _mm512_cvtpd_epi64(fix);
+  q = _mm512_add_epi64(q, f);
+  r = _mm512_sub_epi64(r, _mm512_mullo_epi64(f, c));
+  const __mmask8 neg = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+  r = _mm512_mask_add_epi64(r, neg, r, c);
+  q = _mm512_mask_sub_epi64(q, neg, q, one);
+  const __mmask8 big = _mm512_cmpge_epi64_mask(r, c);
+  r = _mm512_mask_sub_epi64(r, big, r, c);
+  q = _mm512_mask_add_epi64(q, big, q, one);
+  return r;
+}
+
+// Column k of the product, t = lo[k] + hi[k] 2^52 < 2^11 C^2, becomes
+// t = (s C + u) C + r with r, u < C and s < 2^11: r goes to lo[k], u to
+// hi[k], s to s[k]. Eight columns a pass; the arrays run to a multiple of
+// eight.
+VORLANE_IFMA_DQ void DivideColumns(uint64_t* lo, uint64_t* hi, uint64_t* s, size_t count,
+                                   uint64_t C) {
+  const __m512d invC = _mm512_set1_pd(1.0 / static_cast<double>(C));
+  const __m512d two52 = _mm512_set1_pd(4503599627370496.0);
+  const __m512i c = _mm512_set1_epi64(static_cast<int64_t>(C));
+  for (size_t k = 0; k < count; k += 8) {
+    const __m512i l = _mm512_loadu_si512(lo + k), h = _mm512_loadu_si512(hi + k);
+    const __m512d td = _mm512_fmadd_pd(_mm512_cvtepu64_pd(h), two52, _mm512_cvtepu64_pd(l));
+    __m512i q, sk;
+    const __m512i r = DivideByC(td, _mm512_add_epi64(l, _mm512_slli_epi64(h, 52)), invC, c, q);
+    const __m512i u = DivideByC(_mm512_cvtepu64_pd(q), q, invC, c, sk);
+    _mm512_storeu_si512(lo + k, r);
+    _mm512_storeu_si512(hi + k, u);
+    _mm512_storeu_si512(s + k, sk);
+  }
+}
+
 #pragma GCC diagnostic pop
 
 bool Available() {
   static const bool available = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512ifma");
   }();
   return available;
 }
@@ -130,13 +177,14 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   std::vector<uint64_t> fresh;
   const size_t rows = std::min(ca, cb), cols = std::max(ca, cb);
   const size_t outLen = ca + cb + 16;
-  const size_t need = rows + cols + 32 + 2 * outLen;
+  const size_t need = rows + cols + 32 + 3 * outLen;
   std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
   buf.assign(need, 0);
   uint64_t* x = buf.data();
   uint64_t* y = x + rows + 7;  // seven zeros before
   uint64_t* lo = x + rows + cols + 32;
   uint64_t* hi = lo + outLen;
+  uint64_t* sk = hi + outLen;
   auto pack = [&](const int64_t* s, size_t n, uint64_t* out) {
     for (size_t i = 0, c = 0; i < n; i += P, ++c) {
       uint64_t v = 0;
@@ -152,20 +200,30 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
     pack(a, na, y);
   }
   Columns(x, rows, y, cols, lo, hi);
-  // Carry the columns in base C and split each digit into limbs.
-  const WordDivider dv(C);
-  const Divider byBase(B);
+  // Carry the columns in base C and split each digit into limbs. With the
+  // columns divided apart, digit k = r_k + u_(k-1) + s_(k-2) + carry is below
+  // 3C + 2, so the carry into the next column is 0, 1 or 2.
+  DivideColumns(lo, hi, sk, ca + cb, C);
+  Divider byPower[15];  // byPower[j] divides by B^(j+1); per is at most 15
+  uint64_t power = 1;
+  for (int j = 0; j + 1 < per; ++j) byPower[j] = Divider(power *= B);
   const size_t n = na + nb;
   uint64_t carry = 0;
   size_t o = 0;
   for (size_t k = 0; k < ca + cb && o < n; ++k) {
-    const u128 t = static_cast<u128>(lo[k]) + (static_cast<u128>(hi[k]) << 52) + carry;
-    uint64_t digit = 0;
-    carry = dv.Div(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), digit);
+    uint64_t digit = lo[k] + carry + (k >= 1 ? hi[k - 1] : 0) + (k >= 2 ? sk[k - 2] : 0);
+    carry = 0;
+    while (digit >= C) {
+      digit -= C;
+      ++carry;
+    }
+    // Limb j is floor(digit / B^j) mod B; the quotients by each power are
+    // taken apart so that they do not wait on one another.
+    uint64_t below = digit;
     for (int s = 0; s < per && o < n; ++s) {
-      const uint64_t q = byBase.Div(digit);
-      r[o++] = static_cast<int64_t>(digit - q * B);
-      digit = q;
+      const uint64_t above = s + 1 < per ? byPower[s].Div(digit) : 0;
+      r[o++] = static_cast<int64_t>(below - above * B);
+      below = above;
     }
   }
   std::fill(r + o, r + n, 0);
