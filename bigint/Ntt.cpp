@@ -694,31 +694,61 @@ void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t ac
   } else {
     GarnerPortable(res, len, c);
   }
-  Wide carry;
-  size_t i = 0;
-  for (; i < len; ++i) {
-    Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
-    AddTo(x, (static_cast<u128>(carry.w1) << 64) | carry.w0);
-    x.w2 += carry.w2;
-    AddTo(x, acc[off + i]);
-    acc[off + i] = DivModC(x, dv);
-    carry = x;
+  // Each coefficient x < 2^150 is split apart as a C^2 + b C + c with
+  // b, c < C and a below the 2^30 terms a coefficient sums (each below C^2):
+  // those divisions wait on no carry, so they overlap from one coefficient
+  // to the next. What is left serial is digit i = c_i + acc_i + b_(i-1) +
+  // a_(i-2) + carry, below 4C + 2^31 < 2^64, with a carry of at most 3.
+  thread_local std::vector<uint64_t> split;
+  split.resize(3 * len);
+  uint64_t* sa = split.data();
+  uint64_t* sb = sa + len;
+  uint64_t* sc = sb + len;
+  for (size_t i = 0; i < len; ++i) {
+    const Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
+    uint64_t r = 0;
+    const uint64_t q1 = dv.Div(x.w2, x.w1, r);  // x.w2 < 2^22 < C
+    const uint64_t q0 = dv.Div(r, x.w0, sc[i]);
+    sa[i] = dv.Div(q1, q0, sb[i]);  // x div C < 2^101, so q1 < 2^37 < C
   }
-  for (size_t j = off + i; j < accLen && (carry.w0 | carry.w1 | carry.w2) != 0; ++j) {
-    AddTo(carry, acc[j]);
-    acc[j] = DivModC(carry, dv);
+  uint64_t carry = 0;
+  for (size_t i = 0; i < len; ++i) {
+    uint64_t digit = sc[i] + acc[off + i] + carry + (i >= 1 ? sb[i - 1] : 0) + (i >= 2 ? sa[i - 2] : 0);
+    carry = 0;
+    while (digit >= C) {
+      digit -= C;
+      ++carry;
+    }
+    acc[off + i] = digit;
+  }
+  // What reaches past the convolution: carry + b_(len-1) + a_(len-2) at
+  // digit len and a_(len-1) one higher.
+  u128 rest = static_cast<u128>(carry) + (len >= 1 ? sb[len - 1] : 0) + (len >= 2 ? sa[len - 2] : 0) +
+              (len >= 1 ? static_cast<u128>(sa[len - 1]) * C : 0);
+  Wide tail;
+  tail.w0 = static_cast<uint64_t>(rest);
+  tail.w1 = static_cast<uint64_t>(rest >> 64);
+  for (size_t j = off + len; j < accLen && (tail.w0 | tail.w1 | tail.w2) != 0; ++j) {
+    AddTo(tail, acc[j]);
+    acc[j] = DivModC(tail, dv);
   }
 }
 
 // r[0 .. n) := the limbs of the base-C digits acc[0 ..).
 void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+  // Limb t of a digit is floor(v / base^t) mod base; the quotients by each
+  // power are taken apart so that they do not wait on one another.
+  Divider byPower[18];  // byPower[t] divides by base^(t+1); per is at most 18
+  uint64_t power = 1;
+  for (int t = 0; t + 1 < k.per; ++t) byPower[t] = Divider(power *= k.base);
   size_t o = 0;
   for (size_t i = 0; i < accLen && o < n; ++i) {
-    uint64_t v = acc[i];
+    const uint64_t v = acc[i];
+    uint64_t below = v;
     for (int t = 0; t < k.per && o < n; ++t) {
-      const uint64_t q = k.div.Div(v);
-      r[o++] = static_cast<int64_t>(v - q * k.base);
-      v = q;
+      const uint64_t above = t + 1 < k.per ? byPower[t].Div(v) : 0;
+      r[o++] = static_cast<int64_t>(below - above * k.base);
+      below = above;
     }
   }
   std::fill(r + o, r + n, 0);
