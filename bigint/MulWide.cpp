@@ -144,6 +144,37 @@ VORLANE_IFMA_DQ void DivideColumns(uint64_t* lo, uint64_t* hi, uint64_t* s, size
 
 #pragma GCC diagnostic pop
 
+// Below this many coefficients a square takes the full rows-by-columns pass.
+// Measured (bench_bigint BM_Square_Ours, one core, medians of 3): 16, 32 and
+// 64 gave 1.48, 1.35 and 1.28 us at 10^3 digits and 34.6, 33.5 and 30.5 us
+// at 10^4 (the full pass: 1.52 and 47.6 us).
+constexpr size_t kSquareSplit = 64;
+
+// lo, hi (as Columns) += the column sums of x * x for n coefficients. Above
+// kSquareSplit, x = A C^h + B gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross
+// product once, with doubled rows (2a < 2^51 still fits the multiply-add),
+// so about half the multiply-adds of the full product; the column sums are
+// those of the full product, so its bounds hold. scratch takes the framed
+// copies, and is free again before each recursive call.
+void SquareColumns(const uint64_t* x, size_t n, uint64_t* lo, uint64_t* hi,
+                   std::vector<uint64_t>& scratch) {
+  if (n <= kSquareSplit) {
+    scratch.assign(n + 32, 0);
+    std::copy(x, x + n, scratch.data() + 7);
+    Columns(x, n, scratch.data() + 7, n, lo, hi);
+    return;
+  }
+  const size_t h = n / 2;
+  scratch.assign((n - h) + h + 32, 0);
+  uint64_t* twice = scratch.data();
+  uint64_t* low = twice + (n - h) + 7;
+  for (size_t i = h; i < n; ++i) twice[i - h] = 2 * x[i];
+  std::copy(x, x + h, low);
+  Columns(twice, n - h, low, h, lo + h, hi + h);
+  SquareColumns(x, h, lo, hi, scratch);
+  SquareColumns(x + h, n - h, lo + 2 * h, hi + 2 * h, scratch);
+}
+
 bool Available() {
   static const bool available = [] {
     __builtin_cpu_init();
@@ -192,14 +223,20 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
       out[c] = v;
     }
   };
-  if (ca <= cb) {
+  if (a == b && na == nb) {
+    thread_local std::vector<uint64_t> squareScratch;
     pack(a, na, x);
-    pack(b, nb, y);
+    SquareColumns(x, ca, lo, hi, squareScratch);
   } else {
-    pack(b, nb, x);
-    pack(a, na, y);
+    if (ca <= cb) {
+      pack(a, na, x);
+      pack(b, nb, y);
+    } else {
+      pack(b, nb, x);
+      pack(a, na, y);
+    }
+    Columns(x, rows, y, cols, lo, hi);
   }
-  Columns(x, rows, y, cols, lo, hi);
   // Carry the columns in base C and split each digit into limbs. With the
   // columns divided apart, digit k = r_k + u_(k-1) + s_(k-2) + carry is below
   // 3C + 2, so the carry into the next column is 0, 1 or 2.
