@@ -57,6 +57,38 @@ TEST_F(BigIntFastNumberTheory, ModPowAcrossSizesSignsAndModuli) {
   }
 }
 
+// Even moduli n 2^k: the power modulo the odd part and modulo 2^k joined
+// again, with the power of two on and around word edges, odd parts of one
+// (a pure power of two), three and several words, and bases that are odd,
+// even, a multiple of 2^k, zero or negative, to exponents below and above k.
+TEST_F(BigIntFastNumberTheory, ModPowWithEvenModuliJoinsBothParts) {
+  OperandMaker maker(67);
+  for (unsigned long k : {1ul, 2ul, 3ul, 5ul, 63ul, 64ul, 65ul, 128ul, 200ul, 641ul}) {
+    const mpz_class two = mpz_class(1) << k;
+    for (int oddKind = 0; oddKind < 3; ++oddKind) {
+      const mpz_class odd = oddKind == 0 ? mpz_class(1)
+                            : oddKind == 1 ? mpz_class(3)
+                                           : mpz_class(abs(maker.Make(20, OperandMaker::kRandom, false)) | 1);
+      const mpz_class m = odd * two;
+      const mpz_class bases[] = {abs(maker.Make(30, OperandMaker::kRandom, false)) | 1,
+                                 abs(maker.Make(30, OperandMaker::kRandom, false)) * 2,
+                                 two * 7, mpz_class(0), -(abs(maker.Make(8, OperandMaker::kRandom, false)) | 1),
+                                 mpz_class(2)};
+      for (const mpz_class& a : bases) {
+        const mpz_class exponents[] = {mpz_class(1), mpz_class(2), mpz_class(k > 1 ? k - 1 : 1),
+                                       mpz_class(k + 1),
+                                       mpz_class(abs(maker.Make(25, OperandMaker::kRandom, false)) + 1)};
+        for (const mpz_class& e : exponents) {
+          TInteger v = FromMpz(a);
+          v.ModPow(FromMpz(e), FromMpz(m));
+          ASSERT_BIG_EQ(v, TruncatingPowm(a, e, m)) << "k " << k << ", odd part " << oddKind << ", a " << a
+                                                    << ", e " << e;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(BigIntFastNumberTheory, ModPowKeepsTheValueBaseAndReadsOtherBases) {
   const mpz_class a("-123456789012345678901234567"), e("1000000000000000000003"),
       m("987654321987654321987654321987");
