@@ -26,15 +26,16 @@ namespace {
 // the Karatsuba products of MulWords the matrix products cost about as
 // much as the Lehmer passes they replace until the operands are several
 // thousand words long, so both switches sit well above 10^4 digits (520
-// words). Measured on random operands, pinned, the best of three, against
-// Lehmer alone (ratios of times; the machine was loaded, single runs moved
-// by 10-30 %): 5200 words: gcd 0.93, inverse 0.82; 8000 words: gcd 0.82,
-// inverse 0.71 (switches at 2500, 2500, base 500); switches at 1500 gave the
-// same within the noise, base 800 was 3-5 % slower than 500, base 100-200
-// 20-40 % slower (more levels of small, schoolbook-sized products).
+// words). Measured on random operands, pinned, best of two or three runs,
+// as times against Lehmer alone (the machine was loaded; single runs moved
+// by 10-30 %, the ratios by about 5 %): 5200 words: gcd 0.93-0.96,
+// inverse 0.80-0.85; 10^4 words: gcd 0.79, inverse 0.68. Switches at 1500
+// or 5000 words gave the same within the noise; base 300 and 200 were
+// alike, 400 2-5 % and 500 5-8 % slower, 100 20-40 % slower (more levels of
+// small, schoolbook-sized products).
 constexpr size_t kGcdThreshold = 2500;
 constexpr size_t kInverseThreshold = 2000;
-constexpr size_t kBaseThreshold = 500;
+constexpr size_t kBaseThreshold = 300;
 
 std::atomic<size_t> gGcd{kGcdThreshold}, gInverse{kInverseThreshold}, gBase{kBaseThreshold};
 
