@@ -29,11 +29,13 @@ namespace {
 // words). Measured on random operands, pinned, best of two or three runs,
 // as times against Lehmer alone (the machine was loaded; single runs moved
 // by 10-30 %, the ratios by about 5 %): 5200 words: gcd 0.93-0.96,
-// inverse 0.80-0.85; 10^4 words: gcd 0.79, inverse 0.68. Switches at 1500
-// or 5000 words gave the same within the noise; base 300 and 200 were
-// alike, 400 2-5 % and 500 5-8 % slower, 100 20-40 % slower (more levels of
-// small, schoolbook-sized products).
-constexpr size_t kGcdThreshold = 2500;
+// inverse 0.80-0.85; 10^4 words: gcd 0.79, inverse 0.68. For the gcd a
+// switch at 4000 words, so that 10^5 digits take one call and leave the
+// rest to Lehmer, gave 0.89 at 5200 words against 0.93 at 2500; for the
+// inverse, whose Lehmer loop also carries a cofactor, 1500 to 2500 were
+// alike. Base 300 and 200 were alike, 400 2-5 % and 500 5-8 % slower, 100
+// 20-40 % slower (more levels of small, schoolbook-sized products).
+constexpr size_t kGcdThreshold = 4000;
 constexpr size_t kInverseThreshold = 2000;
 constexpr size_t kBaseThreshold = 300;
 
