@@ -89,9 +89,11 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 /// gcd of two magnitudes (either may be zero: gcd(x, 0) = x), by Lehmer's
 /// method on the leading 62 bits and plain division steps where those decide
 /// nothing.
+/// From HalfGcdThresholds().gcd words on, half-gcd calls (HalfGcd.h) first.
 TWords GcdWords(TWords a, TWords b);
 
 /// The inverse of a modulo m (1 <= a < m), or false when gcd(a, m) != 1.
+/// From HalfGcdThresholds().inverse words on, half-gcd calls first.
 bool InvModWords(const TWords& a, const TWords& m, TWords& inverse);
 
 /// \name Lehmer's step (also the base case of the half-gcd)
