@@ -25,9 +25,10 @@ struct TCofactorMatrix {
 /// matrix also holds for every pair whose leading words are a and b (that
 /// is, for (a 2^(64p) + a', b 2^(64p) + b') with any a', b' < 2^(64p) the
 /// same M gives a reduced pair x' > y' > 0); without it, only for (a, b)
-/// itself, which lets it go further. \p wantMatrix false leaves \p m
-/// unspecified (the plain gcd needs only the pair). Returns false, with
-/// the identity and (x, y) = (a, b), when it finds no sure step.
+/// itself, and the checks for longer pairs are skipped. With \p wantMatrix
+/// false \p m is left without meaning (the plain gcd needs only the pair).
+/// Returns false, with the identity and (x, y) = (a, b), when it finds no
+/// sure step.
 bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TCofactorMatrix& m,
              TWords& x, TWords& y);
 

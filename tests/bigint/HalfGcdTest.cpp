@@ -104,7 +104,7 @@ std::vector<TPair> Pairs(size_t words, std::mt19937_64& rng) {
   // A large common factor and powers of two in both.
   const mpz_class common = random(words / 2 + 1);
   const mpz_class c1 = random(words / 2 + 1), c2 = random(words / 2);
-  pairs.push_back({"common factor", common * std::max(c1, c2) + 0, common * std::min(c1, c2)});
+  pairs.push_back({"common factor", common * std::max(c1, c2), common * std::min(c1, c2)});
   pairs.push_back({"powers of two", random(words - 1) << 64, random(words - 2) << 100});
   return pairs;
 }
