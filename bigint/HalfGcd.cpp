@@ -125,6 +125,18 @@ void Sub(TWords& r, const TWords& x) {
 bool Sure(const TCofactorMatrix& m, const TWords& x, const TWords& y) {
   if (Compare(y, m.m00) < 0 || Compare(y, m.m10) < 0) return false;
   if (Compare(x, y) <= 0) return false;
+  // Most calls settle from the top words: the row sums are below
+  // 2^(64 rowWords), and x - y is at least 2^(64 k) when the top word k where
+  // x and y differ differs by 2 or more.
+  const size_t rowWords = std::max({m.m00.size(), m.m01.size(), m.m10.size(), m.m11.size()}) + 1;
+  size_t k = x.size();
+  while (k-- > 0) {
+    const uint64_t yk = k < y.size() ? y[k] : 0;
+    if (x[k] != yk) {
+      if (x[k] - yk >= 2 && k >= rowWords) return true;
+      break;
+    }
+  }
   TWords diff = x;
   Sub(diff, y);
   TWords row = m.m00;
