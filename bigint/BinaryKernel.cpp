@@ -2,6 +2,8 @@
 // powers, Miller-Rabin rounds, Lehmer gcd and the modular inverse.
 #include "BinaryKernel.h"
 
+#include "HalfGcd.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -1071,6 +1073,8 @@ u128 Window(const TWords& w, size_t shift) {
   return (static_cast<u128>(hi) << 64) | lo;
 }
 
+}  // namespace
+
 // Euclid's steps on the leading 128 bits x, y of a and b (the same shift),
 // kept only while they are sure to be the steps of the full values. With
 // r_i = s_i x + t_i y, the full remainder at step i is 2^shift r_i plus an
@@ -1158,6 +1162,8 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
   return true;
 }
 
+namespace {
+
 // (a, b) := (A a + B b, C a + D b); both results are known to be >= 0.
 // A and B have opposite signs (as have C and D), so each result is P x - Q y
 // with P, Q the magnitudes and (x, y) = (a, b) or (b, a): two unsigned
@@ -1179,6 +1185,8 @@ void ApplyMatrixLoop(uint64_t* a, uint64_t* b, size_t n, uint64_t pa, uint64_t q
     cb = tb >> 64;
   }
 }
+
+}  // namespace
 
 void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t D) {
   const size_t n = a.size();
@@ -1220,6 +1228,8 @@ void ApplyMagnitudes(TWords& u, TWords& v, uint64_t A, uint64_t B, uint64_t C, u
   Normalise(v);
 }
 
+namespace {
+
 uint64_t GcdWord(uint64_t a, uint64_t b) {
   if (a == 0) return b;
   if (b == 0) return a;
@@ -1240,11 +1250,25 @@ TWords GcdWords(TWords a, TWords b) {
   Normalise(a);
   Normalise(b);
   TWords q, r;
+  const size_t halfGcdFrom = HalfGcdThresholds().gcd;
   for (;;) {
     if (CompareWords(a.data(), a.size(), b.data(), b.size()) < 0) a.swap(b);
     if (b.empty()) return a;
     if (a.size() == 1) return TWords{GcdWord(a[0], b[0])};
     if (b.size() == 1) return TWords{GcdWord(b[0], RemWord(a.data(), a.size(), b[0]))};
+    if (b.size() >= halfGcdFrom) {
+      // About half of the words go in one call, by matrix products.
+      TCofactorMatrix unused;
+      TWords x, y;
+      if (HalfGcd(a, b, false, false, unused, x, y)) {
+        a.swap(x);
+        b.swap(y);
+      } else {
+        DivRemWords(a, b, nullptr, r);
+        a.swap(r);
+      }
+      continue;
+    }
     int64_t A = 0, B = 0, C = 0, D = 0;
     size_t steps = 0;
     if (LehmerMatrix(a, b, A, B, C, D, steps)) {
@@ -1265,8 +1289,49 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
   TWords u, v{1};  // |t| of a and of b
   size_t parity = 1;  // index of b's entry in the remainder sequence
   TWords q, r, prod;
+  const size_t halfGcdFrom = HalfGcdThresholds().inverse;
   for (;;) {
     if (b.empty()) break;
+    if (b.size() >= halfGcdFrom) {
+      // (a; b) = M (x; y) takes the cofactors (|t| of a, |t| of b) =
+      // (u, v) to (v m01 + u m11, v m00 + u m10), and each of M's steps
+      // moves the sequence index by one (det M = (-1)^steps).
+      TCofactorMatrix M;
+      TWords x, y;
+      if (HalfGcd(a, b, false, true, M, x, y)) {
+        TWords nu, nv, t;
+        auto mul = [](const TWords& p, const TWords& s, TWords& out) {
+          out.clear();
+          if (p.empty() || s.empty()) return;
+          out.assign(p.size() + s.size(), 0);
+          if (p.size() >= s.size())
+            MulWords(p.data(), p.size(), s.data(), s.size(), out.data());
+          else
+            MulWords(s.data(), s.size(), p.data(), p.size(), out.data());
+          Normalise(out);
+        };
+        auto add = [](TWords& acc, const TWords& w) {
+          const size_t len = std::max(acc.size(), w.size()) + 1;
+          TWords padded = w;
+          padded.resize(len, 0);
+          acc.resize(len, 0);
+          AddN(acc.data(), acc.data(), padded.data(), len);
+          Normalise(acc);
+        };
+        mul(v, M.m01, nu);
+        mul(u, M.m11, t);
+        add(nu, t);
+        mul(v, M.m00, nv);
+        mul(u, M.m10, t);
+        add(nv, t);
+        u.swap(nu);
+        v.swap(nv);
+        if (M.negative) ++parity;
+        a.swap(x);
+        b.swap(y);
+        continue;
+      }
+    }
     if (a.size() >= 2 && b.size() >= 2) {
       int64_t A = 0, B = 0, C = 0, D = 0;
       size_t steps = 0;

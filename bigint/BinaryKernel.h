@@ -89,9 +89,25 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 /// gcd of two magnitudes (either may be zero: gcd(x, 0) = x), by Lehmer's
 /// method on the leading 62 bits and plain division steps where those decide
 /// nothing.
+/// From HalfGcdThresholds().gcd words on, half-gcd calls (HalfGcd.h) first.
 TWords GcdWords(TWords a, TWords b);
 
 /// The inverse of a modulo m (1 <= a < m), or false when gcd(a, m) != 1.
+/// From HalfGcdThresholds().inverse words on, half-gcd calls first.
 bool InvModWords(const TWords& a, const TWords& m, TWords& inverse);
+
+/// \name Lehmer's step (also the base case of the half-gcd)
+/// @{
+/// For a >= b: the matrix (A B; C D) of the Euclid steps decided by the
+/// leading 128 bits, taking (a, b) to (A a + B b, C a + D b) with both
+/// results >= 0 and in order; cofactors below 2^62 with alternating signs.
+/// False when not even one step is sure.
+bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int64_t& C, int64_t& D,
+                  size_t& steps);
+/// (a, b) := (A a + B b, C a + D b) for a matrix from LehmerMatrix.
+void ApplyMatrix(TWords& a, TWords& b, int64_t A, int64_t B, int64_t C, int64_t D);
+/// (u, v) := (A u + B v, C u + D v) for cofactor magnitudes below 2^62.
+void ApplyMagnitudes(TWords& u, TWords& v, uint64_t A, uint64_t B, uint64_t C, uint64_t D);
+/// @}
 
 }  // namespace vorlane::bigint_detail

@@ -218,6 +218,10 @@ void BM_Gcd_CppInt(benchmark::State& st) {
 BENCHMARK(BM_Gcd_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd_Gmp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Where the half-gcd takes most of the work (cpp_int's quadratic gcd would
+// take minutes here).
+BENCHMARK(BM_Gcd_Ours)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gcd_Gmp)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // ---- InvMod: a 617-digit value modulo a 617-digit odd modulus ----
 
@@ -265,6 +269,8 @@ void BM_InvMod_CppInt(benchmark::State& st) {
 BENCHMARK(BM_InvMod_Ours)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_CppInt)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Ours)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvMod_Gmp)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // ---- The conversion into and out of words, which every call above pays ----
 

@@ -1,0 +1,52 @@
+/// \file
+/// The sub-quadratic half-gcd of the binary working form: from the leading
+/// half of two magnitudes it finds a matrix of cofactors taking them about
+/// half-way down Euclid's remainder sequence, recursively, with the matrix
+/// products done by MulWords and Lehmer's step as the base case. GcdWords
+/// and InvModWords use it above a size threshold. Unit-internal.
+#pragma once
+
+#include "BinaryKernel.h"
+
+#include <cstddef>
+
+namespace vorlane::bigint_detail {
+
+/// A matrix of nonnegative cofactors M = (m00 m01; m10 m11) with
+/// determinant +1 or -1 (`negative`), relating a pair (a, b) to the reduced
+/// pair (x, y) by (a; b) = M (x; y). The identity by default.
+struct TCofactorMatrix {
+  TWords m00{1}, m01, m10, m11{1};
+  bool negative = false;
+};
+
+/// For a > b > 0 (trimmed): M and the reduced pair (x, y) = M^-1 (a, b),
+/// x > y > 0, about half-way down from a in words. With \p leading the
+/// matrix also holds for every pair whose leading words are a and b (that
+/// is, for (a 2^(64p) + a', b 2^(64p) + b') with any a', b' < 2^(64p) the
+/// same M gives a reduced pair x' > y' > 0); without it, only for (a, b)
+/// itself, and the checks for longer pairs are skipped. With \p wantMatrix
+/// false \p m is left without meaning (the plain gcd needs only the pair).
+/// Returns false, with the identity and (x, y) = (a, b), when it finds no
+/// sure step.
+bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TCofactorMatrix& m,
+             TWords& x, TWords& y);
+
+/// Sizes in words of the smaller operand at which GcdWords (`gcd`) and
+/// InvModWords (`inverse`) switch to the half-gcd, and below which the
+/// half-gcd itself runs Lehmer's steps instead of recursing (`base`).
+struct THalfGcdThresholds {
+  size_t gcd;
+  size_t inverse;
+  size_t base;
+};
+
+/// The thresholds in force (the measured defaults unless changed).
+THalfGcdThresholds HalfGcdThresholds();
+/// Replaces them, so that tests can run the recursion on small operands;
+/// not for use while another thread computes a gcd.
+void SetHalfGcdThresholds(const THalfGcdThresholds& t);
+/// The measured defaults.
+THalfGcdThresholds DefaultHalfGcdThresholds();
+
+}  // namespace vorlane::bigint_detail

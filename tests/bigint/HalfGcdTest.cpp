@@ -1,0 +1,293 @@
+// The half-gcd against GMP: its matrix and reduced pair checked directly
+// (determinant, the pair reproduced, the order, and for leading words the
+// pair of every longer value), then GcdWords, InvModWords and the public
+// Gcd and InvMod with the thresholds lowered so that the recursion runs on
+// small operands, and around the real thresholds.
+#include "BigIntTestSupport.h"
+
+#include "BinaryKernel.h"
+#include "HalfGcd.h"
+
+#include <gmp.h>
+
+#include <string>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+mpz_class FromWords(const TWords& w) {
+  mpz_class v;
+  if (!w.empty()) mpz_import(v.get_mpz_t(), w.size(), -1, sizeof(uint64_t), 0, 0, w.data());
+  return v;
+}
+
+TWords ToWords(const mpz_class& v) {
+  TWords w((mpz_sizeinbase(v.get_mpz_t(), 2) + 63) / 64, 0);
+  size_t count = 0;
+  mpz_export(w.data(), &count, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
+  w.resize(count);
+  return w;
+}
+
+// Lowers the thresholds while it lives, so that the recursion and the
+// switch in GcdWords and InvModWords run at a few words.
+class LoweredThresholds {
+ public:
+  explicit LoweredThresholds(THalfGcdThresholds t) { SetHalfGcdThresholds(t); }
+  ~LoweredThresholds() { SetHalfGcdThresholds(DefaultHalfGcdThresholds()); }
+  LoweredThresholds(const LoweredThresholds&) = delete;
+  LoweredThresholds& operator=(const LoweredThresholds&) = delete;
+};
+
+// What is wrong with (m, x, y) as a half-gcd of (a, b) (empty when
+// nothing): the determinant, (a; b) = M (x; y), x > y > 0, and with
+// `leading` the longer pairs whose low words push the reduced pair
+// furthest each way (all zeros against all ones) still reduce in order.
+std::string Flaw(const mpz_class& a, const mpz_class& b, const TCofactorMatrix& m, const TWords& x, const TWords& y,
+                 bool leading) {
+  const mpz_class m00 = FromWords(m.m00), m01 = FromWords(m.m01), m10 = FromWords(m.m10), m11 = FromWords(m.m11);
+  const mpz_class vx = FromWords(x), vy = FromWords(y);
+  const mpz_class det = m00 * m11 - m01 * m10;
+  if (det != (m.negative ? -1 : 1)) return "determinant " + det.get_str();
+  if (m00 * vx + m01 * vy != a) return "first row does not give a";
+  if (m10 * vx + m11 * vy != b) return "second row does not give b";
+  if (!(vx > vy && vy > 0)) return "reduced pair out of order";
+  if (leading) {
+    for (unsigned words : {1u, 3u}) {
+      const mpz_class ones = (mpz_class(1) << (64 * words)) - 1;
+      for (int side = 0; side < 2; ++side) {
+        const mpz_class la = side == 0 ? ones : mpz_class(0), lb = side == 0 ? mpz_class(0) : ones;
+        const mpz_class A = (a << (64 * words)) + la, B = (b << (64 * words)) + lb;
+        // M^-1 = det (m11 -m01; -m10 m00).
+        const mpz_class X = det * (m11 * A - m01 * B), Y = det * (m00 * B - m10 * A);
+        if (!(X > Y && Y > 0)) return "not sure for a longer pair (side " + std::to_string(side) + ")";
+      }
+    }
+  }
+  return "";
+}
+
+class BigIntHalfGcd : public BigIntTest {};
+
+// Pairs a > b > 0 of n words that exercise the quotient sequence in
+// different ways.
+struct TPair {
+  std::string name;
+  mpz_class a, b;
+};
+
+// n random words (nonzero).
+mpz_class RandomValue(std::mt19937_64& rng, size_t n) {
+  mpz_class v = 0;
+  for (size_t i = 0; i < n; ++i) v = (v << 64) + mpz_class(std::to_string(rng()));
+  return v == 0 ? mpz_class(1) : v;
+}
+
+std::vector<TPair> Pairs(size_t words, std::mt19937_64& rng) {
+  auto random = [&rng](size_t n) { return RandomValue(rng, n); };
+  std::vector<TPair> pairs;
+  const mpz_class r1 = random(words), r2 = random(words);
+  pairs.push_back({"random", std::max(r1, r2) | (mpz_class(1) << (64 * words - 1)), std::min(r1, r2)});
+  // Consecutive Fibonacci numbers: every quotient 1, the longest sequence.
+  mpz_class f1, f0;
+  const unsigned long k = static_cast<unsigned long>(64 * words * 1.44) + 2;
+  mpz_fib2_ui(f1.get_mpz_t(), f0.get_mpz_t(), k);
+  pairs.push_back({"fibonacci", f1, f0});
+  // One huge quotient in the middle of the sequence.
+  const mpz_class small = random(words / 3 + 1);
+  pairs.push_back({"huge quotient", small * random(words / 3 + 1) * random(words / 3 + 1) + random(1), small});
+  const mpz_class big = random(words / 2 + 1);
+  pairs.push_back({"huge quotient with a tail", (big << (64 * (words / 2))) + random(words / 2),
+                   (big >> 70) * random(1) + 1});
+  // A large common factor and powers of two in both.
+  const mpz_class common = random(words / 2 + 1);
+  const mpz_class c1 = random(words / 2 + 1), c2 = random(words / 2);
+  pairs.push_back({"common factor", common * std::max(c1, c2), common * std::min(c1, c2)});
+  pairs.push_back({"powers of two", random(words - 1) << 64, random(words - 2) << 100});
+  return pairs;
+}
+
+TEST_F(BigIntHalfGcd, MatrixAndReducedPairAgainstGmp) {
+  LoweredThresholds lowered({8, 8, 6});
+  std::mt19937_64 rng(11);
+  for (size_t words : {size_t{5}, size_t{13}, size_t{40}, size_t{130}}) {
+    for (const auto& pair : Pairs(words, rng)) {
+      if (!(pair.a > pair.b && pair.b > 0)) continue;
+      const TWords a = ToWords(pair.a), b = ToWords(pair.b);
+      for (bool leading : {true, false}) {
+        TCofactorMatrix m;
+        TWords x, y;
+        const bool moved = HalfGcd(a, b, leading, true, m, x, y);
+        if (!moved) {
+          EXPECT_EQ(FromWords(x), pair.a) << pair.name;
+          EXPECT_EQ(FromWords(y), pair.b) << pair.name;
+          EXPECT_TRUE(m.m01.empty() && m.m10.empty()) << pair.name;
+          continue;
+        }
+        ASSERT_EQ(Flaw(pair.a, pair.b, m, x, y, leading), "") << pair.name << " " << words << " " << leading;
+        // Without the matrix the pair is the same.
+        TCofactorMatrix unused;
+        TWords x2, y2;
+        HalfGcd(a, b, leading, false, unused, x2, y2);
+        EXPECT_EQ(x2, x) << pair.name;
+        EXPECT_EQ(y2, y) << pair.name;
+        // Random and Fibonacci pairs lose about half their words in one call.
+        if (pair.name == "random" || pair.name == "fibonacci") {
+          EXPECT_LE(x.size(), words / 2 + 3) << pair.name << " " << words << " " << leading;
+          EXPECT_GE(y.size(), words / 2 - 2) << pair.name << " " << words << " " << leading;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BigIntHalfGcd, TheCheckCatchesABrokenMatrixOrPair) {
+  // The oracle above must see a wrong entry, a wrong determinant sign, a
+  // pair one step short or off by one, and a matrix that went a step too
+  // far for longer values.
+  LoweredThresholds lowered({8, 8, 6});
+  std::mt19937_64 rng(12);
+  const auto pair = Pairs(40, rng)[0];
+  const TWords a = ToWords(pair.a), b = ToWords(pair.b);
+  TCofactorMatrix m;
+  TWords x, y;
+  ASSERT_TRUE(HalfGcd(a, b, true, true, m, x, y));
+  ASSERT_EQ(Flaw(pair.a, pair.b, m, x, y, true), "");
+  auto broken = m;
+  broken.m01 = ToWords(FromWords(broken.m01) + 1);
+  EXPECT_NE(Flaw(pair.a, pair.b, broken, x, y, false), "");
+  broken = m;
+  broken.negative = !broken.negative;
+  EXPECT_NE(Flaw(pair.a, pair.b, broken, x, y, false), "");
+  EXPECT_NE(Flaw(pair.a, pair.b, m, ToWords(FromWords(x) + 1), y, false), "");
+  // Euclid run on (a, b) to the end gives an exact but unsure matrix.
+  mpz_class r0 = pair.a, r1 = pair.b;
+  mpz_class p00 = 1, p01 = 0, p10 = 0, p11 = 1;
+  bool negative = false;
+  while (r1 > 1) {
+    mpz_class q = r0 / r1, r = r0 % r1;
+    if (r == 0) break;
+    // M := M (q 1; 1 0)
+    const mpz_class n00 = p00 * q + p01, n10 = p10 * q + p11;
+    p01 = p00;
+    p11 = p10;
+    p00 = n00;
+    p10 = n10;
+    negative = !negative;
+    r0 = r1;
+    r1 = r;
+  }
+  TCofactorMatrix far;
+  far.m00 = ToWords(p00);
+  far.m01 = ToWords(p01);
+  far.m10 = ToWords(p10);
+  far.m11 = ToWords(p11);
+  far.negative = negative;
+  EXPECT_EQ(Flaw(pair.a, pair.b, far, ToWords(r0), ToWords(r1), false), "");
+  EXPECT_NE(Flaw(pair.a, pair.b, far, ToWords(r0), ToWords(r1), true), "");
+}
+
+TEST_F(BigIntHalfGcd, GcdAndInverseWordsAgainstGmp) {
+  // Lowered thresholds (the recursion at a few words) and the real ones
+  // with operands around them; the inverse checked by mpz_invert.
+  std::mt19937_64 rng(13);
+  const THalfGcdThresholds real = DefaultHalfGcdThresholds();
+  struct TSetting {
+    THalfGcdThresholds t;
+    std::vector<size_t> sizes;
+  };
+  std::vector<TSetting> settings = {{{8, 8, 6}, {3, 9, 31, 100}},
+                                    {{24, 16, 12}, {20, 70}},
+                                    {real, {real.inverse + 3, real.gcd + 2}}};
+  if (LongTests()) {
+    settings.push_back({real, {real.inverse - 1, real.gcd - 1, 3 * real.gcd}});
+    settings.push_back({{10, 10, 8}, {500, 1200, 3000}});
+  }
+  for (const auto& setting : settings) {
+    LoweredThresholds lowered(setting.t);
+    // Operands of thousands of words run every kind of pair only in the
+    // long run; the default run takes two kinds there.
+    const bool big = setting.sizes.back() > 1000 && !LongTests();
+    for (size_t words : setting.sizes) {
+      for (const auto& pair : Pairs(words, rng)) {
+        if (big && pair.name != "random" && pair.name != "huge quotient") continue;
+        for (int order = 0; order < 2; ++order) {
+          const mpz_class& p = order == 0 ? pair.a : pair.b;
+          const mpz_class& q = order == 0 ? pair.b : pair.a;
+          mpz_class g;
+          mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+          ASSERT_EQ(FromWords(GcdWords(ToWords(p), ToWords(q))), g) << pair.name << " " << words;
+          // a modulo m: the pair's larger one as the modulus.
+          const mpz_class& mod = pair.a;
+          const mpz_class value = order == 0 ? pair.b : pair.b + 1;
+          mpz_class inv;
+          const bool exists = mpz_invert(inv.get_mpz_t(), value.get_mpz_t(), mod.get_mpz_t()) != 0;
+          TWords got;
+          ASSERT_EQ(InvModWords(ToWords(value % mod), ToWords(mod), got), exists) << pair.name << " " << words;
+          if (exists) {
+            ASSERT_EQ(FromWords(got), inv) << pair.name << " " << words;
+          }
+        }
+      }
+      // Equal operands, one dividing the other, and one.
+      const mpz_class v = RandomValue(rng, words);
+      ASSERT_EQ(FromWords(GcdWords(ToWords(v), ToWords(v))), v);
+      ASSERT_EQ(FromWords(GcdWords(ToWords(v * 977), ToWords(v))), v);
+      ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{1})), 1);
+      ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{})), v);
+      TWords inv;
+      EXPECT_TRUE(InvModWords(TWords{1}, ToWords(v + 2), inv));
+      EXPECT_EQ(FromWords(inv), 1);
+    }
+  }
+}
+
+TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
+  // Through TInteger with the recursion at a few words: both Gcd forms,
+  // signs, a value in base 10 against one in base 10^6, and InvMod with
+  // and without an inverse; no notices, no temporary left in use.
+  LoweredThresholds lowered({8, 8, 6});
+  std::mt19937_64 rng(14);
+  auto inBase = [](const mpz_class& x, int32_t base) {
+    SetLimbBase(base);
+    TInteger v = FromMpz(x);
+    SetLimbBase(100000);
+    return v;
+  };
+  for (size_t words : {size_t{12}, size_t{60}}) {
+    const mpz_class common = RandomValue(rng, words / 3);
+    const mpz_class a = -(RandomValue(rng, words) * common), b = RandomValue(rng, words - 1) * common;
+    mpz_class g;
+    mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    const int32_t before = ScratchInUse;
+    TInteger v = inBase(a, 10);
+    v.Gcd(inBase(-b, 1000000));
+    EXPECT_EQ(v.Base, 10);
+    EXPECT_BIG_EQ(v, g);
+    EXPECT_EQ(ScratchInUse, before);
+    TInteger w = FromMpz(a);
+    w.Gcd(int64_t{-6} * 1000003);
+    mpz_class g64;
+    mpz_gcd_ui(g64.get_mpz_t(), a.get_mpz_t(), 6000018);
+    EXPECT_BIG_EQ(w, g64);
+    EXPECT_EQ(ScratchInUse, before);
+    // InvMod: the sign of the value carries to the inverse; a shared factor
+    // gives 0.
+    const mpz_class m = RandomValue(rng, words) | 1, x = -RandomValue(rng, words - 2);
+    mpz_class inv;
+    const bool exists = mpz_invert(inv.get_mpz_t(), mpz_class(abs(x)).get_mpz_t(), m.get_mpz_t()) != 0;
+    TInteger y = FromMpz(x);
+    y.InvMod(inBase(-m, 10));
+    EXPECT_BIG_EQ(y, exists ? mpz_class(-inv) : mpz_class(0));
+    TInteger z = FromMpz(x * 3);
+    z.InvMod(FromMpz(m * 3));
+    EXPECT_BIG_EQ(z, 0);
+    EXPECT_EQ(ScratchInUse, before);
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+}  // namespace
+}  // namespace vorlane::testing
