@@ -110,213 +110,269 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
 // give the root of N as s' * b + q, with (q, u) = divmod(r' * b + a1, 2 s')
 // and the remainder u * b + a0 - q^2; when that is negative the root is one
 // less (s' is at least b / 2, which bounds q and the error).
+//
+// Every length below is fixed by len alone: for len limbs (even, value at
+// least B^len / 4) the root has exactly len / 2 limbs, its top limb at least
+// B/2, and the remainder, at most twice the root, fits len / 2 + 1 limbs. So
+// all the working arrays of every level are laid out in one buffer before
+// the recursion starts, and nothing is trimmed or grown on the way.
 
-using Limbs = std::vector<int64_t>;
+// Largest length done directly on a 128-bit word. The split (len / 4 limbs
+// off the bottom twice) leaves 4 limbs at the bottom of every recursion that
+// starts from 4 or more; one pending-messages call per level above it.
+constexpr size_t kBaseCaseLimbs = 4;
 
-void Trim(Limbs& v) {
-  while (v.size() > 1 && v.back() == 0) v.pop_back();
-  if (v.empty()) v.push_back(0);
-}
-
-int CompareMag(const Limbs& a, const Limbs& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = a.size(); i-- > 0;)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
-
-// a += b (both trimmed); a stays trimmed.
-void AddMag(Limbs& a, const Limbs& b, int64_t base) {
-  if (a.size() < b.size()) a.resize(b.size(), 0);
-  int64_t carry = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int64_t t = a[i] + (i < b.size() ? b[i] : 0) + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = t - carry * base;
-    if (carry == 0 && i >= b.size()) break;
+// Limbs of scratch a level of len limbs and all the levels under it use.
+size_t SqrtWork(size_t len) {
+  size_t total = 0;
+  while (len > kBaseCaseLimbs) {
+    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+    // s' and r', the halved dividend, q, u, 2u + odd, the remainder, q^2.
+    total += (h1 + 1) + (h1 + 1) + h + (k + 1) + h1 + (h1 + 1) + (h + 2) + 2 * k;
+    len -= 2 * k;
   }
-  if (carry != 0) a.push_back(1);
+  return total;
 }
 
-// a -= b for a >= b (both trimmed); a stays trimmed.
-void SubMag(Limbs& a, const Limbs& b, int64_t base) {
-  int64_t borrow = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int64_t t = a[i] - (i < b.size() ? b[i] : 0) - borrow;
-    borrow = t < 0 ? 1 : 0;
-    a[i] = t + borrow * base;
-    if (borrow == 0 && i >= b.size()) break;
-  }
-  Trim(a);
-}
+struct SqrtContext {
+  int64_t base;
+};
 
-// a -= 1 for a >= 1; a stays trimmed.
-void Decrement(Limbs& a, int64_t base) {
-  for (auto& limb : a) {
-    if (limb != 0) {
-      --limb;
-      break;
+// a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
+// (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
+// given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
+void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
+             const SqrtContext& c) {
+  const int64_t B = c.base;
+  const size_t h = len / 2;
+  if (len <= kBaseCaseLimbs) {
+    // B^4 fits 128 bits up to B = 10^6; the root is below 2^40.
+    u128 n = 0;
+    for (size_t i = len; i-- > 0;) n = n * static_cast<u128>(B) + static_cast<u128>(a[i]);
+    auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
+    // The long double estimate is within a unit; settle it exactly.
+    while (x > 0 && static_cast<u128>(x) * x > n) --x;
+    while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
+    const auto ub = static_cast<uint64_t>(B);
+    if (r != nullptr) {
+      // At most 2x, so it fits 64 bits.
+      auto rem = static_cast<uint64_t>(n - static_cast<u128>(x) * x);
+      for (size_t i = 0; i <= h; ++i, rem /= ub) r[i] = static_cast<int64_t>(rem % ub);
     }
-    limb = base - 1;
-  }
-  Trim(a);
-}
-
-// Root and remainder of a value below B^4 (u128 holds B^4 up to B = 10^6).
-void SqrtRemSmall(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r) {
-  u128 n = 0;
-  for (size_t i = len; i-- > 0;) n = n * static_cast<u128>(base) + static_cast<u128>(a[i]);
-  auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
-  // The long double estimate is within a few units; settle it exactly.
-  while (x > 0 && static_cast<u128>(x) * x > n) --x;
-  while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
-  u128 rem = n - static_cast<u128>(x) * x;
-  s.clear();
-  for (uint64_t t = x; t != 0; t /= static_cast<uint64_t>(base))
-    s.push_back(static_cast<int64_t>(t % static_cast<uint64_t>(base)));
-  r.clear();
-  for (; rem != 0; rem /= static_cast<u128>(base))
-    r.push_back(static_cast<int64_t>(rem % static_cast<u128>(base)));
-  Trim(s);
-  Trim(r);
-}
-
-// a[0 .. len), len even, a >= B^len / 4: s = floor(sqrt(a)), r = a - s^2
-// (r only when wanted: the outermost call needs the root alone).
-void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
-             bool wantRemainder = true) {
-  if (len <= 4) {
-    SqrtRemSmall(a, len, base, s, r);
+    for (size_t i = 0; i < h; ++i, x /= ub) s[i] = static_cast<int64_t>(x % ub);
+    s[h] = 0;
     return;
   }
-  const size_t k = len / 4;
-  Limbs s1, r1;
-  SqrtRem(a + 2 * k, len - 2 * k, base, s1, r1);
+  const size_t k = len / 4, hl = len - 2 * k, h1 = hl / 2;
+  int64_t* s1 = work;
+  int64_t* r1 = s1 + h1 + 1;
+  int64_t* num = r1 + h1 + 1;  // h limbs
+  int64_t* q = num + h;        // k + 1 limbs
+  int64_t* u = q + k + 1;      // h1 limbs
+  int64_t* u2 = u + h1;        // h1 + 1 limbs
+  int64_t* t = u2 + h1 + 1;    // h + 2 limbs
+  int64_t* q2 = t + h + 2;     // 2k limbs
+  int64_t* below = q2 + 2 * k;
+  SqrtRem(a + 2 * k, hl, s1, r1, below, c);
   // Once per level, as the Newton iteration did through its squarings.
   ProcessPendingMessages();
-  // Dividend r' * b + a1, divisor 2 s'.
-  Limbs num(k + r1.size());
-  std::copy(a + k, a + 2 * k, num.begin());
-  std::copy(r1.begin(), r1.end(), num.begin() + static_cast<ptrdiff_t>(k));
-  Trim(num);
-  // divmod(num, 2 s') through num / 2 over s': s' (top limb at least B/2)
-  // needs no scaling, where 2 s' would gain a limb of 1.
-  int64_t odd = 0;
-  for (size_t i = num.size(); i-- > 0;) {
-    const int64_t cur = odd * base + num[i];
-    num[i] = cur >> 1;
-    odd = cur & 1;
+  // The dividend r' * b + a1 (h + 1 limbs, top limb 0 or 1) halved: since
+  // r' <= 2 s', the half is below (s' + 1) b and fits h limbs. Dividing the
+  // half by s' rather than the whole by 2 s' keeps the divisor's top limb
+  // at least B/2, as the engines want, where 2 s' would gain a limb.
+  // B is even, so each limb of the half is its own limb halved plus half a
+  // base when the limb above is odd: no chain from limb to limb.
+  const int64_t halfB = B / 2;
+  const int64_t* a1 = a + k;
+  for (size_t i = 0; i + 1 < k; ++i) num[i] = (a1[i] >> 1) + (a1[i + 1] & 1) * halfB;
+  num[k - 1] = (a1[k - 1] >> 1) + (r1[0] & 1) * halfB;
+  for (size_t i = k; i < h; ++i) num[i] = (r1[i - k] >> 1) + (r1[i - k + 1] & 1) * halfB;
+  const int64_t odd = a1[0] & 1;
+  if (h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry)
+    RecursiveDivide(num, h, s1, h1, B, q, u);
+  else
+    SchoolbookDivide(num, h, s1, h1, s1[h1 - 1] * B + s1[h1 - 2], B, q, u);
+  // u2 := 2 u + odd, below 2 s'. A limb of 2u + 1 reaches B exactly when
+  // the limb of u reaches B/2, so the carries are known without a chain.
+  u2[0] = 2 * u[0] + odd - (u[0] >= halfB ? B : 0);
+  for (size_t i = 1; i < h1; ++i)
+    u2[i] = 2 * u[i] + (u[i - 1] >= halfB ? 1 : 0) - (u[i] >= halfB ? B : 0);
+  u2[h1] = u[h1 - 1] >= halfB ? 1 : 0;
+  // s := s' b + q, where q <= b: its top limb is 1 only for q = b exactly,
+  // and then adds one to s'.
+  std::copy(q, q + k, s);
+  std::copy(s1, s1 + h1, s + k);
+  s[h] = 0;
+  if (q[k] != 0) {
+    for (size_t i = k; i <= h; ++i) {
+      if (++s[i] < B) break;
+      s[i] = 0;
+    }
   }
-  Trim(num);
-  Limbs q, u;
-  const size_t n = s1.size();
-  if (num.size() < n) {
-    q.assign(1, 0);
-    u = num;
+  if (r == nullptr) {
+    // With q <= b, u2 >= q makes u2 b at least q^2: the root stands without
+    // forming q^2. u2 has h1 + 1 >= k + 1 limbs.
+    bool atLeast = true;
+    for (size_t i = h1 + 1; i-- > 0;) {
+      const int64_t qi = i <= k ? q[i] : 0;
+      if (u2[i] != qi) {
+        atLeast = u2[i] > qi;
+        break;
+      }
+    }
+    if (atLeast) return;
+  }
+  // t := u2 b + a0 - q^2 over h + 1 limbs, with t[h + 1] holding the sign.
+  std::copy(a, a + k, t);
+  std::copy(u2, u2 + h1 + 1, t + k);
+  t[h + 1] = 0;
+  int64_t borrow = 0;
+  if (q[k] != 0) {
+    // q = b: q^2 = B^2k.
+    borrow = 1;
+    for (size_t i = 2 * k; i <= h && borrow != 0; ++i) {
+      const int64_t v = t[i] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      t[i] = v + borrow * B;
+    }
   } else {
-    // s' has its top limb at least B/2 already, as the engines want.
-    q.resize(num.size() - n + 1);
-    u.resize(n);
-    if (n >= RecursiveDivideEntry && q.size() >= RecursiveDivideEntry)
-      RecursiveDivide(num.data(), num.size(), s1.data(), n, base, q.data(), u.data());
-    else
-      SchoolbookDivide(num.data(), num.size(), s1.data(), n, s1[n - 1] * base + s1[n - 2], base,
-                       q.data(), u.data());
+    size_t kq = k;
+    while (kq > 0 && q[kq - 1] == 0) --kq;
+    if (kq > 0) {
+      SquareLimbs(q, kq, q2, B);
+      size_t i = 0;
+      for (; i < 2 * kq; ++i) {
+        const int64_t v = t[i] - q2[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+      for (; i <= h && borrow != 0; ++i) {
+        const int64_t v = t[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+    }
   }
-  Trim(q);
-  Trim(u);
-  // u := 2 u + odd, in place.
-  int64_t carry = odd;
-  for (auto& limb : u) {
-    const int64_t t = 2 * limb + carry;
-    carry = t >= base ? 1 : 0;
-    limb = t - carry * base;
+  t[h + 1] = -borrow;
+  // One less root adds 2s - 1 to the remainder; once is enough after the
+  // normalisation, the loop only guards it.
+  auto addRoot = [&] {
+    int64_t cy = 0;
+    for (size_t i = 0; i <= h; ++i) {
+      const int64_t v = t[i] + s[i] + cy;
+      cy = v >= B ? 1 : 0;
+      t[i] = v - cy * B;
+    }
+    t[h + 1] += cy;
+  };
+  while (t[h + 1] < 0) {
+    addRoot();
+    for (size_t i = 0; i <= h; ++i) {
+      if (s[i] != 0) {
+        --s[i];
+        break;
+      }
+      s[i] = B - 1;
+    }
+    addRoot();
   }
-  if (carry != 0) u.push_back(carry);
-  Trim(u);
-  // s = s' * b + q (q may reach b, so add rather than place).
-  s.assign(k, 0);
-  s.insert(s.end(), s1.begin(), s1.end());
-  AddMag(s, q, base);
-  // r = u * b + a0 - q^2. With q <= b, u >= q makes u * b at least q^2, so the
-  // root stands without forming q^2.
-  if (!wantRemainder && CompareMag(u, q) >= 0) return;
-  Limbs x(k);
-  std::copy(a, a + k, x.begin());
-  x.insert(x.end(), u.begin(), u.end());
-  Trim(x);
-  Limbs q2(2 * q.size());
-  SquareLimbs(q.data(), q.size(), q2.data(), base);
-  Trim(q2);
-  while (CompareMag(x, q2) < 0) {
-    // One less root adds 2s - 1 to the remainder.
-    AddMag(x, s, base);
-    Decrement(s, base);
-    AddMag(x, s, base);
-  }
-  SubMag(x, q2, base);
-  r.swap(x);
+  if (r != nullptr) std::copy(t, t + h + 1, r);
 }
 
-// floor(sqrt(v)) for v >= 2^63 in base B. The value is scaled by f^2 (and,
-// for an odd limb count, read with one more zero limb on top) so that it is
-// at least B^len / 4; the root of the scaled value divided by f, floored, is
-// the root of v.
-TInteger LargeSquareRoot(const TInteger& v) {
+// a := a * f in place for 1 <= f < B, with the carry into a[n]. Each limb's
+// product splits on its own (its high part is below f), and only a carry
+// of 0 or 1 runs through the limbs, rather than a chain of divisions.
+void ScaleBy(int64_t* a, size_t n, uint64_t f, uint64_t base, const Divider& div) {
+  uint64_t prevHigh = 0, carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t p = static_cast<uint64_t>(a[i]) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
+    a[i] = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
+  }
+  a[n] = static_cast<int64_t>(prevHigh + carry);
+}
+
+// floor(s / f) in place for 2 <= f < B, two limbs per division, which halves
+// the chain of dependent divisions (rem B^2 + two limbs < B^3 <= 10^18).
+void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base) {
+  const Divider div(f);
+  const Divider byBase(base);
+  const uint64_t B2 = base * base;
+  uint64_t rem = 0;
+  size_t i = n;
+  if (i % 2 != 0) {
+    --i;
+    const uint64_t cur = static_cast<uint64_t>(s[i]);
+    const uint64_t qd = div.Div(cur);
+    rem = cur - qd * f;
+    s[i] = static_cast<int64_t>(qd);
+  }
+  for (; i >= 2; i -= 2) {
+    const uint64_t cur =
+        rem * B2 + static_cast<uint64_t>(s[i - 1]) * base + static_cast<uint64_t>(s[i - 2]);
+    const uint64_t qd = div.Div(cur);
+    rem = cur - qd * f;
+    const uint64_t hiLimb = byBase.Div(qd);
+    s[i - 1] = static_cast<int64_t>(hiLimb);
+    s[i - 2] = static_cast<int64_t>(qd - hiLimb * base);
+  }
+}
+
+// Marks the kept scratch of the square root as in use, so that a call made
+// from a pending message in the middle of a root takes its own.
+struct ScratchClaim {
+  bool& busy;
+  explicit ScratchClaim(bool& b) : busy(b) { busy = true; }
+  ~ScratchClaim() { busy = false; }
+  ScratchClaim(const ScratchClaim&) = delete;
+  ScratchClaim& operator=(const ScratchClaim&) = delete;
+};
+
+// floor(sqrt(v)) for v >= 2^63 in base B, into out (same base). The value
+// is scaled by f^2 (and, for an odd limb count, read with one more zero limb
+// on top) so that it is at least B^len / 4; the root of the scaled value
+// divided by f, floored, is the root of v.
+void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
-  Limbs a = v.fDigits;
-  size_t len = a.size();
-  if (len % 2 != 0) {
-    a.push_back(0);
-    ++len;
-  }
-  // The top two limbs over B^2 give the value over B^len to well within the
-  // margin that the corrections below absorb.
-  const long double B = static_cast<long double>(base);
-  const long double top =
-      (static_cast<long double>(a[len - 1]) * B + static_cast<long double>(a[len - 2])) / (B * B);
+  const auto ub = static_cast<uint64_t>(base);
+  const size_t L = v.fDigits.size();
+  const size_t len = L + L % 2, h = len / 2;
+  thread_local TDigits kept;
+  thread_local bool keptBusy = false;
+  TDigits own;
+  TDigits& buf = keptBusy ? own : kept;
+  const ScratchClaim claim(keptBusy);
+  // The scaled value (len + 1 limbs for the scaling's carry), the root
+  // (h + 1), then the levels' scratch.
+  const size_t need = (len + 1) + (h + 1) + SqrtWork(len);
+  if (buf.size() < need) buf.resize(need);
+  int64_t* a = buf.data();
+  int64_t* s = a + len + 1;
+  std::copy(v.fDigits.begin(), v.fDigits.end(), a);
+  if (L % 2 != 0) a[len - 1] = 0;
+  // Smallest f with 4 f^2 T >= B^2 for the top two limbs T; the scaled
+  // value then stays below B^len, since f^2 (T + 1) <= B^2 for that f.
+  const uint64_t T = static_cast<uint64_t>(a[len - 1]) * ub + static_cast<uint64_t>(a[len - 2]);
+  const u128 B2 = static_cast<u128>(ub) * ub;
   uint64_t f = 1;
-  if (top < 0.25L) f = static_cast<uint64_t>(std::ceil(std::sqrt(0.25L / top)));
-  auto scaled = [&](uint64_t factor) {
-    Limbs t = a;
-    const auto ub = static_cast<uint64_t>(base);
+  if (4 * static_cast<u128>(T) < B2) {
+    f = static_cast<uint64_t>(std::ceil(static_cast<long double>(ub) /
+                                        (2 * std::sqrt(static_cast<long double>(T)))));
+    while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
+    while (4 * static_cast<u128>(f) * f * T < B2) ++f;
     const Divider div(ub);
-    for (int pass = 0; pass < 2; ++pass) {
-      uint64_t carry = 0;
-      for (auto& limb : t) {
-        const uint64_t p = static_cast<uint64_t>(limb) * factor + carry;
-        carry = div.Div(p);
-        limb = static_cast<int64_t>(p - carry * ub);
-      }
-      t.push_back(static_cast<int64_t>(carry));
-    }
-    return t;
-  };
-  // Settle f exactly: the scaled value must fit len limbs and reach B^len / 4.
-  auto fits = [&](const Limbs& t) {
-    for (size_t i = len; i < t.size(); ++i)
-      if (t[i] != 0) return 1;  // too large
-    // B^2 divides by 4, so the top two limbs decide it exactly.
-    return 4 * (t[len - 1] * base + t[len - 2]) < base * base ? -1 : 0;
-  };
-  Limbs t = f == 1 ? a : scaled(f);
-  for (int guard = 0; fits(t) != 0 && guard < 64; ++guard) {
-    f = fits(t) > 0 ? f - 1 : f + 1;
-    t = scaled(f);
+    ScaleBy(a, len, f, ub, div);
+    ScaleBy(a, len, f, ub, div);
   }
-  t.resize(len);
-  Limbs s, r;
-  SqrtRem(t.data(), len, base, s, r, false);
-  if (f > 1) {
-    ShortDivide(s, f, static_cast<uint64_t>(base));
-    Trim(s);
-  }
-  TInteger result;
-  result.Base = v.Base;
-  result.fDigits.swap(s);
-  result.Sign = 1;
-  result.Normalize();
-  return result;
+  SqrtRem(a, len, s, nullptr, s + h + 1, SqrtContext{base});
+  if (f > 1) DivideBy(s, h, f, ub);
+  out.Base = v.Base;
+  out.fDigits.assign(s, s + h);
+  out.Sign = 1;
+  out.Normalize();
 }
 
 }  // namespace
@@ -335,7 +391,12 @@ void TInteger::NRoot(int64_t Root) {
     Assign(static_cast<int64_t>(SmallRoot(static_cast<uint64_t>(N), Root)));
     return;
   }
-  // The value is at least 2^63. It is below 2^Root exactly when its root is
+  // The value is at least 2^63, so its square root is above 1.
+  if (Root == 2) {
+    LargeSquareRoot(*this, *this);
+    return;
+  }
+  // It is below 2^Root exactly when its root is
   // 1; decimal digits decide that without forming 2^Root unless the value
   // lies within one digit of it.
   const long double log2Upper = static_cast<long double>(DigitCount()) * std::log2(10.0L);
@@ -353,7 +414,7 @@ void TInteger::NRoot(int64_t Root) {
     }
   }
   const TInteger v = *this;
-  Assign(Root == 2 ? LargeSquareRoot(v) : LargeRoot(v, Root));
+  Assign(LargeRoot(v, Root));
 }
 
 void TInteger::Sqroot() { NRoot(2); }
