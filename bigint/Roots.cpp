@@ -117,10 +117,13 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
 // all the working arrays of every level are laid out in one buffer before
 // the recursion starts, and nothing is trimmed or grown on the way.
 
-// Largest length done directly on a 128-bit word. The split (len / 4 limbs
-// off the bottom twice) leaves 4 limbs at the bottom of every recursion that
-// starts from 4 or more; one pending-messages call per level above it.
-constexpr size_t kBaseCaseLimbs = 4;
+// Largest length done on 128-bit words: up to 4 limbs directly, and up to
+// 8 limbs through one step of the recursion on words (B^4 fits 128 bits up
+// to B = 10^6, and so do every term of that step). The split (len / 4 limbs
+// off the bottom twice) ends on 4 limbs in every recursion that starts from
+// 4 or more, and lets pending messages run once per level above those 4, the
+// step on words included.
+constexpr size_t kBaseCaseLimbs = 8;
 
 // Limbs of scratch a level of len limbs and all the levels under it use.
 size_t SqrtWork(size_t len) {
@@ -136,7 +139,60 @@ size_t SqrtWork(size_t len) {
 
 struct SqrtContext {
   int64_t base;
+  Divider byBase;
+  // power[i] = B^i while below 2^63; wordLimbs is the last such i.
+  uint64_t power[20];
+  size_t wordLimbs;
+  explicit SqrtContext(int64_t b) : base(b), byBase(static_cast<uint64_t>(b)) {
+    power[0] = 1;
+    wordLimbs = 0;
+    const auto ub = static_cast<uint64_t>(b);
+    while (wordLimbs + 1 < 20 && power[wordLimbs] <= (uint64_t{1} << 62) / ub) {
+      power[wordLimbs + 1] = power[wordLimbs] * ub;
+      ++wordLimbs;
+    }
+  }
 };
+
+// The value of a[0 .. n), below 2^128.
+u128 WordOf(const int64_t* a, size_t n, int64_t B) {
+  u128 v = 0;
+  for (size_t i = n; i-- > 0;) v = v * static_cast<u128>(B) + static_cast<u128>(a[i]);
+  return v;
+}
+
+// out[0 .. n) := the limbs of x < B^n, where B^(n - n/2) <= B^wordLimbs:
+// one 128-bit division at B^(n/2) leaves two halves that fit 64 bits.
+void PutLimbs(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
+  const auto ub = static_cast<uint64_t>(c.base);
+  size_t i = 0;
+  if ((x >> 64) != 0) {
+    const size_t j = n / 2;
+    const u128 hi = x / c.power[j];
+    auto lo = static_cast<uint64_t>(x - hi * c.power[j]);
+    for (; i < j; ++i) {
+      const uint64_t qd = c.byBase.Div(lo);
+      out[i] = static_cast<int64_t>(lo - qd * ub);
+      lo = qd;
+    }
+    x = hi;
+  }
+  auto y = static_cast<uint64_t>(x);
+  for (; i < n; ++i) {
+    const uint64_t qd = c.byBase.Div(y);
+    out[i] = static_cast<int64_t>(y - qd * ub);
+    y = qd;
+  }
+}
+
+// floor(sqrt(n)) for n below 2^100.
+uint64_t WordSqrt(u128 n) {
+  auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
+  // The long double estimate is within a unit; settle it exactly.
+  while (x > 0 && static_cast<u128>(x) * x > n) --x;
+  while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
+  return x;
+}
 
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 // (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
@@ -145,21 +201,35 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
              const SqrtContext& c) {
   const int64_t B = c.base;
   const size_t h = len / 2;
+  if (len <= 4) {
+    const u128 n = WordOf(a, len, B);
+    const uint64_t x = WordSqrt(n);
+    if (r != nullptr) PutLimbs(n - static_cast<u128>(x) * x, r, h + 1, c);
+    PutLimbs(x, s, h, c);
+    s[h] = 0;
+    return;
+  }
   if (len <= kBaseCaseLimbs) {
-    // B^4 fits 128 bits up to B = 10^6; the root is below 2^40.
-    u128 n = 0;
-    for (size_t i = len; i-- > 0;) n = n * static_cast<u128>(B) + static_cast<u128>(a[i]);
-    auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
-    // The long double estimate is within a unit; settle it exactly.
-    while (x > 0 && static_cast<u128>(x) * x > n) --x;
-    while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
-    const auto ub = static_cast<uint64_t>(B);
-    if (r != nullptr) {
-      // At most 2x, so it fits 64 bits.
-      auto rem = static_cast<uint64_t>(n - static_cast<u128>(x) * x);
-      for (size_t i = 0; i <= h; ++i, rem /= ub) r[i] = static_cast<int64_t>(rem % ub);
+    // The step below on words: the top 4 limbs give s' (below B^2 <= 10^12)
+    // and r', and every other term stays below 4 B^4 <= 4 * 10^24.
+    const size_t k = len / 4;
+    const u128 H = WordOf(a + 2 * k, 4, B);
+    const uint64_t s1 = WordSqrt(H);
+    const u128 r1 = H - static_cast<u128>(s1) * s1;
+    ProcessPendingMessages();
+    const uint64_t b = c.power[k];
+    const u128 num = r1 * b + WordOf(a + k, k, B);
+    const u128 q = num / (2 * static_cast<u128>(s1));
+    const u128 u = num - q * (2 * static_cast<u128>(s1));
+    u128 root = static_cast<u128>(s1) * b + q;
+    u128 x = u * b + WordOf(a, k, B);
+    const u128 y = q * q;
+    while (x < y) {
+      --root;
+      x += 2 * root + 1;
     }
-    for (size_t i = 0; i < h; ++i, x /= ub) s[i] = static_cast<int64_t>(x % ub);
+    if (r != nullptr) PutLimbs(x - y, r, h + 1, c);
+    PutLimbs(root, s, h, c);
     s[h] = 0;
     return;
   }
@@ -239,7 +309,13 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
     size_t kq = k;
     while (kq > 0 && q[kq - 1] == 0) --kq;
     if (kq > 0) {
-      SquareLimbs(q, kq, q2, B);
+      if (kq <= c.wordLimbs) {
+        // A q of one word squares in one 128-bit product.
+        const auto w = static_cast<uint64_t>(WordOf(q, kq, B));
+        PutLimbs(static_cast<u128>(w) * w, q2, 2 * kq, c);
+      } else {
+        SquareLimbs(q, kq, q2, B);
+      }
       size_t i = 0;
       for (; i < 2 * kq; ++i) {
         const int64_t v = t[i] - q2[i] - borrow;
@@ -367,7 +443,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
     ScaleBy(a, len, f, ub, div);
     ScaleBy(a, len, f, ub, div);
   }
-  SqrtRem(a, len, s, nullptr, s + h + 1, SqrtContext{base});
+  const SqrtContext context(base);
+  SqrtRem(a, len, s, nullptr, s + h + 1, context);
   if (f > 1) DivideBy(s, h, f, ub);
   out.Base = v.Base;
   out.fDigits.assign(s, s + h);
