@@ -125,10 +125,11 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
 // step on words included.
 constexpr size_t kBaseCaseLimbs = 8;
 
-// Limbs of scratch a level of len limbs and all the levels under it use.
-size_t SqrtWork(size_t len) {
+// Limbs of scratch a level of len limbs and all the levels under it use;
+// lengths up to wideLimbs need none.
+size_t SqrtWork(size_t len, size_t wideLimbs) {
   size_t total = 0;
-  while (len > kBaseCaseLimbs) {
+  while (len > wideLimbs) {
     const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
     // s' and r', the halved dividend, q, u, 2u + odd, the remainder, q^2.
     total += (h1 + 1) + (h1 + 1) + h + (k + 1) + h1 + (h1 + 1) + (h + 2) + 2 * k;
@@ -137,12 +138,37 @@ size_t SqrtWork(size_t len) {
   return total;
 }
 
+// A value of up to four 64-bit words, least significant first.
+struct Wide {
+  uint64_t w[4] = {0, 0, 0, 0};
+};
+
+// n := n * m + add for m, add below 2^64; the caller keeps n below 2^256.
+void MulAdd(Wide& n, uint64_t m, uint64_t add) {
+  u128 carry = add;
+  for (auto& word : n.w) {
+    const u128 t = static_cast<u128>(word) * m + carry;
+    word = static_cast<uint64_t>(t);
+    carry = t >> 64;
+  }
+}
+
+// Bit length of n (0 for zero).
+int BitLength(const Wide& n) {
+  for (int i = 3; i >= 0; --i)
+    if (n.w[i] != 0) return 64 * i + 64 - __builtin_clzll(n.w[i]);
+  return 0;
+}
+
 struct SqrtContext {
   int64_t base;
   Divider byBase;
   // power[i] = B^i while below 2^63; wordLimbs is the last such i.
   uint64_t power[20];
   size_t wordLimbs;
+  // Largest even length whose values stay below 2^252, the range of the
+  // root on two words.
+  size_t wideLimbs;
   explicit SqrtContext(int64_t b) : base(b), byBase(static_cast<uint64_t>(b)) {
     power[0] = 1;
     wordLimbs = 0;
@@ -151,6 +177,17 @@ struct SqrtContext {
       power[wordLimbs + 1] = power[wordLimbs] * ub;
       ++wordLimbs;
     }
+    Wide p;
+    p.w[0] = 1;
+    size_t n = 0;
+    for (;;) {
+      Wide next = p;
+      MulAdd(next, ub, 0);
+      if (BitLength(next) > 252) break;
+      p = next;
+      ++n;
+    }
+    wideLimbs = std::max<size_t>(n - n % 2, kBaseCaseLimbs);
   }
 };
 
@@ -161,16 +198,16 @@ u128 WordOf(const int64_t* a, size_t n, int64_t B) {
   return v;
 }
 
-// out[0 .. n) := the limbs of x < B^n, where B^(n - n/2) <= B^wordLimbs:
-// one 128-bit division at B^(n/2) leaves two halves that fit 64 bits.
+// out[0 .. n) := the limbs of x < B^n: 128-bit divisions by B^wordLimbs
+// while x needs more than 64 bits, then word arithmetic.
 void PutLimbs(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
   const auto ub = static_cast<uint64_t>(c.base);
+  const size_t j = c.wordLimbs;
   size_t i = 0;
-  if ((x >> 64) != 0) {
-    const size_t j = n / 2;
+  while ((x >> 64) != 0) {
     const u128 hi = x / c.power[j];
     auto lo = static_cast<uint64_t>(x - hi * c.power[j]);
-    for (; i < j; ++i) {
+    for (size_t e = i + j; i < e; ++i) {
       const uint64_t qd = c.byBase.Div(lo);
       out[i] = static_cast<int64_t>(lo - qd * ub);
       lo = qd;
@@ -185,13 +222,85 @@ void PutLimbs(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
   }
 }
 
-// floor(sqrt(n)) for n below 2^100.
+// floor(sqrt(n)) for n below 2^126.
 uint64_t WordSqrt(u128 n) {
   auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
-  // The long double estimate is within a unit; settle it exactly.
+  // The long double estimate is within a unit or two; settle it exactly.
   while (x > 0 && static_cast<u128>(x) * x > n) --x;
   while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
   return x;
+}
+
+// Pending-messages calls the recursion on limbs makes from len limbs down
+// to its 4-limb bottom: the base cases below make as many.
+void LetMessagesRunAsTheLevels(size_t len) {
+  for (; len > 4; len -= 2 * (len / 4)) ProcessPendingMessages();
+}
+
+// Root and remainder of a value below 2^252 (len limbs), on binary words:
+// N shifted left by 2c bits lies in [2^250, 2^252), and one step of the
+// recursion with b = 2^63 (top 126 bits H >= b^2 / 4, so s' is at least
+// b / 2) gives its root S; the root of N is S >> c. Every term fits 128
+// bits: s' < 2^63, r' <= 2 s', q <= b, u < 2 s', S < 2^126 + b.
+void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const SqrtContext& c) {
+  const size_t h = len / 2;
+  Wide n;
+  {
+    // Limbs into words a word's worth of limbs at a time.
+    const size_t g = c.wordLimbs;
+    size_t i = len;
+    const size_t top = len % g == 0 ? g : len % g;
+    uint64_t group = 0;
+    for (size_t e = i - top; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+    n.w[0] = group;
+    while (i > 0) {
+      group = 0;
+      for (size_t e = i - g; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+      MulAdd(n, c.power[g], group);
+    }
+  }
+  const int shift = (252 - BitLength(n)) / 2 * 2;
+  Wide m = n;
+  if (shift > 0) {
+    const int words = shift / 64, bits = shift % 64;
+    for (int i = 3; i >= 0; --i) {
+      const int from = i - words;
+      uint64_t v = from >= 0 ? m.w[from] << bits : 0;
+      if (bits != 0 && from - 1 >= 0) v |= m.w[from - 1] >> (64 - bits);
+      m.w[i] = v;
+    }
+  }
+  constexpr uint64_t kLow63 = (uint64_t{1} << 63) - 1;
+  const uint64_t a0 = m.w[0] & kLow63;
+  const uint64_t a1 = ((m.w[0] >> 63) | (m.w[1] << 1)) & kLow63;
+  const u128 H = (static_cast<u128>(m.w[3]) << 66) | (static_cast<u128>(m.w[2]) << 2) | (m.w[1] >> 62);
+  const uint64_t s1 = WordSqrt(H);
+  const u128 r1 = H - static_cast<u128>(s1) * s1;
+  const u128 num = (r1 << 63) | a1;
+  const u128 d = 2 * static_cast<u128>(s1);
+  const u128 q = num / d;
+  const u128 u = num - q * d;
+  u128 root = (static_cast<u128>(s1) << 63) + q;
+  u128 x = (u << 63) | a0;
+  const u128 y = q * q;
+  while (x < y) {
+    --root;
+    x += 2 * root + 1;
+  }
+  root >>= shift / 2;
+  LetMessagesRunAsTheLevels(len);
+  if (r != nullptr) {
+    // n - root^2 is at most 2 root < 2^127: only the low two words of the
+    // square matter.
+    const auto lo = static_cast<uint64_t>(root), hi = static_cast<uint64_t>(root >> 64);
+    const u128 ll = static_cast<u128>(lo) * lo;
+    const u128 cross = static_cast<u128>(lo) * hi;
+    const u128 square = ll + (cross << 65);
+    const u128 low = (static_cast<u128>(n.w[1]) << 64) | n.w[0];
+    PutLimbs(low - square, r, h + 1, c);
+  }
+  PutLimbs(root, s, h, c);
+  s[h] = 0;
 }
 
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
@@ -207,6 +316,10 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
     if (r != nullptr) PutLimbs(n - static_cast<u128>(x) * x, r, h + 1, c);
     PutLimbs(x, s, h, c);
     s[h] = 0;
+    return;
+  }
+  if (len > kBaseCaseLimbs && len <= c.wideLimbs) {
+    WideSqrtRem(a, len, s, r, c);
     return;
   }
   if (len <= kBaseCaseLimbs) {
@@ -397,14 +510,21 @@ void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base) {
   }
 }
 
-// Marks the kept scratch of the square root as in use, so that a call made
-// from a pending message in the middle of a root takes its own.
-struct ScratchClaim {
-  bool& busy;
-  explicit ScratchClaim(bool& b) : busy(b) { busy = true; }
-  ~ScratchClaim() { busy = false; }
+// Marks the kept scratch of the square root as in use while a root runs on
+// it, so that a root taken from a pending message in the middle of it works
+// on a buffer of its own.
+class ScratchClaim {
+ public:
+  explicit ScratchClaim(bool& busy) : busy_(busy), claimed_(!busy) { busy_ = true; }
+  ~ScratchClaim() {
+    if (claimed_) busy_ = false;
+  }
   ScratchClaim(const ScratchClaim&) = delete;
   ScratchClaim& operator=(const ScratchClaim&) = delete;
+
+ private:
+  bool& busy_;
+  bool claimed_;
 };
 
 // floor(sqrt(v)) for v >= 2^63 in base B, into out (same base). The value
@@ -423,7 +543,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const ScratchClaim claim(keptBusy);
   // The scaled value (len + 1 limbs for the scaling's carry), the root
   // (h + 1), then the levels' scratch.
-  const size_t need = (len + 1) + (h + 1) + SqrtWork(len);
+  const SqrtContext context(base);
+  const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
   if (buf.size() < need) buf.resize(need);
   int64_t* a = buf.data();
   int64_t* s = a + len + 1;
@@ -443,7 +564,6 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
     ScaleBy(a, len, f, ub, div);
     ScaleBy(a, len, f, ub, div);
   }
-  const SqrtContext context(base);
   SqrtRem(a, len, s, nullptr, s + h + 1, context);
   if (f > 1) DivideBy(s, h, f, ub);
   out.Base = v.Base;
