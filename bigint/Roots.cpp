@@ -303,6 +303,52 @@ void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const Sqr
   s[h] = 0;
 }
 
+// v[0 .. n) lies in [top, top + 1) * B^exp, top taken from the leading
+// limbs (below 2^62); top is 0 only for a zero value.
+struct Leading {
+  uint64_t top = 0;
+  int64_t exp = 0;
+};
+
+Leading LeadingOf(const int64_t* v, size_t n, const SqrtContext& c) {
+  while (n > 0 && v[n - 1] == 0) --n;
+  const size_t take = std::min(n, c.wordLimbs);
+  Leading l;
+  for (size_t i = n; i-- > n - take;) l.top = l.top * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(v[i]);
+  l.exp = static_cast<int64_t>(n - take);
+  return l;
+}
+
+// The sign of X - Y for X = u2 b + a0 (b = B^k, a0 < b) and Y = q^2, from
+// bounds on both: X in [U, U + 1) B^(eu + k), Y in [Q^2, (Q + 1)^2) B^(2 eq).
+// +1 or -1 when the bounds part by more than the rounding of the logarithms
+// could hide; 0 when they are too close to tell.
+int RemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq, size_t k,
+                  const SqrtContext& c) {
+  const Leading U = LeadingOf(u2, nu, c), Q = LeadingOf(q, nq, c);
+  if (Q.top == 0) return 1;
+  const long double logB = std::log(static_cast<long double>(c.base));
+  const long double shift =
+      static_cast<long double>(U.exp + static_cast<int64_t>(k) - 2 * Q.exp) * logB;
+  constexpr long double kMargin = 1e-9L;
+  const long double qLow = 2 * std::log(static_cast<long double>(Q.top));
+  const long double qHigh = 2 * std::log(static_cast<long double>(Q.top) + 1);
+  if (U.top > 0 && std::log(static_cast<long double>(U.top)) + shift > qHigh + kMargin) return 1;
+  if (std::log(static_cast<long double>(U.top) + 1) + shift + kMargin < qLow) return -1;
+  return 0;
+}
+
+// v[0 .. n) -= 1 for v >= 1.
+void DecrementLimbs(int64_t* v, size_t n, int64_t B) {
+  for (size_t i = 0; i < n; ++i) {
+    if (v[i] != 0) {
+      --v[i];
+      return;
+    }
+    v[i] = B - 1;
+  }
+}
+
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 // (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
 // given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
@@ -404,6 +450,14 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
       }
     }
     if (atLeast) return;
+    // Otherwise the top limbs of u2 and q nearly always settle the sign of
+    // u2 b + a0 - q^2; only a close call forms q^2.
+    const int sign = RemainderSign(u2, h1 + 1, q, k + 1, k, c);
+    if (sign > 0) return;
+    if (sign < 0) {
+      DecrementLimbs(s, h + 1, B);
+      return;
+    }
   }
   // t := u2 b + a0 - q^2 over h + 1 limbs, with t[h + 1] holding the sign.
   std::copy(a, a + k, t);
@@ -456,13 +510,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   };
   while (t[h + 1] < 0) {
     addRoot();
-    for (size_t i = 0; i <= h; ++i) {
-      if (s[i] != 0) {
-        --s[i];
-        break;
-      }
-      s[i] = B - 1;
-    }
+    DecrementLimbs(s, h + 1, B);
     addRoot();
   }
   if (r != nullptr) std::copy(t, t + h + 1, r);
