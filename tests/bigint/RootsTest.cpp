@@ -249,6 +249,37 @@ TEST_F(BigIntRoots, OtherDegreesAtLength) {
   }
 }
 
+// Other degrees step down from above the root with quotients taken on the
+// top limbs: in every base, lengths where the top root has one limb, a few
+// or many (L / (2 Root) from 1 up), each value next to a perfect power.
+TEST_F(BigIntRoots, OtherDegreesNextToPerfectPowersInEveryBase) {
+  std::mt19937_64 rng(3);
+  for (int32_t base : {10, 1000, 100000, 1000000}) {
+    SetLimbBase(base);
+    for (unsigned long k : {3UL, 4UL, 5UL, 7UL, 12UL, 40UL}) {
+      for (size_t limbs : {2 * k, 2 * k + 1, 4 * k + 3, 10 * k, size_t{61}}) {
+        const auto top = static_cast<int64_t>(1 + rng() % static_cast<uint64_t>(base - 1));
+        const mpz_class x = WithTopLimb(base, limbs, top, rng);
+        mpz_class r, p, q;
+        mpz_root(r.get_mpz_t(), x.get_mpz_t(), k);
+        mpz_pow_ui(p.get_mpz_t(), r.get_mpz_t(), k);
+        mpz_class r1 = r + 1;
+        mpz_pow_ui(q.get_mpz_t(), r1.get_mpz_t(), k);
+        for (const mpz_class& v : {x, p, mpz_class(p - 1), mpz_class(p + 1), mpz_class(q - 1)}) {
+          mpz_class expected;
+          mpz_root(expected.get_mpz_t(), v.get_mpz_t(), k);
+          TInteger t = FromMpz(v);
+          const int32_t inUse = ScratchInUse;
+          t.NRoot(static_cast<int64_t>(k));
+          EXPECT_EQ(ScratchInUse, inUse);
+          EXPECT_BIG_EQ(t, expected) << "base " << base << ", root " << k << ", " << limbs;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // Lengths whose inner divisions have divisors of over 2000 limbs, well past
 // the length where the long division goes through Newton's reciprocal: the square root's top
 // level divides by a root of a quarter of the limbs, the cube root by a
