@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace vorlane {
@@ -258,6 +259,17 @@ struct SqrtContext {
     wideLimbs = std::max<size_t>(n - n % 2, kBaseCaseLimbs);
   }
 };
+
+// The context of a base, made once per base (every base is a power of ten
+// from 10 to 10^6).
+const SqrtContext& ContextFor(int64_t base) {
+  static const SqrtContext contexts[] = {SqrtContext(10),     SqrtContext(100),
+                                         SqrtContext(1000),   SqrtContext(10000),
+                                         SqrtContext(100000), SqrtContext(1000000)};
+  size_t i = 0;
+  for (int64_t b = 10; b < base && i + 1 < std::size(contexts); b *= 10) ++i;
+  return contexts[i];
+}
 
 // The value of a[0 .. n), below 2^128.
 u128 WordOf(const int64_t* a, size_t n, int64_t B) {
@@ -659,7 +671,7 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const ScratchClaim claim(keptBusy);
   // The scaled value (len + 1 limbs for the scaling's carry), the root
   // (h + 1), then the levels' scratch.
-  const SqrtContext context(base);
+  const SqrtContext& context = ContextFor(base);
   const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
   if (buf.size() < need) buf.resize(need);
   int64_t* a = buf.data();
