@@ -401,20 +401,28 @@ Leading LeadingOf(const int64_t* v, size_t n, const SqrtContext& c) {
 
 // The sign of X - Y for X = u2 b + a0 (b = B^k, a0 < b) and Y = q^2, from
 // bounds on both: X in [U, U + 1) B^(eu + k), Y in [Q^2, (Q + 1)^2) B^(2 eq).
-// +1 or -1 when the bounds part by more than the rounding of the logarithms
-// could hide; 0 when they are too close to tell.
+// +1 or -1 when the bounds part by more than a relative 10^-9 (far above
+// the rounding of a few long double products); 0 when they are too close
+// to tell.
 int RemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq, size_t k,
                   const SqrtContext& c) {
   const Leading U = LeadingOf(u2, nu, c), Q = LeadingOf(q, nq, c);
   if (Q.top == 0) return 1;
-  const long double logB = std::log(static_cast<long double>(c.base));
-  const long double shift =
-      static_cast<long double>(U.exp + static_cast<int64_t>(k) - 2 * Q.exp) * logB;
+  // X / B^(2 eq) lies in [U, U + 1) B^d; U, Q < 2^62, so (Q + 1)^2 < 2^124
+  // < 10^38, and B^d with |d| >= 40 settles it alone.
+  const int64_t d = U.exp + static_cast<int64_t>(k) - 2 * Q.exp;
+  if (d >= 40) return U.top > 0 ? 1 : 0;
+  if (d <= -40) return -1;
+  long double scale = 1;
+  long double p = static_cast<long double>(c.base);
+  for (int64_t e = d < 0 ? -d : d; e != 0; e >>= 1, p *= p)
+    if ((e & 1) != 0) scale *= p;
+  if (d < 0) scale = 1 / scale;
   constexpr long double kMargin = 1e-9L;
-  const long double qLow = 2 * std::log(static_cast<long double>(Q.top));
-  const long double qHigh = 2 * std::log(static_cast<long double>(Q.top) + 1);
-  if (U.top > 0 && std::log(static_cast<long double>(U.top)) + shift > qHigh + kMargin) return 1;
-  if (std::log(static_cast<long double>(U.top) + 1) + shift + kMargin < qLow) return -1;
+  const auto u = static_cast<long double>(U.top);
+  const auto qt = static_cast<long double>(Q.top);
+  if (U.top > 0 && u * scale > (qt + 1) * (qt + 1) * (1 + kMargin)) return 1;
+  if ((u + 1) * scale * (1 + kMargin) < qt * qt) return -1;
   return 0;
 }
 
