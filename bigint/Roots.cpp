@@ -437,6 +437,24 @@ void DecrementLimbs(int64_t* v, size_t n, int64_t B) {
   }
 }
 
+// out[i] := the limb i of (x[0 .. n] halved), i < n, for an even base:
+// each limb halved, plus half a base when the limb above is odd.
+void HalveInto(int64_t* __restrict out, const int64_t* __restrict x, size_t n, int64_t halfB) {
+  for (size_t i = 0; i < n; ++i) out[i] = (x[i] >> 1) + (-(x[i + 1] & 1) & halfB);
+}
+
+// out[0 .. n] := 2 u[0 .. n) + odd (odd 0 or 1). A limb of 2u + 1 reaches
+// B exactly when the limb of u reaches B/2, so each carry is known from
+// the limb below without a chain.
+void DoubleInto(int64_t* __restrict out, const int64_t* __restrict u, size_t n, int64_t odd,
+                int64_t B) {
+  const int64_t halfB = B / 2;
+  out[0] = 2 * u[0] + odd - (u[0] >= halfB ? B : 0);
+  for (size_t i = 1; i < n; ++i)
+    out[i] = 2 * u[i] + (u[i - 1] >= halfB ? 1 : 0) - (u[i] >= halfB ? B : 0);
+  out[n] = u[n - 1] >= halfB ? 1 : 0;
+}
+
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 // (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
 // given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
@@ -501,20 +519,16 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   // base when the limb above is odd: no chain from limb to limb.
   const int64_t halfB = B / 2;
   const int64_t* a1 = a + k;
-  for (size_t i = 0; i + 1 < k; ++i) num[i] = (a1[i] >> 1) + (a1[i + 1] & 1) * halfB;
-  num[k - 1] = (a1[k - 1] >> 1) + (r1[0] & 1) * halfB;
-  for (size_t i = k; i < h; ++i) num[i] = (r1[i - k] >> 1) + (r1[i - k + 1] & 1) * halfB;
+  HalveInto(num, a1, k - 1, halfB);
+  num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfB);
+  HalveInto(num + k, r1, h1, halfB);
   const int64_t odd = a1[0] & 1;
   if (h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry)
     RecursiveDivide(num, h, s1, h1, B, q, u);
   else
     SchoolbookDivide(num, h, s1, h1, s1[h1 - 1] * B + s1[h1 - 2], B, q, u);
-  // u2 := 2 u + odd, below 2 s'. A limb of 2u + 1 reaches B exactly when
-  // the limb of u reaches B/2, so the carries are known without a chain.
-  u2[0] = 2 * u[0] + odd - (u[0] >= halfB ? B : 0);
-  for (size_t i = 1; i < h1; ++i)
-    u2[i] = 2 * u[i] + (u[i - 1] >= halfB ? 1 : 0) - (u[i] >= halfB ? B : 0);
-  u2[h1] = u[h1 - 1] >= halfB ? 1 : 0;
+  // u2 := 2 u + odd, below 2 s'.
+  DoubleInto(u2, u, h1, odd, B);
   // s := s' b + q, where q <= b: its top limb is 1 only for q = b exactly,
   // and then adds one to s'.
   std::copy(q, q + k, s);
