@@ -107,7 +107,7 @@ void BM_Sqroot_CppInt(benchmark::State& st) {
 BENCHMARK(BM_Sqroot_Ours)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_Gmp)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_CppInt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-// Either side of 10^3 digits, where the recursion has few levels.
+// Roots of 100 and 3000 digits, either side of the 10^3 row.
 BENCHMARK(BM_Sqroot_Ours)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_Gmp)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_CppInt)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
