@@ -186,12 +186,13 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
 // all the working arrays of every level are laid out in one buffer before
 // the recursion starts, and nothing is trimmed or grown on the way.
 
-// Largest length done on 128-bit words: up to 4 limbs directly, and up to
-// 8 limbs through one step of the recursion on words (B^4 fits 128 bits up
-// to B = 10^6, and so do every term of that step). The split (len / 4 limbs
-// off the bottom twice) ends on 4 limbs in every recursion that starts from
-// 4 or more, and lets pending messages run once per level above those 4, the
-// step on words included.
+// Lengths done on machine words: up to 4 limbs directly on a 128-bit word,
+// up to 8 through one step of the recursion on 128-bit words (B^4 fits 128
+// bits up to B = 10^6, and so does every term of that step), and values
+// below 2^252 beyond that by one step on binary words (WideSqrtRem). The
+// split (len / 4 limbs off the bottom twice) ends on 4 limbs in every
+// recursion that starts from 4 or more; pending messages run once per level
+// above those 4, levels done on words included.
 constexpr size_t kBaseCaseLimbs = 8;
 
 // Limbs of scratch a level of len limbs and all the levels under it use;
@@ -232,7 +233,7 @@ int BitLength(const Wide& n) {
 struct SqrtContext {
   int64_t base;
   Divider byBase;
-  // power[i] = B^i while below 2^63; wordLimbs is the last such i.
+  // power[i] = B^i while at most 2^62; wordLimbs is the last such i.
   uint64_t power[20];
   size_t wordLimbs;
   // Largest even length whose values stay below 2^252, the range of the
@@ -665,7 +666,9 @@ void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base) {
 // on a buffer of its own.
 class ScratchClaim {
  public:
-  explicit ScratchClaim(bool& busy) : busy_(busy), claimed_(!busy) { busy_ = true; }
+  ScratchClaim(bool& busy, bool claim) : busy_(busy), claimed_(claim && !busy) {
+    if (claimed_) busy_ = true;
+  }
   ~ScratchClaim() {
     if (claimed_) busy_ = false;
   }
@@ -686,15 +689,18 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const auto ub = static_cast<uint64_t>(base);
   const size_t L = v.fDigits.size();
   const size_t len = L + L % 2, h = len / 2;
+  // The scaled value (len + 1 limbs for the scaling's carry), the root
+  // (h + 1), then the levels' scratch. A buffer is kept for short roots,
+  // where allocating costs a visible part of the call; long ones (whose
+  // scratch would stay held) take a fresh one.
+  const SqrtContext& context = ContextFor(base);
+  const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+  constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
   thread_local bool keptBusy = false;
   TDigits own;
-  TDigits& buf = keptBusy ? own : kept;
-  const ScratchClaim claim(keptBusy);
-  // The scaled value (len + 1 limbs for the scaling's carry), the root
-  // (h + 1), then the levels' scratch.
-  const SqrtContext& context = ContextFor(base);
-  const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+  TDigits& buf = keptBusy || need > kKeptLimbs ? own : kept;
+  const ScratchClaim claim(keptBusy, &buf == &kept);
   if (buf.size() < need) buf.resize(need);
   int64_t* a = buf.data();
   int64_t* s = a + len + 1;
