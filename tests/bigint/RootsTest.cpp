@@ -277,6 +277,19 @@ TEST_F(BigIntRoots, OtherDegreesNextToPerfectPowersInEveryBase) {
       }
     }
   }
+  // A value in another base than the unit's keeps it.
+  SetLimbBase(100000);
+  for (unsigned long k : {3UL, 5UL}) {
+    TInteger v;
+    v.Base = 1000;
+    const mpz_class x = WithTopLimb(1000, 60, 7, rng);
+    v.Assign(FromMpz(x));
+    v.NRoot(static_cast<int64_t>(k));
+    mpz_class expected;
+    mpz_root(expected.get_mpz_t(), x.get_mpz_t(), k);
+    EXPECT_EQ(v.Base, 1000);
+    EXPECT_BIG_EQ(v, expected) << "root " << k;
+  }
   EXPECT_TRUE(recorder.notices.empty());
 }
 
