@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace vorlane {
@@ -44,11 +45,58 @@ TInteger PowerOf(const TInteger& x, int64_t k) {
   return p;
 }
 
+// The value of x with its low `drop` limbs cut off (zero when none stay).
+TInteger DropLimbs(const TInteger& x, size_t drop) {
+  TInteger t;
+  t.Base = x.Base;
+  if (drop >= x.fDigits.size()) {
+    t.AssignZero();
+    return t;
+  }
+  t.fDigits.assign(x.fDigits.begin() + static_cast<ptrdiff_t>(drop), x.fDigits.end());
+  t.Sign = 1;
+  t.Normalize();
+  return t;
+}
+
+// x * B^count for x > 0 (count zero limbs put under it).
+void PutZeroLimbsUnder(TInteger& x, size_t count) {
+  x.fDigits.insert(x.fDigits.begin(), count, 0);
+}
+
+// floor(n / d) for n, d > 0 when the quotient has at most four limbs;
+// otherwise a lower bound on it that is at most 2 below: the division is
+// then taken on the top limbs only, the divisor rounded up, so that the
+// quotient never exceeds the true one, with two guard limbs beyond the
+// quotient's length.
+TInteger QuotientFromAbove(const TInteger& n, const TInteger& d, bool& exact) {
+  const size_t ln = n.fDigits.size(), ld = d.fDigits.size();
+  exact = true;
+  if (ln < ld) return TInteger::Create(0);
+  const size_t keep = ln - ld + 3;
+  const size_t drop = ln - ld + 1 <= 4 || ld <= keep ? 0 : ld - keep;
+  if (drop == 0) {
+    TInteger q = n;
+    q.Divide(d);
+    return q;
+  }
+  exact = false;
+  TInteger num = DropLimbs(n, drop);
+  TInteger den = DropLimbs(d, drop);
+  den.Add(1);
+  num.Divide(den);
+  return num;
+}
+
 // Floor of the Root-th root of v > 2^63, v written in base B:
 // the root of v with its low Root*s limbs dropped gives the top half of the
-// root's limbs; (that root + 1) * B^s lies above the root, and Newton's
-// iteration x' = ((Root-1) x + v div x^(Root-1)) div Root falls from there
-// to the floor of the root, where it stops falling.
+// root's limbs, and x = (that root + 1) * B^s lies above the root. From
+// above, Newton's step x - d, d = (x^Root - v) / (Root x^(Root-1)), stays at
+// or above the root (the power is convex), and so does any smaller step:
+// the step is taken with a lower bound on d from the top limbs (at least 1)
+// until x^Root <= v. Once d is below 1, x - 1 lies under the root and is
+// its floor. Each step costs one power and one short division, where the
+// plain form divides v by x^(Root-1) at full length.
 TInteger LargeRoot(const TInteger& v, int64_t Root) {
   const auto L = static_cast<int64_t>(v.fDigits.size());
   const int64_t s = L / (2 * Root);
@@ -66,40 +114,61 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
         std::log(lead) + static_cast<long double>(low) * std::log(static_cast<long double>(v.Base));
     const long double est = std::exp(lg / static_cast<long double>(Root));
     x.Assign(static_cast<int64_t>(std::min(est, 1e12L)) + 2);
-  } else {
-    TInteger high;
-    high.Base = v.Base;
-    high.fDigits.assign(v.fDigits.begin() + static_cast<ptrdiff_t>(Root * s), v.fDigits.end());
-    high.Sign = 1;
-    high.Normalize();
-    high.NRoot(Root);
-    high.Add(1);
-    // A root that fits 64 bits comes back in the unit base; the limbs are
-    // placed in v's base.
-    TInteger holder;
-    const TInteger& top = InBase(high, v.Base, holder);
-    x.fDigits.assign(static_cast<size_t>(s), 0);
-    x.fDigits.insert(x.fDigits.end(), top.fDigits.begin(), top.fDigits.end());
-    x.Sign = 1;
-    x.Normalize();
-  }
-  // Make sure the estimate lies above the root. The start from the leading
-  // limbs already does: v < (high + 1) B^(Root s) <= x^Root.
-  if (s == 0)
     while (PowerOf(x, Root).Compare(v) <= 0) x.Mult(2);
+    for (;;) {
+      TInteger y = v;
+      y.Divide(PowerOf(x, Root - 1));
+      TInteger t = x;
+      t.Mult(Root - 1);
+      y.Add(t);
+      y.Divide(Root);
+      if (y.Compare(x) >= 0) return x;
+      x = std::move(y);
+      // Every iterate stays at or above the floor of the root, so one whose
+      // power does not exceed v is that floor.
+      if (PowerOf(x, Root).Compare(v) <= 0) return x;
+    }
+  }
+  TInteger high = DropLimbs(v, static_cast<size_t>(Root * s));
+  high.NRoot(Root);
+  high.Add(1);
+  // A root that fits 64 bits comes back in the unit base; the limbs are
+  // placed in v's base.
+  TInteger holder;
+  x.Assign(InBase(high, v.Base, holder));
+  // The first powers come from the short top: x = t B^s.
+  TInteger lower = PowerOf(x, Root - 1);
+  PutZeroLimbsUnder(lower, static_cast<size_t>((Root - 1) * s));
+  PutZeroLimbsUnder(x, static_cast<size_t>(s));
   for (;;) {
-    TInteger y = v;
-    y.Divide(PowerOf(x, Root - 1));
-    TInteger t = x;
-    t.Mult(Root - 1);
-    y.Add(t);
-    y.Divide(Root);
-    if (y.Compare(x) >= 0) return x;
-    x = std::move(y);
-    // Every iterate stays at or above the floor of the root, so one whose
-    // power does not exceed v is that floor: a power settles it where the
-    // next step would cost a power and a division.
-    if (PowerOf(x, Root).Compare(v) <= 0) return x;
+    TInteger power = lower;
+    power.Mult(x);
+    if (power.Compare(v) <= 0) return x;
+    power.Subtract(v);
+    lower.Mult(Root);
+    bool exact = false;
+    TInteger step = QuotientFromAbove(power, lower, exact);
+    if (!step.IsZero()) {
+      x.Subtract(step);
+      lower = PowerOf(x, Root - 1);
+      continue;
+    }
+    // x^Root - v < Root x^(Root-1) = d. For x > Root the binomial terms of
+    // (x-1)^Root fall, so (x-1)^Root - v <= (x^Root - v) - d +
+    // C(Root,2) x^(Root-2), and x^(Root-2) < B^(len(d) - len(x) + 1): when
+    // d exceeds x^Root - v by that much, x - 1 is the floor without its power.
+    x.Subtract(1);
+    if (exact && x.Compare(Root) > 0) {
+      TInteger gap = lower;
+      gap.Subtract(power);
+      TInteger bound = TInteger::Create(Root * (Root - 1) / 2);
+      TInteger held;
+      bound.Assign(InBase(bound, v.Base, held));
+      const size_t e = lower.fDigits.size() + 1 - std::min(lower.fDigits.size(), x.fDigits.size());
+      PutZeroLimbsUnder(bound, e);
+      if (gap.Compare(bound) >= 0) return x;
+    }
+    lower = PowerOf(x, Root - 1);
   }
 }
 
@@ -110,213 +179,553 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
 // give the root of N as s' * b + q, with (q, u) = divmod(r' * b + a1, 2 s')
 // and the remainder u * b + a0 - q^2; when that is negative the root is one
 // less (s' is at least b / 2, which bounds q and the error).
+//
+// Every length below is fixed by len alone: for len limbs (even, value at
+// least B^len / 4) the root has exactly len / 2 limbs, its top limb at least
+// B/2, and the remainder, at most twice the root, fits len / 2 + 1 limbs. So
+// all the working arrays of every level are laid out in one buffer before
+// the recursion starts, and nothing is trimmed or grown on the way.
 
-using Limbs = std::vector<int64_t>;
+// Lengths done on machine words: up to 4 limbs directly on a 128-bit word,
+// up to 8 through one step of the recursion on 128-bit words (B^4 fits 128
+// bits up to B = 10^6, and so does every term of that step), and values
+// below 2^252 beyond that by one step on binary words (WideSqrtRem). The
+// split (len / 4 limbs off the bottom twice) ends on 4 limbs in every
+// recursion that starts from 4 or more; pending messages run once per level
+// above those 4, levels done on words included.
+constexpr size_t kBaseCaseLimbs = 8;
 
-void Trim(Limbs& v) {
-  while (v.size() > 1 && v.back() == 0) v.pop_back();
-  if (v.empty()) v.push_back(0);
+// Limbs of scratch a level of len limbs and all the levels under it use;
+// lengths up to wideLimbs need none.
+size_t SqrtWork(size_t len, size_t wideLimbs) {
+  size_t total = 0;
+  while (len > wideLimbs) {
+    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+    // s' and r', the halved dividend, q, u, 2u + odd, the remainder, q^2.
+    total += (h1 + 1) + (h1 + 1) + h + (k + 1) + h1 + (h1 + 1) + (h + 2) + 2 * k;
+    len -= 2 * k;
+  }
+  return total;
 }
 
-int CompareMag(const Limbs& a, const Limbs& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (size_t i = a.size(); i-- > 0;)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+// A value of up to four 64-bit words, least significant first.
+struct Wide {
+  uint64_t w[4] = {0, 0, 0, 0};
+};
+
+// n := n * m + add for m, add below 2^64; the caller keeps n below 2^256.
+void MulAdd(Wide& n, uint64_t m, uint64_t add) {
+  u128 carry = add;
+  for (auto& word : n.w) {
+    const u128 t = static_cast<u128>(word) * m + carry;
+    word = static_cast<uint64_t>(t);
+    carry = t >> 64;
+  }
+}
+
+// Bit length of n (0 for zero).
+int BitLength(const Wide& n) {
+  for (int i = 3; i >= 0; --i)
+    if (n.w[i] != 0) return 64 * i + 64 - __builtin_clzll(n.w[i]);
   return 0;
 }
 
-// a += b (both trimmed); a stays trimmed.
-void AddMag(Limbs& a, const Limbs& b, int64_t base) {
-  if (a.size() < b.size()) a.resize(b.size(), 0);
-  int64_t carry = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int64_t t = a[i] + (i < b.size() ? b[i] : 0) + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = t - carry * base;
-    if (carry == 0 && i >= b.size()) break;
-  }
-  if (carry != 0) a.push_back(1);
-}
-
-// a -= b for a >= b (both trimmed); a stays trimmed.
-void SubMag(Limbs& a, const Limbs& b, int64_t base) {
-  int64_t borrow = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int64_t t = a[i] - (i < b.size() ? b[i] : 0) - borrow;
-    borrow = t < 0 ? 1 : 0;
-    a[i] = t + borrow * base;
-    if (borrow == 0 && i >= b.size()) break;
-  }
-  Trim(a);
-}
-
-// a -= 1 for a >= 1; a stays trimmed.
-void Decrement(Limbs& a, int64_t base) {
-  for (auto& limb : a) {
-    if (limb != 0) {
-      --limb;
-      break;
+struct SqrtContext {
+  int64_t base;
+  Divider byBase;
+  // power[i] = B^i while at most 2^62; wordLimbs is the last such i.
+  uint64_t power[20];
+  size_t wordLimbs;
+  // Largest even length whose values stay below 2^252, the range of the
+  // root on two words.
+  size_t wideLimbs;
+  explicit SqrtContext(int64_t b) : base(b), byBase(static_cast<uint64_t>(b)) {
+    power[0] = 1;
+    wordLimbs = 0;
+    const auto ub = static_cast<uint64_t>(b);
+    while (wordLimbs + 1 < 20 && power[wordLimbs] <= (uint64_t{1} << 62) / ub) {
+      power[wordLimbs + 1] = power[wordLimbs] * ub;
+      ++wordLimbs;
     }
-    limb = base - 1;
+    Wide p;
+    p.w[0] = 1;
+    size_t n = 0;
+    for (;;) {
+      Wide next = p;
+      MulAdd(next, ub, 0);
+      if (BitLength(next) > 252) break;
+      p = next;
+      ++n;
+    }
+    wideLimbs = std::max<size_t>(n - n % 2, kBaseCaseLimbs);
   }
-  Trim(a);
+};
+
+// The context of a base, made once per base (every base is a power of ten
+// from 10 to 10^6).
+const SqrtContext& ContextFor(int64_t base) {
+  static const SqrtContext contexts[] = {SqrtContext(10),     SqrtContext(100),
+                                         SqrtContext(1000),   SqrtContext(10000),
+                                         SqrtContext(100000), SqrtContext(1000000)};
+  size_t i = 0;
+  for (int64_t b = 10; b < base && i + 1 < std::size(contexts); b *= 10) ++i;
+  return contexts[i];
 }
 
-// Root and remainder of a value below B^4 (u128 holds B^4 up to B = 10^6).
-void SqrtRemSmall(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r) {
-  u128 n = 0;
-  for (size_t i = len; i-- > 0;) n = n * static_cast<u128>(base) + static_cast<u128>(a[i]);
+// The value of a[0 .. n), below 2^128.
+u128 WordOf(const int64_t* a, size_t n, int64_t B) {
+  u128 v = 0;
+  for (size_t i = n; i-- > 0;) v = v * static_cast<u128>(B) + static_cast<u128>(a[i]);
+  return v;
+}
+
+// out[0 .. n) := the limbs of x < B^n: 128-bit divisions by B^wordLimbs
+// while x needs more than 64 bits, then word arithmetic.
+void PutLimbs(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
+  const auto ub = static_cast<uint64_t>(c.base);
+  const size_t j = c.wordLimbs;
+  size_t i = 0;
+  while ((x >> 64) != 0) {
+    const u128 hi = x / c.power[j];
+    auto lo = static_cast<uint64_t>(x - hi * c.power[j]);
+    for (size_t e = i + j; i < e; ++i) {
+      const uint64_t qd = c.byBase.Div(lo);
+      out[i] = static_cast<int64_t>(lo - qd * ub);
+      lo = qd;
+    }
+    x = hi;
+  }
+  auto y = static_cast<uint64_t>(x);
+  for (; i < n; ++i) {
+    const uint64_t qd = c.byBase.Div(y);
+    out[i] = static_cast<int64_t>(y - qd * ub);
+    y = qd;
+  }
+}
+
+// floor(sqrt(n)) for n below 2^126.
+uint64_t WordSqrt(u128 n) {
   auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
-  // The long double estimate is within a few units; settle it exactly.
+  // The long double estimate is within a unit or two; settle it exactly.
   while (x > 0 && static_cast<u128>(x) * x > n) --x;
   while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
-  u128 rem = n - static_cast<u128>(x) * x;
-  s.clear();
-  for (uint64_t t = x; t != 0; t /= static_cast<uint64_t>(base))
-    s.push_back(static_cast<int64_t>(t % static_cast<uint64_t>(base)));
-  r.clear();
-  for (; rem != 0; rem /= static_cast<u128>(base))
-    r.push_back(static_cast<int64_t>(rem % static_cast<u128>(base)));
-  Trim(s);
-  Trim(r);
+  return x;
 }
 
-// a[0 .. len), len even, a >= B^len / 4: s = floor(sqrt(a)), r = a - s^2
-// (r only when wanted: the outermost call needs the root alone).
-void SqrtRem(const int64_t* a, size_t len, int64_t base, Limbs& s, Limbs& r,
-             bool wantRemainder = true) {
+// Pending-messages calls the recursion on limbs makes from len limbs down
+// to its 4-limb bottom: the base cases below make as many.
+void LetMessagesRunAsTheLevels(size_t len) {
+  for (; len > 4; len -= 2 * (len / 4)) ProcessPendingMessages();
+}
+
+// Root and remainder of a value below 2^252 (len limbs), on binary words:
+// N shifted left by 2c bits lies in [2^250, 2^252), and one step of the
+// recursion with b = 2^63 (top 126 bits H >= b^2 / 4, so s' is at least
+// b / 2) gives its root S; the root of N is S >> c. Every term fits 128
+// bits: s' < 2^63, r' <= 2 s', q <= b, u < 2 s', S < 2^126 + b.
+void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const SqrtContext& c) {
+  const size_t h = len / 2;
+  Wide n;
+  {
+    // Limbs into words a word's worth of limbs at a time.
+    const size_t g = c.wordLimbs;
+    size_t i = len;
+    const size_t top = len % g == 0 ? g : len % g;
+    uint64_t group = 0;
+    for (size_t e = i - top; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+    n.w[0] = group;
+    while (i > 0) {
+      group = 0;
+      for (size_t e = i - g; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+      MulAdd(n, c.power[g], group);
+    }
+  }
+  const int shift = (252 - BitLength(n)) / 2 * 2;
+  Wide m = n;
+  if (shift > 0) {
+    const int words = shift / 64, bits = shift % 64;
+    for (int i = 3; i >= 0; --i) {
+      const int from = i - words;
+      uint64_t v = from >= 0 ? m.w[from] << bits : 0;
+      if (bits != 0 && from - 1 >= 0) v |= m.w[from - 1] >> (64 - bits);
+      m.w[i] = v;
+    }
+  }
+  constexpr uint64_t kLow63 = (uint64_t{1} << 63) - 1;
+  const uint64_t a0 = m.w[0] & kLow63;
+  const uint64_t a1 = ((m.w[0] >> 63) | (m.w[1] << 1)) & kLow63;
+  const u128 H = (static_cast<u128>(m.w[3]) << 66) | (static_cast<u128>(m.w[2]) << 2) | (m.w[1] >> 62);
+  const uint64_t s1 = WordSqrt(H);
+  const u128 r1 = H - static_cast<u128>(s1) * s1;
+  const u128 num = (r1 << 63) | a1;
+  const u128 d = 2 * static_cast<u128>(s1);
+  const u128 q = num / d;
+  const u128 u = num - q * d;
+  u128 root = (static_cast<u128>(s1) << 63) + q;
+  u128 x = (u << 63) | a0;
+  const u128 y = q * q;
+  while (x < y) {
+    --root;
+    x += 2 * root + 1;
+  }
+  root >>= shift / 2;
+  LetMessagesRunAsTheLevels(len);
+  if (r != nullptr) {
+    // n - root^2 is at most 2 root < 2^127: only the low two words of the
+    // square matter.
+    const auto lo = static_cast<uint64_t>(root), hi = static_cast<uint64_t>(root >> 64);
+    const u128 ll = static_cast<u128>(lo) * lo;
+    const u128 cross = static_cast<u128>(lo) * hi;
+    const u128 square = ll + (cross << 65);
+    const u128 low = (static_cast<u128>(n.w[1]) << 64) | n.w[0];
+    PutLimbs(low - square, r, h + 1, c);
+  }
+  PutLimbs(root, s, h, c);
+  s[h] = 0;
+}
+
+// v[0 .. n) lies in [top, top + 1) * B^exp, top taken from the leading
+// limbs (below 2^62); top is 0 only for a zero value.
+struct Leading {
+  uint64_t top = 0;
+  int64_t exp = 0;
+};
+
+Leading LeadingOf(const int64_t* v, size_t n, const SqrtContext& c) {
+  while (n > 0 && v[n - 1] == 0) --n;
+  const size_t take = std::min(n, c.wordLimbs);
+  Leading l;
+  for (size_t i = n; i-- > n - take;) l.top = l.top * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(v[i]);
+  l.exp = static_cast<int64_t>(n - take);
+  return l;
+}
+
+// The sign of X - Y for X = u2 b + a0 (b = B^k, a0 < b) and Y = q^2, from
+// bounds on both: X in [U, U + 1) B^(eu + k), Y in [Q^2, (Q + 1)^2) B^(2 eq).
+// +1 or -1 when the bounds part by more than a relative 10^-9 (far above
+// the rounding of a few long double products); 0 when they are too close
+// to tell.
+int RemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq, size_t k,
+                  const SqrtContext& c) {
+  const Leading U = LeadingOf(u2, nu, c), Q = LeadingOf(q, nq, c);
+  if (Q.top == 0) return 1;
+  // X / B^(2 eq) lies in [U, U + 1) B^d; U, Q < 2^62, so (Q + 1)^2 < 2^124
+  // < 10^38, and B^d with |d| >= 40 settles it alone.
+  const int64_t d = U.exp + static_cast<int64_t>(k) - 2 * Q.exp;
+  if (d >= 40) return U.top > 0 ? 1 : 0;
+  if (d <= -40) return -1;
+  long double scale = 1;
+  long double p = static_cast<long double>(c.base);
+  for (int64_t e = d < 0 ? -d : d; e != 0; e >>= 1, p *= p)
+    if ((e & 1) != 0) scale *= p;
+  if (d < 0) scale = 1 / scale;
+  constexpr long double kMargin = 1e-9L;
+  const auto u = static_cast<long double>(U.top);
+  const auto qt = static_cast<long double>(Q.top);
+  if (U.top > 0 && u * scale > (qt + 1) * (qt + 1) * (1 + kMargin)) return 1;
+  if ((u + 1) * scale * (1 + kMargin) < qt * qt) return -1;
+  return 0;
+}
+
+// v[0 .. n) -= 1 for v >= 1.
+void DecrementLimbs(int64_t* v, size_t n, int64_t B) {
+  for (size_t i = 0; i < n; ++i) {
+    if (v[i] != 0) {
+      --v[i];
+      return;
+    }
+    v[i] = B - 1;
+  }
+}
+
+// out[i] := the limb i of (x[0 .. n] halved), i < n, for an even base:
+// each limb halved, plus half a base when the limb above is odd.
+void HalveInto(int64_t* __restrict out, const int64_t* __restrict x, size_t n, int64_t halfB) {
+  for (size_t i = 0; i < n; ++i) out[i] = (x[i] >> 1) + (-(x[i + 1] & 1) & halfB);
+}
+
+// out[0 .. n] := 2 u[0 .. n) + odd (odd 0 or 1). A limb of 2u + 1 reaches
+// B exactly when the limb of u reaches B/2, so each carry is known from
+// the limb below without a chain.
+void DoubleInto(int64_t* __restrict out, const int64_t* __restrict u, size_t n, int64_t odd,
+                int64_t B) {
+  const int64_t halfB = B / 2;
+  out[0] = 2 * u[0] + odd - (u[0] >= halfB ? B : 0);
+  for (size_t i = 1; i < n; ++i)
+    out[i] = 2 * u[i] + (u[i - 1] >= halfB ? 1 : 0) - (u[i] >= halfB ? B : 0);
+  out[n] = u[n - 1] >= halfB ? 1 : 0;
+}
+
+// a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
+// (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
+// given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
+void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
+             const SqrtContext& c) {
+  const int64_t B = c.base;
+  const size_t h = len / 2;
   if (len <= 4) {
-    SqrtRemSmall(a, len, base, s, r);
+    const u128 n = WordOf(a, len, B);
+    const uint64_t x = WordSqrt(n);
+    if (r != nullptr) PutLimbs(n - static_cast<u128>(x) * x, r, h + 1, c);
+    PutLimbs(x, s, h, c);
+    s[h] = 0;
     return;
   }
-  const size_t k = len / 4;
-  Limbs s1, r1;
-  SqrtRem(a + 2 * k, len - 2 * k, base, s1, r1);
+  if (len > kBaseCaseLimbs && len <= c.wideLimbs) {
+    WideSqrtRem(a, len, s, r, c);
+    return;
+  }
+  if (len <= kBaseCaseLimbs) {
+    // The step below on words: the top 4 limbs give s' (below B^2 <= 10^12)
+    // and r', and every other term stays below 4 B^4 <= 4 * 10^24.
+    const size_t k = len / 4;
+    const u128 H = WordOf(a + 2 * k, 4, B);
+    const uint64_t s1 = WordSqrt(H);
+    const u128 r1 = H - static_cast<u128>(s1) * s1;
+    ProcessPendingMessages();
+    const uint64_t b = c.power[k];
+    const u128 num = r1 * b + WordOf(a + k, k, B);
+    const u128 q = num / (2 * static_cast<u128>(s1));
+    const u128 u = num - q * (2 * static_cast<u128>(s1));
+    u128 root = static_cast<u128>(s1) * b + q;
+    u128 x = u * b + WordOf(a, k, B);
+    const u128 y = q * q;
+    while (x < y) {
+      --root;
+      x += 2 * root + 1;
+    }
+    if (r != nullptr) PutLimbs(x - y, r, h + 1, c);
+    PutLimbs(root, s, h, c);
+    s[h] = 0;
+    return;
+  }
+  const size_t k = len / 4, hl = len - 2 * k, h1 = hl / 2;
+  int64_t* s1 = work;
+  int64_t* r1 = s1 + h1 + 1;
+  int64_t* num = r1 + h1 + 1;  // h limbs
+  int64_t* q = num + h;        // k + 1 limbs
+  int64_t* u = q + k + 1;      // h1 limbs
+  int64_t* u2 = u + h1;        // h1 + 1 limbs
+  int64_t* t = u2 + h1 + 1;    // h + 2 limbs
+  int64_t* q2 = t + h + 2;     // 2k limbs
+  int64_t* below = q2 + 2 * k;
+  SqrtRem(a + 2 * k, hl, s1, r1, below, c);
   // Once per level, as the Newton iteration did through its squarings.
   ProcessPendingMessages();
-  // Dividend r' * b + a1, divisor 2 s'.
-  Limbs num(k + r1.size());
-  std::copy(a + k, a + 2 * k, num.begin());
-  std::copy(r1.begin(), r1.end(), num.begin() + static_cast<ptrdiff_t>(k));
-  Trim(num);
-  // divmod(num, 2 s') through num / 2 over s': s' (top limb at least B/2)
-  // needs no scaling, where 2 s' would gain a limb of 1.
-  int64_t odd = 0;
-  for (size_t i = num.size(); i-- > 0;) {
-    const int64_t cur = odd * base + num[i];
-    num[i] = cur >> 1;
-    odd = cur & 1;
+  // The dividend r' * b + a1 (h + 1 limbs, top limb 0 or 1) halved: since
+  // r' <= 2 s', the half is below (s' + 1) b and fits h limbs. Dividing the
+  // half by s' rather than the whole by 2 s' keeps the divisor's top limb
+  // at least B/2, as the engines want, where 2 s' would gain a limb.
+  // B is even, so each limb of the half is its own limb halved plus half a
+  // base when the limb above is odd: no chain from limb to limb.
+  const int64_t halfB = B / 2;
+  const int64_t* a1 = a + k;
+  HalveInto(num, a1, k - 1, halfB);
+  num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfB);
+  HalveInto(num + k, r1, h1, halfB);
+  const int64_t odd = a1[0] & 1;
+  if (h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry)
+    RecursiveDivide(num, h, s1, h1, B, q, u);
+  else
+    SchoolbookDivide(num, h, s1, h1, s1[h1 - 1] * B + s1[h1 - 2], B, q, u);
+  // u2 := 2 u + odd, below 2 s'.
+  DoubleInto(u2, u, h1, odd, B);
+  // s := s' b + q, where q <= b: its top limb is 1 only for q = b exactly,
+  // and then adds one to s'.
+  std::copy(q, q + k, s);
+  std::copy(s1, s1 + h1, s + k);
+  s[h] = 0;
+  if (q[k] != 0) {
+    for (size_t i = k; i <= h; ++i) {
+      if (++s[i] < B) break;
+      s[i] = 0;
+    }
   }
-  Trim(num);
-  Limbs q, u;
-  const size_t n = s1.size();
-  if (num.size() < n) {
-    q.assign(1, 0);
-    u = num;
+  if (r == nullptr) {
+    // With q <= b, u2 >= q makes u2 b at least q^2: the root stands without
+    // forming q^2. u2 has h1 + 1 >= k + 1 limbs.
+    bool atLeast = true;
+    for (size_t i = h1 + 1; i-- > 0;) {
+      const int64_t qi = i <= k ? q[i] : 0;
+      if (u2[i] != qi) {
+        atLeast = u2[i] > qi;
+        break;
+      }
+    }
+    if (atLeast) return;
+    // Otherwise the top limbs of u2 and q nearly always settle the sign of
+    // u2 b + a0 - q^2; only a close call forms q^2.
+    const int sign = RemainderSign(u2, h1 + 1, q, k + 1, k, c);
+    if (sign > 0) return;
+    if (sign < 0) {
+      DecrementLimbs(s, h + 1, B);
+      return;
+    }
+  }
+  // t := u2 b + a0 - q^2 over h + 1 limbs, with t[h + 1] holding the sign.
+  std::copy(a, a + k, t);
+  std::copy(u2, u2 + h1 + 1, t + k);
+  t[h + 1] = 0;
+  int64_t borrow = 0;
+  if (q[k] != 0) {
+    // q = b: q^2 = B^2k.
+    borrow = 1;
+    for (size_t i = 2 * k; i <= h && borrow != 0; ++i) {
+      const int64_t v = t[i] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      t[i] = v + borrow * B;
+    }
   } else {
-    // s' has its top limb at least B/2 already, as the engines want.
-    q.resize(num.size() - n + 1);
-    u.resize(n);
-    if (n >= RecursiveDivideEntry && q.size() >= RecursiveDivideEntry)
-      RecursiveDivide(num.data(), num.size(), s1.data(), n, base, q.data(), u.data());
-    else
-      SchoolbookDivide(num.data(), num.size(), s1.data(), n, s1[n - 1] * base + s1[n - 2], base,
-                       q.data(), u.data());
+    size_t kq = k;
+    while (kq > 0 && q[kq - 1] == 0) --kq;
+    if (kq > 0) {
+      if (kq <= c.wordLimbs) {
+        // A q of one word squares in one 128-bit product.
+        const auto w = static_cast<uint64_t>(WordOf(q, kq, B));
+        PutLimbs(static_cast<u128>(w) * w, q2, 2 * kq, c);
+      } else {
+        SquareLimbs(q, kq, q2, B);
+      }
+      size_t i = 0;
+      for (; i < 2 * kq; ++i) {
+        const int64_t v = t[i] - q2[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+      for (; i <= h && borrow != 0; ++i) {
+        const int64_t v = t[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+    }
   }
-  Trim(q);
-  Trim(u);
-  // u := 2 u + odd, in place.
-  int64_t carry = odd;
-  for (auto& limb : u) {
-    const int64_t t = 2 * limb + carry;
-    carry = t >= base ? 1 : 0;
-    limb = t - carry * base;
+  t[h + 1] = -borrow;
+  // One less root adds 2s - 1 to the remainder; once is enough after the
+  // normalisation, the loop only guards it.
+  auto addRoot = [&] {
+    int64_t cy = 0;
+    for (size_t i = 0; i <= h; ++i) {
+      const int64_t v = t[i] + s[i] + cy;
+      cy = v >= B ? 1 : 0;
+      t[i] = v - cy * B;
+    }
+    t[h + 1] += cy;
+  };
+  while (t[h + 1] < 0) {
+    addRoot();
+    DecrementLimbs(s, h + 1, B);
+    addRoot();
   }
-  if (carry != 0) u.push_back(carry);
-  Trim(u);
-  // s = s' * b + q (q may reach b, so add rather than place).
-  s.assign(k, 0);
-  s.insert(s.end(), s1.begin(), s1.end());
-  AddMag(s, q, base);
-  // r = u * b + a0 - q^2. With q <= b, u >= q makes u * b at least q^2, so the
-  // root stands without forming q^2.
-  if (!wantRemainder && CompareMag(u, q) >= 0) return;
-  Limbs x(k);
-  std::copy(a, a + k, x.begin());
-  x.insert(x.end(), u.begin(), u.end());
-  Trim(x);
-  Limbs q2(2 * q.size());
-  SquareLimbs(q.data(), q.size(), q2.data(), base);
-  Trim(q2);
-  while (CompareMag(x, q2) < 0) {
-    // One less root adds 2s - 1 to the remainder.
-    AddMag(x, s, base);
-    Decrement(s, base);
-    AddMag(x, s, base);
-  }
-  SubMag(x, q2, base);
-  r.swap(x);
+  if (r != nullptr) std::copy(t, t + h + 1, r);
 }
 
-// floor(sqrt(v)) for v >= 2^63 in base B. The value is scaled by f^2 (and,
-// for an odd limb count, read with one more zero limb on top) so that it is
-// at least B^len / 4; the root of the scaled value divided by f, floored, is
-// the root of v.
-TInteger LargeSquareRoot(const TInteger& v) {
+// a := a * f in place for 1 <= f < B, with the carry into a[n]. Each limb's
+// product splits on its own (its high part is below f), and only a carry
+// of 0 or 1 runs through the limbs, rather than a chain of divisions.
+void ScaleBy(int64_t* a, size_t n, uint64_t f, uint64_t base, const Divider& div) {
+  uint64_t prevHigh = 0, carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t p = static_cast<uint64_t>(a[i]) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
+    a[i] = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
+  }
+  a[n] = static_cast<int64_t>(prevHigh + carry);
+}
+
+// floor(s / f) in place for 2 <= f < B, two limbs per division, which halves
+// the chain of dependent divisions (rem B^2 + two limbs < B^3 <= 10^18).
+void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base) {
+  const Divider div(f);
+  const Divider byBase(base);
+  const uint64_t B2 = base * base;
+  uint64_t rem = 0;
+  size_t i = n;
+  if (i % 2 != 0) {
+    --i;
+    const uint64_t cur = static_cast<uint64_t>(s[i]);
+    const uint64_t qd = div.Div(cur);
+    rem = cur - qd * f;
+    s[i] = static_cast<int64_t>(qd);
+  }
+  for (; i >= 2; i -= 2) {
+    const uint64_t cur =
+        rem * B2 + static_cast<uint64_t>(s[i - 1]) * base + static_cast<uint64_t>(s[i - 2]);
+    const uint64_t qd = div.Div(cur);
+    rem = cur - qd * f;
+    const uint64_t hiLimb = byBase.Div(qd);
+    s[i - 1] = static_cast<int64_t>(hiLimb);
+    s[i - 2] = static_cast<int64_t>(qd - hiLimb * base);
+  }
+}
+
+// Marks the kept scratch of the square root as in use while a root runs on
+// it, so that a root taken from a pending message in the middle of it works
+// on a buffer of its own.
+class ScratchClaim {
+ public:
+  ScratchClaim(bool& busy, bool claim) : busy_(busy), claimed_(claim && !busy) {
+    if (claimed_) busy_ = true;
+  }
+  ~ScratchClaim() {
+    if (claimed_) busy_ = false;
+  }
+  ScratchClaim(const ScratchClaim&) = delete;
+  ScratchClaim& operator=(const ScratchClaim&) = delete;
+
+ private:
+  bool& busy_;
+  bool claimed_;
+};
+
+// floor(sqrt(v)) for v >= 2^63 in base B, into out (same base). The value
+// is scaled by f^2 (and, for an odd limb count, read with one more zero limb
+// on top) so that it is at least B^len / 4; the root of the scaled value
+// divided by f, floored, is the root of v.
+void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
-  Limbs a = v.fDigits;
-  size_t len = a.size();
-  if (len % 2 != 0) {
-    a.push_back(0);
-    ++len;
-  }
-  // The top two limbs over B^2 give the value over B^len to well within the
-  // margin that the corrections below absorb.
-  const long double B = static_cast<long double>(base);
-  const long double top =
-      (static_cast<long double>(a[len - 1]) * B + static_cast<long double>(a[len - 2])) / (B * B);
+  const auto ub = static_cast<uint64_t>(base);
+  const size_t L = v.fDigits.size();
+  const size_t len = L + L % 2, h = len / 2;
+  // The scaled value (len + 1 limbs for the scaling's carry), the root
+  // (h + 1), then the levels' scratch. A buffer is kept for short roots,
+  // where allocating costs a visible part of the call; long ones (whose
+  // scratch would stay held) take a fresh one.
+  const SqrtContext& context = ContextFor(base);
+  const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+  constexpr size_t kKeptLimbs = size_t{1} << 16;
+  thread_local TDigits kept;
+  thread_local bool keptBusy = false;
+  TDigits own;
+  TDigits& buf = keptBusy || need > kKeptLimbs ? own : kept;
+  const ScratchClaim claim(keptBusy, &buf == &kept);
+  if (buf.size() < need) buf.resize(need);
+  int64_t* a = buf.data();
+  int64_t* s = a + len + 1;
+  std::copy(v.fDigits.begin(), v.fDigits.end(), a);
+  if (L % 2 != 0) a[len - 1] = 0;
+  // Smallest f with 4 f^2 T >= B^2 for the top two limbs T; the scaled
+  // value then stays below B^len, since f^2 (T + 1) <= B^2 for that f.
+  const uint64_t T = static_cast<uint64_t>(a[len - 1]) * ub + static_cast<uint64_t>(a[len - 2]);
+  const u128 B2 = static_cast<u128>(ub) * ub;
   uint64_t f = 1;
-  if (top < 0.25L) f = static_cast<uint64_t>(std::ceil(std::sqrt(0.25L / top)));
-  auto scaled = [&](uint64_t factor) {
-    Limbs t = a;
-    const auto ub = static_cast<uint64_t>(base);
+  if (4 * static_cast<u128>(T) < B2) {
+    f = static_cast<uint64_t>(std::ceil(static_cast<long double>(ub) /
+                                        (2 * std::sqrt(static_cast<long double>(T)))));
+    while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
+    while (4 * static_cast<u128>(f) * f * T < B2) ++f;
     const Divider div(ub);
-    for (int pass = 0; pass < 2; ++pass) {
-      uint64_t carry = 0;
-      for (auto& limb : t) {
-        const uint64_t p = static_cast<uint64_t>(limb) * factor + carry;
-        carry = div.Div(p);
-        limb = static_cast<int64_t>(p - carry * ub);
-      }
-      t.push_back(static_cast<int64_t>(carry));
-    }
-    return t;
-  };
-  // Settle f exactly: the scaled value must fit len limbs and reach B^len / 4.
-  auto fits = [&](const Limbs& t) {
-    for (size_t i = len; i < t.size(); ++i)
-      if (t[i] != 0) return 1;  // too large
-    // B^2 divides by 4, so the top two limbs decide it exactly.
-    return 4 * (t[len - 1] * base + t[len - 2]) < base * base ? -1 : 0;
-  };
-  Limbs t = f == 1 ? a : scaled(f);
-  for (int guard = 0; fits(t) != 0 && guard < 64; ++guard) {
-    f = fits(t) > 0 ? f - 1 : f + 1;
-    t = scaled(f);
+    ScaleBy(a, len, f, ub, div);
+    ScaleBy(a, len, f, ub, div);
   }
-  t.resize(len);
-  Limbs s, r;
-  SqrtRem(t.data(), len, base, s, r, false);
-  if (f > 1) {
-    ShortDivide(s, f, static_cast<uint64_t>(base));
-    Trim(s);
-  }
-  TInteger result;
-  result.Base = v.Base;
-  result.fDigits.swap(s);
-  result.Sign = 1;
-  result.Normalize();
-  return result;
+  SqrtRem(a, len, s, nullptr, s + h + 1, context);
+  if (f > 1) DivideBy(s, h, f, ub);
+  out.Base = v.Base;
+  out.fDigits.assign(s, s + h);
+  out.Sign = 1;
+  out.Normalize();
 }
 
 }  // namespace
@@ -335,7 +744,12 @@ void TInteger::NRoot(int64_t Root) {
     Assign(static_cast<int64_t>(SmallRoot(static_cast<uint64_t>(N), Root)));
     return;
   }
-  // The value is at least 2^63. It is below 2^Root exactly when its root is
+  // The value is at least 2^63, so its square root is above 1.
+  if (Root == 2) {
+    LargeSquareRoot(*this, *this);
+    return;
+  }
+  // It is below 2^Root exactly when its root is
   // 1; decimal digits decide that without forming 2^Root unless the value
   // lies within one digit of it.
   const long double log2Upper = static_cast<long double>(DigitCount()) * std::log2(10.0L);
@@ -353,7 +767,7 @@ void TInteger::NRoot(int64_t Root) {
     }
   }
   const TInteger v = *this;
-  Assign(Root == 2 ? LargeSquareRoot(v) : LargeRoot(v, Root));
+  Assign(LargeRoot(v, Root));
 }
 
 void TInteger::Sqroot() { NRoot(2); }

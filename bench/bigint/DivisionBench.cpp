@@ -107,6 +107,10 @@ void BM_Sqroot_CppInt(benchmark::State& st) {
 BENCHMARK(BM_Sqroot_Ours)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_Gmp)->Arg(1000)->Arg(10000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_CppInt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Roots of 100 and 3000 digits, either side of the 10^3 row.
+BENCHMARK(BM_Sqroot_Ours)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqroot_Gmp)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqroot_CppInt)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // A cube root, to show NRoot beyond the square root.
 void BM_NRoot3_Ours(benchmark::State& st) {
