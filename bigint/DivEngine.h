@@ -17,6 +17,24 @@ namespace vorlane::bigint_detail {
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem);
 
+/// How the wide kernel subtracts its rows: the best the processor has, or
+/// one of the two forced (for tests and benchmarks; kVector fails where the
+/// processor lacks AVX-512).
+enum class WideDivideRows { kBest, kScalar, kVector };
+
+/// The schoolbook division on coefficients of several limbs (C = base^g up
+/// to 10^15), same contract as SchoolbookDivide except that the divisor's
+/// top limb need only be nonzero. Returns false, having written nothing,
+/// when the divisor has fewer than three coefficients or the rows asked for
+/// cannot run here.
+bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+                int64_t* rem, WideDivideRows rows = WideDivideRows::kBest);
+/// Whether kBest takes the vector rows on this processor.
+bool WideDivideRowsVectorised();
+/// Divisor length (limbs) from which SchoolbookDivide hands its work to
+/// WideDivide.
+inline constexpr size_t WideDivideEntry = 12;
+
 /// Divisor and quotient length (limbs) from which a division goes to the
 /// recursive engine. Measured with bench_division (DivideRem_Ours, base
 /// 10^5, Karatsuba products): at 1000 digits (200 limbs) the schoolbook
