@@ -16,8 +16,11 @@
 // rounding of h, with |l| < 0.95 C and |h| <= |q| + 1.
 //
 // The remainder is kept as int64 coefficients without carries: a row adds
-// at most 0.95 C + |q| + 1 < 2 C to a coefficient, and a full carry pass
-// every kCarryRows rows keeps every coefficient below 2^11 C + C < 2^62.
+// at most 0.95 C + |q| + 1 < 2 C to a coefficient, and a coefficient meets
+// at most one row per divisor coefficient before it reaches the window's
+// top (where the fold settles it), so only divisors of over kCarryRows
+// coefficients need the full carry pass every kCarryRows rows that keeps
+// every coefficient below 2^11 C + C < 2^62.
 //
 // The quotient digit. Before each digit the window's top coefficient is
 // folded into the one below (exact: see the fold) and the next one is
