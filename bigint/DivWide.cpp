@@ -9,34 +9,31 @@
 // Exactness of a row. For a quotient digit q (|q| < 2^51) and a divisor
 // coefficient d (0 <= d < C), both exact doubles: p = q*d rounded and
 // e = fma(q, d, -p) give q*d = p + e exactly (|e| <= ulp(p)/2 <= 2^47, as
-// |q*d| < 2^101). h = round(p/C) is some integer near p/C (the product by
-// 1/C is off by at most 2^-52 of p/C, below 0.3), and l = fma(-h, C, p) + e
-// is computed exactly: p - h*C is an integer of magnitude below 0.8 C and
-// adding e keeps it below 0.95 C < 2^53. So l + h*C = q*d whatever the
-// rounding of h, with |l| < 0.95 C and |h| <= |q| + 1.
+// |q*d| < 2^101). h = round(q * (d/C)), with d/C rounded once beforehand so
+// that h does not wait for p, is some integer near q*d/C (the two roundings
+// move it by less than 0.25), and l = fma(-h, C, p) + e is computed
+// exactly: p - h*C is an integer of magnitude below 0.9 C and adding e
+// keeps it below 1.1 C < 2^53. So l + h*C = q*d whatever the rounding of h,
+// with |l| < 1.1 C and |h| <= |q| + 1.
 //
 // The remainder is kept as int64 coefficients without carries: a row adds
-// at most 0.95 C + |q| + 1 < 2 C to a coefficient, and a coefficient meets
+// at most 1.1 C + |q| + 1 < 2.2 C to a coefficient, and a coefficient meets
 // at most one row per divisor coefficient before it reaches the window's
 // top (where the fold settles it), so only divisors of over kCarryRows
 // coefficients need the full carry pass every kCarryRows rows that keeps
-// every coefficient below 2^11 C + C < 2^62.
+// every coefficient below 2.2 * 2^10 C + C < 2^12 C <= 2^62.
 //
 // The quotient digit. Before each digit the window's top coefficient is
-// folded into the one below (exact: see the fold) and the next one is
-// carried into [0, C), so the four top coefficients hold the window to
-// within 2^12 C^(n-3) (the lazy coefficients below). Their value over the
-// divisor's top three coefficients, in long double (64-bit mantissa), is
-// within 2^-8 of the true quotient x of window by divisor: the truncated
-// divisor is off by less than 1/C^2 of itself, the truncated window adds
-// less than 2^13/C^3 of the divisor, and the rounding of the few long
-// double steps stays below 2^-60 of terms of at most 4 C. Taking q with
-// x - 1 - eps <= q <= x + eps (eps < 2^-8) leaves the window's remainder
-// in [-eps W, (1 + eps) W]: slightly negative or slightly above the
-// divisor, which the next digit absorbs, so digits lie in [-2^42, C + 2^42]
-// and no step ever needs a correction. At the end the remainder is carried,
-// moved into [0, W) by at most two additions or subtractions of the divisor
-// (which adjust the lowest quotient digit), and the quotient is carried.
+// folded into the one below (exact), and the window's top four
+// coefficients over the divisor's top three, in long double (64-bit
+// mantissa), give the true quotient x of window by divisor to within 2^-8
+// (the bounds are at DivideCoefficientsT). Taking q with x - 1 - eps <= q
+// <= x + eps (eps < 2^-8) leaves the window's remainder in [-eps W,
+// (1 + eps) W]: slightly negative or slightly above the divisor, which the
+// next digit absorbs, so digits lie in [-2^42, C + 2^42] and no step ever
+// needs a correction. At the end the remainder is carried, moved into
+// [0, W) by at most two additions or subtractions of the divisor (which
+// adjust the lowest quotient digit), and the quotient is carried.
 #include "DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
@@ -66,7 +63,7 @@ constexpr double kRound = 6755399441055744.0;
 // Everything a row needs, made once per division.
 struct Coefficients {
   int64_t C = 0;
-  double cd = 0, invC = 0;
+  double cd = 0;
   Divider byC;
   int64_t biasC = 0;
   // Signed floor division by C of a lazy coefficient (|v| < kBias C).
@@ -75,13 +72,14 @@ struct Coefficients {
   }
 };
 
-// r[i] -= l_i and r[i + 1] -= h_i for i < n, where l_i + h_i C = q d[i].
-void RowScalar(int64_t* r, const double* d, size_t n, double q, const Coefficients& k) {
+// r[i] -= l_i and r[i + 1] -= h_i for i < n, where l_i + h_i C = q d[i];
+// dc[i] is d[i] / C rounded, so h_i comes from q alone (see the top).
+void RowScalar(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd) {
   for (size_t i = n; i-- > 0;) {
     const double p = q * d[i];
     const double e = std::fma(q, d[i], -p);
-    const double h = (p * k.invC + kRound) - kRound;
-    const double l = std::fma(-h, k.cd, p) + e;
+    const double h = (q * dc[i] + kRound) - kRound;
+    const double l = std::fma(-h, cd, p) + e;
     r[i + 1] -= static_cast<int64_t>(h);
     r[i] -= static_cast<int64_t>(l);
   }
@@ -99,11 +97,10 @@ void RowScalar(int64_t* r, const double* d, size_t n, double q, const Coefficien
 // reads only the window's top, so its estimate overlaps the rest of the row.
 // d is padded with zeros to blocks of eight; r has room for the blocks (the
 // padding subtracts zeros above the window).
-VORLANE_AVX512 void RowAvx512(int64_t* r, const double* d, size_t n, double q,
-                              const Coefficients& k) {
+VORLANE_AVX512 void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q,
+                              double cd) {
   const __m512d qv = _mm512_set1_pd(q);
-  const __m512d cv = _mm512_set1_pd(k.cd);
-  const __m512d icv = _mm512_set1_pd(k.invC);
+  const __m512d cv = _mm512_set1_pd(cd);
   // Lane s of block b updates r[8b + 1 + s]: h of product 8b + s and l of
   // product 8b + s + 1, whose lane 7 comes from the block above.
   __m512i above = _mm512_setzero_si512();
@@ -111,7 +108,7 @@ VORLANE_AVX512 void RowAvx512(int64_t* r, const double* d, size_t n, double q,
     const __m512d dv = _mm512_loadu_pd(d + 8 * b);
     const __m512d p = _mm512_mul_pd(qv, dv);
     const __m512d e = _mm512_fmsub_pd(qv, dv, p);
-    const __m512d h = _mm512_roundscale_pd(_mm512_mul_pd(p, icv),
+    const __m512d h = _mm512_roundscale_pd(_mm512_mul_pd(qv, _mm512_loadu_pd(dc + 8 * b)),
                                            _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m512d l = _mm512_add_pd(_mm512_fnmadd_pd(h, cv, p), e);
     const __m512i li = _mm512_cvtpd_epi64(l);
@@ -168,9 +165,11 @@ void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k
 template <bool kVector>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
-                                                               size_t nc, int64_t* Q,
-                                                               const Coefficients& k) {
+                                                               const double* wdc, size_t nc,
+                                                               int64_t* Q, const Coefficients& k) {
   const size_t qc = mc - nc + 1;
+  // Locals, so that the rows see no possible alias of the constants.
+  const double cd = k.cd;
   const long double Cl = static_cast<long double>(k.C);
   const long double den =
       (static_cast<long double>(W[nc - 1]) * Cl + static_cast<long double>(W[nc - 2])) * Cl +
@@ -207,9 +206,9 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
     Q[j] = qi;
     const auto qd = static_cast<double>(qi);
     if constexpr (kVector)
-      RowAvx512(R + j, wd, nc, qd, k);
+      RowAvx512(R + j, wd, wdc, nc, qd, cd);
     else
-      RowScalar(R + j, wd, nc, qd, k);
+      RowScalar(R + j, wd, wdc, nc, qd, cd);
     if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
   }
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
@@ -245,68 +244,63 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
 }
 
 VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
-                                 size_t nc, int64_t* Q, const Coefficients& k) {
-  return DivideCoefficientsT<true>(R, mc, W, wd, nc, Q, k);
+                                 const double* wdc, size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
-bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, size_t nc,
-                  int64_t* Q, const Coefficients& k) {
-  return DivideCoefficientsT<false>(R, mc, W, wd, nc, Q, k);
+bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
+                  size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<false>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
-}  // namespace
-
-bool WideDivideRowsVectorised() { return HasAvx512(); }
-
-bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
-                int64_t* rem, WideDivideRows rows) {
-  const auto B = static_cast<uint64_t>(base);
-  size_t g = 0;
-  uint64_t C = 1;
-  while (C <= 1000000000000000ULL / B) {
-    C *= B;
-    ++g;
+// Limbs to coefficients and back. Each limb of a coefficient is taken with
+// its own power of the base (independent products and divisions rather
+// than one chain per coefficient: these loops cost a fifth of a
+// 2*10^3 / 10^3-digit division when chained).
+struct Grouping {
+  uint64_t B = 10;
+  size_t g = 1;
+  uint64_t pw[16] = {};
+  Divider by[16];  // by[t] divides by B^t
+  Grouping() = default;
+  Grouping(uint64_t base, size_t group) : B(base), g(group) {
+    pw[0] = 1;
+    for (size_t t = 1; t <= g; ++t) {
+      pw[t] = pw[t - 1] * B;
+      by[t] = Divider(pw[t]);
+    }
   }
-  const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
-  if (nc < 3 || m < n) return false;
-  const bool vector = rows == WideDivideRows::kVector ||
-                      (rows == WideDivideRows::kBest && HasAvx512());
-  if (vector && !HasAvx512()) return false;
-  Coefficients k;
-  k.C = static_cast<int64_t>(C);
-  k.cd = static_cast<double>(C);
-  k.invC = 1.0 / k.cd;
-  k.byC = Divider(C);
-  k.biasC = kBias * k.C;
-  const size_t qc = mc - nc + 1;
-  const size_t padded = (nc + 7) / 8 * 8;
-  thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
-  thread_local std::vector<double> dbuf;
-  rbuf.assign(mc + 16, 0);
-  wbuf.resize(nc);
-  dbuf.assign(padded, 0.0);
-  qbuf.resize(qc);
-  auto pack = [&](const int64_t* s, size_t len, int64_t* out) {
-    for (size_t i = 0, c = 0; i < len; i += g, ++c) {
+  void Pack(const int64_t* s, size_t len, int64_t* out) const {
+    const size_t full = len / g;
+    for (size_t c = 0; c < full; ++c) {
       uint64_t v = 0;
-      for (size_t t = std::min(len, i + g); t-- > i;) v = v * B + static_cast<uint64_t>(s[t]);
+      for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[c * g + t]) * pw[t];
       out[c] = static_cast<int64_t>(v);
     }
-  };
-  pack(u, m, rbuf.data());
-  pack(w, n, wbuf.data());
-  for (size_t i = 0; i < nc; ++i) dbuf[i] = static_cast<double>(wbuf[i]);
-  const bool fits =
-      vector ? DivideVector(rbuf.data(), mc, wbuf.data(), dbuf.data(), nc, qbuf.data(), k)
-             : DivideScalar(rbuf.data(), mc, wbuf.data(), dbuf.data(), nc, qbuf.data(), k);
-  const Divider byB(B);
-  // Coefficients back into limbs; whatever lies above len limbs must be zero.
-  auto split = [&](const int64_t* coef, size_t count, int64_t* out, size_t len) {
+    if (full * g < len) {
+      uint64_t v = 0;
+      for (size_t t = full * g; t < len; ++t) v += static_cast<uint64_t>(s[t]) * pw[t - full * g];
+      out[full] = static_cast<int64_t>(v);
+    }
+  }
+  // Coefficients (each in [0, C)) into len limbs; false if a limb above
+  // them is nonzero.
+  bool Split(const int64_t* coef, size_t count, int64_t* out, size_t len) const {
+    const size_t full = std::min(count, len / g);
+    for (size_t c = 0; c < full; ++c) {
+      const auto v = static_cast<uint64_t>(coef[c]);
+      uint64_t below = v;  // v div B^t, t = 0 first
+      for (size_t t = 0; t < g; ++t) {
+        const uint64_t above = t + 1 < g ? by[t + 1].Div(v) : 0;
+        out[c * g + t] = static_cast<int64_t>(below - above * B);
+        below = above;
+      }
+    }
     bool clean = true;
-    for (size_t c = 0, o = 0; c < count; ++c) {
+    for (size_t c = full; c < count; ++c) {
       auto v = static_cast<uint64_t>(coef[c]);
-      for (size_t s = 0; s < g; ++s, ++o) {
-        const uint64_t hi = byB.Div(v);
+      for (size_t t = 0, o = c * g; t < g; ++t, ++o) {
+        const uint64_t hi = by[1].Div(v);
         const auto limb = static_cast<int64_t>(v - hi * B);
         if (o < len)
           out[o] = limb;
@@ -316,10 +310,69 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
       }
     }
     return clean;
+  }
+};
+
+}  // namespace
+
+bool WideDivideRowsVectorised() { return HasAvx512(); }
+
+bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+                int64_t* rem, WideDivideRows rows) {
+  // The constants of a base, made again only when the base changes (their
+  // dividers cost a 128-bit division each).
+  struct Plan {
+    int64_t base = 0;
+    size_t g = 0;
+    Coefficients k;
+    Grouping grouping;
   };
+  thread_local Plan plan;
+  if (plan.base != base) {
+    const auto B = static_cast<uint64_t>(base);
+    size_t g = 0;
+    uint64_t C = 1;
+    while (C <= 1000000000000000ULL / B) {
+      C *= B;
+      ++g;
+    }
+    plan.g = g;
+    plan.k.C = static_cast<int64_t>(C);
+    plan.k.cd = static_cast<double>(C);
+    plan.k.byC = Divider(C);
+    plan.k.biasC = kBias * plan.k.C;
+    plan.grouping = Grouping(B, g);
+    plan.base = base;
+  }
+  const size_t g = plan.g;
+  const Coefficients& k = plan.k;
+  const Grouping& grouping = plan.grouping;
+  const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
+  if (nc < 3 || m < n) return false;
+  const bool vector = rows == WideDivideRows::kVector ||
+                      (rows == WideDivideRows::kBest && HasAvx512());
+  if (vector && !HasAvx512()) return false;
+  const size_t qc = mc - nc + 1;
+  const size_t padded = (nc + 7) / 8 * 8;
+  thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
+  thread_local std::vector<double> dbuf;
+  rbuf.assign(mc + 16, 0);
+  wbuf.resize(nc);
+  dbuf.assign(2 * padded, 0.0);
+  qbuf.resize(qc);
+  grouping.Pack(u, m, rbuf.data());
+  grouping.Pack(w, n, wbuf.data());
+  double* wd = dbuf.data();
+  double* wdc = wd + padded;
+  for (size_t i = 0; i < nc; ++i) {
+    wd[i] = static_cast<double>(wbuf[i]);
+    wdc[i] = wd[i] / k.cd;
+  }
+  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k)
+                           : DivideScalar(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k);
   bool clean = fits;
-  if (q != nullptr) clean = split(qbuf.data(), qc, q, m - n + 1) && clean;
-  clean = split(rbuf.data(), nc, rem, n) && clean;
+  if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
+  clean = grouping.Split(rbuf.data(), nc, rem, n) && clean;
   if (!clean) ShowNotice("Difference Overflow");
   return true;
 }

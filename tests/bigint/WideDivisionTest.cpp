@@ -227,6 +227,33 @@ TEST_F(BigIntWideDivision, PublicFormsAroundTheEntry) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// Where LongDivide chooses between the schoolbook kernel and the recursive
+// engines: divisors on both sides of the entry and of the balanced limit,
+// quotients just within and just past the divisor's length.
+TEST_F(BigIntWideDivision, LengthsAroundTheEngineChoice) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(2600);
+  const int64_t base = 100000;
+  struct Row {
+    size_t n, t;
+  };
+  const size_t E = RecursiveDivideEntry, L = BalancedSchoolbookLimit;
+  const Row rows[] = {{E - 1, E + 3}, {E, E - 1}, {E, E + 2}, {L - 1, L}, {L - 1, L + 1}, {L, L + 1}};
+  for (const auto& [n, t] : rows) {
+    const mpz_class y = Power(base, n - 1) * (1 + rng.get_z_range(base - 1)) + rng.get_z_range(Power(base, n - 1));
+    // n + t - 1 limbs with a top limb above y's: a quotient of t limbs.
+    const mpz_class x = Power(base, n + t - 2) * (base - 1) + rng.get_z_range(Power(base, n + t - 2));
+    const int32_t inUse = ScratchInUse;
+    TInteger q = FromMpz(x), r;
+    q.DivideRem(FromMpz(y), r);
+    const std::string what = "n=" + std::to_string(n) + " t=" + std::to_string(t);
+    EXPECT_BIG_EQ(q, mpz_class(x / y)) << what;
+    EXPECT_BIG_EQ(r, mpz_class(x % y)) << what;
+    EXPECT_EQ(ScratchInUse, inUse) << what;
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // Random lengths and shapes in every base, in the long run only.
 TEST_F(BigIntWideDivision, RandomSweepInTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
