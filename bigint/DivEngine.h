@@ -17,9 +17,10 @@ namespace vorlane::bigint_detail {
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem);
 
-/// How the wide kernel subtracts its rows: the best the processor has, or
-/// one of the two forced (for tests and benchmarks; kVector fails where the
-/// processor lacks AVX-512).
+/// How the wide kernel subtracts its rows: kBest takes the vector rows
+/// where the processor has AVX-512 and otherwise declines (the limb loop is
+/// faster than the scalar rows); the other two force one kind (for tests
+/// and benchmarks; kVector declines where the processor lacks AVX-512).
 enum class WideDivideRows { kBest, kScalar, kVector };
 
 /// The schoolbook division on coefficients of several limbs (C = base^g up
@@ -29,7 +30,7 @@ enum class WideDivideRows { kBest, kScalar, kVector };
 /// cannot run here.
 bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                 int64_t* rem, WideDivideRows rows = WideDivideRows::kBest);
-/// Whether kBest takes the vector rows on this processor.
+/// Whether kBest runs (with the vector rows) on this processor.
 bool WideDivideRowsVectorised();
 /// Divisor length (limbs) from which SchoolbookDivide hands its work to
 /// WideDivide. Measured with bench_division (DivideRem_Ours, base 10^5,
@@ -56,8 +57,15 @@ inline constexpr size_t WideDivideEntry = 12;
 /// recursive engines (2*10^5 / 2*10^4 digits 2.85 ms with entry 2600
 /// against 2.97-3.96 ms with 6000, 2*10^6 / 2*10^4 29 ms against 33-46),
 /// while 2000-limb ones still favour schoolbook (6*10^4 / 10^4 digits 0.46
-/// ms against 0.78 ms with entry 600). 2600 sits between.
-inline constexpr size_t RecursiveDivideEntry = 2600;
+/// ms against 0.78 ms with entry 600). 2600 sits between. Without the
+/// vector rows the wide kernel is no faster than the limb loop (scalar rows
+/// took 6.4-11 us at 1000 digits against 5.9 us, 32-60 us at 2500 against
+/// 27 us), so there it stays out and the entry keeps its limb-loop value.
+struct EngineLength {
+  size_t wide, limbs;
+  operator size_t() const { return WideDivideRowsVectorised() ? wide : limbs; }
+};
+inline constexpr EngineLength RecursiveDivideEntry{2600, 250};
 /// Divisor length (limbs) below which quotients no longer than the divisor
 /// and a limb stay with the schoolbook division, whatever the entry above.
 /// Measured the same way on 2n-by-n digit divisions: at 2*10^4 digits
@@ -67,9 +75,10 @@ inline constexpr size_t RecursiveDivideEntry = 2600;
 inline constexpr size_t BalancedSchoolbookLimit = 5000;
 /// Whether LongDivide and ModReducer divide n-limb divisors with t-limb
 /// quotients by schoolbook rather than through the recursive engines.
-constexpr bool SchoolbookLengths(size_t n, size_t t) {
-  return n < RecursiveDivideEntry || t < RecursiveDivideEntry ||
-         (n < BalancedSchoolbookLimit && t <= n + 1);
+inline bool SchoolbookLengths(size_t n, size_t t) {
+  const size_t entry = RecursiveDivideEntry;
+  return n < entry || t < entry ||
+         (WideDivideRowsVectorised() && n < BalancedSchoolbookLimit && t <= n + 1);
 }
 /// Block length below which the recursive engine divides by schoolbook.
 /// Measured the same way at 10^4 and 10^5 digits: 32 to 180 limbs all gave

@@ -73,15 +73,19 @@ struct Coefficients {
 };
 
 // r[i] -= l_i and r[i + 1] -= h_i for i < n, where l_i + h_i C = q d[i];
-// dc[i] is d[i] / C rounded, so h_i comes from q alone (see the top).
-void RowScalar(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd) {
+// dc[i] is d[i] / C rounded, so h_i comes from q alone (see the top). The
+// same h_i as the vector rows, and l_i = q d[i] - h_i C taken in 64-bit
+// arithmetic, which wraps in the products but is exact in the difference
+// (|l_i| < 1.1 C): the same pair without a fused multiply-add.
+void RowScalar(int64_t* r, const int64_t* d, const double* dc, size_t n, int64_t q, double qd,
+               int64_t C) {
+  const auto qu = static_cast<uint64_t>(q), cu = static_cast<uint64_t>(C);
   for (size_t i = n; i-- > 0;) {
-    const double p = q * d[i];
-    const double e = std::fma(q, d[i], -p);
-    const double h = (q * dc[i] + kRound) - kRound;
-    const double l = std::fma(-h, cd, p) + e;
-    r[i + 1] -= static_cast<int64_t>(h);
-    r[i] -= static_cast<int64_t>(l);
+    const auto h = static_cast<int64_t>((qd * dc[i] + kRound) - kRound);
+    const auto l = static_cast<int64_t>(qu * static_cast<uint64_t>(d[i]) -
+                                        static_cast<uint64_t>(h) * cu);
+    r[i + 1] -= h;
+    r[i] -= l;
   }
 }
 
@@ -208,7 +212,7 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
     if constexpr (kVector)
       RowAvx512(R + j, wd, wdc, nc, qd, cd);
     else
-      RowScalar(R + j, wd, wdc, nc, qd, cd);
+      RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
     if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
   }
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
@@ -349,8 +353,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const Grouping& grouping = plan.grouping;
   const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
   if (nc < 3 || m < n) return false;
-  const bool vector = rows == WideDivideRows::kVector ||
-                      (rows == WideDivideRows::kBest && HasAvx512());
+  const bool vector = rows != WideDivideRows::kScalar;
   if (vector && !HasAvx512()) return false;
   const size_t qc = mc - nc + 1;
   const size_t padded = (nc + 7) / 8 * 8;
