@@ -75,16 +75,9 @@ inline constexpr EngineLength RecursiveDivideEntry{2600, 250};
 inline constexpr size_t BalancedSchoolbookLimit = 5000;
 /// Whether LongDivide and ModReducer divide n-limb divisors with t-limb
 /// quotients by schoolbook rather than through the recursive engines.
-/// Quotient length (limbs) below which a division stays schoolbook however
-/// long the divisor: its cost grows with the divisor times the quotient, so
-/// the limb-loop value holds (entries of 2600 for the quotient too made
-/// 3*10^5 / 10^5 digits and the square root of 2*10^6 digits 10-30% slower,
-/// their short top parts going schoolbook under 2*10^4-limb divisors).
-inline constexpr size_t RecursiveQuotientEntry = 250;
-/// Whether an n-limb divisor with a t-limb quotient divides by schoolbook
-/// rather than through the recursive engines.
 inline bool SchoolbookLengths(size_t n, size_t t) {
-  return n < RecursiveDivideEntry || t < RecursiveQuotientEntry ||
+  const size_t entry = RecursiveDivideEntry;
+  return n < entry || t < entry ||
          (WideDivideRowsVectorised() && n < BalancedSchoolbookLimit && t <= n + 1);
 }
 /// Block length below which the recursive engine divides by schoolbook.

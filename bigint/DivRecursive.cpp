@@ -167,7 +167,7 @@ void DivideLongQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, 
 void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                int64_t* rem) {
   const size_t t = m - n + 1;
-  if (SchoolbookLengths(n, t)) {
+  if (n < RecursiveDivideEntry || t < RecursiveDivideEntry) {
     const int64_t den = w[n - 1] * base + w[n - 2];
     SchoolbookDivide(u, m, w, n, den, base, q, rem);
   } else if (t + 1 < n) {

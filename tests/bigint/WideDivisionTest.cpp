@@ -229,8 +229,7 @@ TEST_F(BigIntWideDivision, PublicFormsAroundTheEntry) {
 
 // Where LongDivide chooses between the schoolbook kernel and the recursive
 // engines: divisors on both sides of the entry and of the balanced limit,
-// quotients just within and just past the divisor's length, and short
-// quotients on both sides of their own entry under a long divisor.
+// quotients just within and just past the divisor's length.
 TEST_F(BigIntWideDivision, LengthsAroundTheEngineChoice) {
   gmp_randclass rng(gmp_randinit_mt);
   rng.seed(2600);
@@ -238,9 +237,8 @@ TEST_F(BigIntWideDivision, LengthsAroundTheEngineChoice) {
   struct Row {
     size_t n, t;
   };
-  const size_t E = RecursiveDivideEntry, L = BalancedSchoolbookLimit, T = RecursiveQuotientEntry;
-  const Row rows[] = {{E - 1, E + 3}, {E, E - 1},     {E, E + 2},     {E + 10, T - 1}, {E + 10, T},
-                      {L - 1, L},     {L - 1, L + 1}, {L, L + 1}};
+  const size_t E = RecursiveDivideEntry, L = BalancedSchoolbookLimit;
+  const Row rows[] = {{E - 1, E + 3}, {E, E - 1}, {E, E + 2}, {L - 1, L}, {L - 1, L + 1}, {L, L + 1}};
   for (const auto& [n, t] : rows) {
     const mpz_class y = Power(base, n - 1) * (1 + rng.get_z_range(base - 1)) + rng.get_z_range(Power(base, n - 1));
     // n + t - 1 limbs with a top limb above y's: a quotient of t limbs.
