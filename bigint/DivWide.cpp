@@ -42,8 +42,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace vorlane::bigint_detail {
