@@ -160,6 +160,7 @@ constexpr size_t kSplitInterval = 256;
 // both into normal form.
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem) {
+  if (n >= WideDivideEntry && WideDivide(u, m, w, n, base, q, rem)) return;
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
   // Two zero limbs on top: the first step folds r[m + 1] into r[m].
@@ -281,7 +282,7 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     scaledRem.resize(n, 0);
   } else {
     quotient.resize(r.size() - n + 1);
-    if (n >= RecursiveDivideEntry && r.size() - n >= RecursiveDivideEntry)
+    if (!SchoolbookLengths(n, r.size() - n + 1))
       RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
     else
       SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
@@ -304,7 +305,32 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
 
 }  // namespace
 
+namespace {
+
+// The wide kernel needs only a nonzero top limb, so where the division goes
+// to it (schoolbook lengths) the scaling of both operands and the short
+// division of the remainder afterwards are saved: at 2*10^3 / 10^3 digits
+// those came to a fifth of the time.
+bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  if (m < n || n < WideDivideEntry) return false;
+  // Scaling may add a limb on top; any length that could reach the
+  // recursive engine keeps the scaled path.
+  if (!SchoolbookLengths(n, m - n + 1) || !SchoolbookLengths(n, m - n + 2)) return false;
+  // rem may be u itself (ModReducer), so the remainder is written aside.
+  TDigits remainder(n);
+  if (q != nullptr) q->resize(m - n + 1);
+  if (!WideDivide(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr,
+                  remainder.data()))
+    return false;
+  rem.swap(remainder);
+  return true;
+}
+
+}  // namespace
+
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  if (DivideUnscaled(u, v, base, &q, rem)) return;
   TDigits w;
   uint64_t f = 1;
   int64_t den = 0;
@@ -329,7 +355,8 @@ void ModReducer::Reduce(TInteger& x) const {
     x.fDigits.assign(1, static_cast<int64_t>(r));
   } else {
     TDigits rem;
-    ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+    if (!DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
+      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
     x.fDigits.swap(rem);
   }
   x.Normalize();

@@ -1,0 +1,381 @@
+// The schoolbook division's kernel on wide coefficients: g limbs make one
+// coefficient of C = B^g <= 10^15 < 2^50, so each multiply of a row does
+// the work of g^2 limb products (9 in base 10^5).
+//
+// Coefficients are grouped from limb 0, so the coefficient quotient and
+// remainder split back into the limb quotient and remainder, with zeros
+// above their limb lengths.
+//
+// Exactness of a row. For a quotient digit q (|q| < 2^51) and a divisor
+// coefficient d (0 <= d < C), both exact doubles: p = q*d rounded and
+// e = fma(q, d, -p) give q*d = p + e exactly (|e| <= ulp(p)/2 <= 2^47, as
+// |q*d| < 2^101). h = round(q * (d/C)), with d/C rounded once beforehand so
+// that h does not wait for p, is some integer near q*d/C (the two roundings
+// move it by less than 0.25), and l = fma(-h, C, p) + e is computed
+// exactly: p - h*C is an integer of magnitude below 0.9 C and adding e
+// keeps it below 1.1 C < 2^53. So l + h*C = q*d whatever the rounding of h,
+// with |l| < 1.1 C and |h| <= |q| + 1.
+//
+// The remainder is kept as int64 coefficients without carries: a row adds
+// at most 1.1 C + |q| + 1 < 2.2 C to a coefficient, and a coefficient meets
+// at most one row per divisor coefficient before it reaches the window's
+// top (where the fold settles it), so only divisors of over kCarryRows
+// coefficients need the full carry pass every kCarryRows rows that keeps
+// every coefficient below 2.2 * 2^10 C + C < 2^12 C <= 2^62.
+//
+// The quotient digit. Before each digit the window's top coefficient is
+// folded into the one below (exact), and the window's top four
+// coefficients over the divisor's top three, in long double (64-bit
+// mantissa), give the true quotient x of window by divisor to within 2^-8
+// (the bounds are at DivideCoefficientsT). Taking q with x - 1 - eps <= q
+// <= x + eps (eps < 2^-8) leaves the window's remainder in [-eps W,
+// (1 + eps) W]: slightly negative or slightly above the divisor, which the
+// next digit absorbs, so digits lie in [-2^42, C + 2^42] and no step ever
+// needs a correction. At the end the remainder is carried, moved into
+// [0, W) by at most two additions or subtractions of the divisor (which
+// adjust the lowest quotient digit), and the quotient is carried.
+#include "DivEngine.h"
+#include "UBigIntsV4Internal.h"
+
+#include "vorlane/Platform.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+namespace {
+
+// Rows between full carry passes over the remainder (see the bounds above).
+constexpr size_t kCarryRows = 1024;
+// Lazy coefficients stay within kBias C of zero in magnitude, so adding
+// kBias C makes them non-negative for the unsigned divider (below 2^63).
+constexpr int64_t kBias = int64_t{1} << 12;
+
+// 1.5 * 2^52: adding and subtracting it rounds a double below 2^51 in
+// magnitude to the nearest integer without a rounding instruction.
+constexpr double kRound = 6755399441055744.0;
+
+// Everything a row needs, made once per division.
+struct Coefficients {
+  int64_t C = 0;
+  double cd = 0;
+  Divider byC;
+  int64_t biasC = 0;
+  // Signed floor division by C of a lazy coefficient (|v| < kBias C).
+  int64_t FloorDiv(int64_t v) const {
+    return static_cast<int64_t>(byC.Div(static_cast<uint64_t>(v + biasC))) - kBias;
+  }
+};
+
+// r[i] -= l_i and r[i + 1] -= h_i for i < n, where l_i + h_i C = q d[i];
+// dc[i] is d[i] / C rounded, so h_i comes from q alone (see the top). The
+// same h_i as the vector rows, and l_i = q d[i] - h_i C taken in 64-bit
+// arithmetic, which wraps in the products but is exact in the difference
+// (|l_i| < 1.1 C): the same pair without a fused multiply-add.
+void RowScalar(int64_t* r, const int64_t* d, const double* dc, size_t n, int64_t q, double qd,
+               int64_t C) {
+  const auto qu = static_cast<uint64_t>(q), cu = static_cast<uint64_t>(C);
+  for (size_t i = n; i-- > 0;) {
+    const auto h = static_cast<int64_t>((qd * dc[i] + kRound) - kRound);
+    const auto l = static_cast<int64_t>(qu * static_cast<uint64_t>(d[i]) -
+                                        static_cast<uint64_t>(h) * cu);
+    r[i + 1] -= h;
+    r[i] -= l;
+  }
+}
+
+#define VORLANE_AVX512 __attribute__((target("avx512f,avx512dq,fma")))
+
+// g++ 12 flags the deliberately undefined registers inside its own
+// broadcast and conversion intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The same eight coefficients at a time, from the top down: the next digit
+// reads only the window's top, so its estimate overlaps the rest of the row.
+// d is padded with zeros to blocks of eight; r has room for the blocks (the
+// padding subtracts zeros above the window).
+VORLANE_AVX512 void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q,
+                              double cd) {
+  const __m512d qv = _mm512_set1_pd(q);
+  const __m512d cv = _mm512_set1_pd(cd);
+  // Lane s of block b updates r[8b + 1 + s]: h of product 8b + s and l of
+  // product 8b + s + 1, whose lane 7 comes from the block above.
+  __m512i above = _mm512_setzero_si512();
+  for (size_t b = (n + 7) / 8; b-- > 0;) {
+    const __m512d dv = _mm512_loadu_pd(d + 8 * b);
+    const __m512d p = _mm512_mul_pd(qv, dv);
+    const __m512d e = _mm512_fmsub_pd(qv, dv, p);
+    const __m512d h = _mm512_roundscale_pd(_mm512_mul_pd(qv, _mm512_loadu_pd(dc + 8 * b)),
+                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512d l = _mm512_add_pd(_mm512_fnmadd_pd(h, cv, p), e);
+    const __m512i li = _mm512_cvtpd_epi64(l);
+    __m512i t = _mm512_loadu_si512(r + 8 * b + 1);
+    t = _mm512_sub_epi64(t, _mm512_cvtpd_epi64(h));
+    t = _mm512_sub_epi64(t, _mm512_alignr_epi64(above, li, 1));
+    _mm512_storeu_si512(r + 8 * b + 1, t);
+    above = li;
+  }
+  r[0] -= _mm_cvtsi128_si64(_mm512_castsi512_si128(above));
+}
+
+#pragma GCC diagnostic pop
+
+bool HasAvx512() {
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("fma");
+  }();
+  return available;
+}
+
+// Carries r[from .. to) into [0, C), the last carry into r[to].
+void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k) {
+  for (size_t i = from; i < to; ++i) {
+    const int64_t c = k.FloorDiv(r[i]);
+    r[i] -= c * k.C;
+    r[i + 1] += c;
+  }
+}
+
+// The division proper, on coefficients: R (mc + 16 entries, R[mc ..] zero)
+// by W (nc >= 3 coefficients, top one nonzero; wd the same as doubles padded
+// to blocks of eight); the quotient digits into Q (mc - nc + 1), the
+// remainder left in R[0 .. nc), normalised and below W. Returns false on a
+// quotient that does not fit (impossible for callers inside the contract).
+//
+// The digit's estimate. With den the divisor's top three coefficients and
+// a, b, c, d the window's top four, x is about (a C^3 + b C^2 + c C + d) /
+// den, taken as four independent products by precomputed constants so that
+// the chain from one row to the next digit stays short. Only the fold is
+// exact integer work: the window's value is below (1 + eps) W C + C and its
+// lazy coefficients under the top are below 2^12 C, so a = R[top + 1] C +
+// R[top] is an integer of magnitude below 1.01 (W_top + 1) + 2^12 + 1 (the
+// product may wrap in 64 bits; the sum is exact). With a top divisor
+// coefficient W_top of at least 2^11 every term is then below 3 C in
+// magnitude, and the rounding of four products and three sums in long
+// double stays below 2^-8. A smaller W_top would let a C^3 and b C^2 cancel
+// far above the result, so there the fold goes one coefficient further:
+// R[top + 1] C^2 + R[top] C + R[top - 1], below 1.01 (W_top + 1) C + 2^13 <
+// 2^62, is again exact in 64-bit arithmetic, and the remaining terms are
+// below 2 C. The truncated divisor and window move x by less than 2^-30.
+template <bool kVector>
+__attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
+                                                               const int64_t* W, const double* wd,
+                                                               const double* wdc, size_t nc,
+                                                               int64_t* Q, const Coefficients& k) {
+  const size_t qc = mc - nc + 1;
+  // Locals, so that the rows see no possible alias of the constants.
+  const double cd = k.cd;
+  const long double Cl = static_cast<long double>(k.C);
+  const long double den =
+      (static_cast<long double>(W[nc - 1]) * Cl + static_cast<long double>(W[nc - 2])) * Cl +
+      static_cast<long double>(W[nc - 3]);
+  const long double k0 = 1.0L / den, k1 = Cl / den, k2 = Cl * Cl / den, k3 = Cl * Cl * Cl / den;
+  const bool narrow = W[nc - 1] < (int64_t{1} << 11);
+  const auto Cu = static_cast<uint64_t>(k.C);
+  // Adding 2^52 makes x positive, so truncation (what the conversion does)
+  // is the floor; the sum is within 2^-12 of exact.
+  constexpr long double kShift = 4503599627370496.0L;
+  constexpr int64_t kShiftInt = int64_t{1} << 52;
+  size_t rows = 0;
+  for (size_t j = qc; j-- > 0;) {
+    const size_t top = j + nc;
+    long double x;
+    if (!narrow) {
+      const int64_t a = static_cast<int64_t>(static_cast<uint64_t>(R[top]) +
+                                             static_cast<uint64_t>(R[top + 1]) * Cu);
+      R[top] = a;
+      R[top + 1] = 0;
+      x = (static_cast<long double>(a) * k3 + static_cast<long double>(R[top - 1]) * k2) +
+          (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
+    } else {
+      const int64_t b = static_cast<int64_t>(
+          static_cast<uint64_t>(R[top - 1]) +
+          (static_cast<uint64_t>(R[top]) + static_cast<uint64_t>(R[top + 1]) * Cu) * Cu);
+      R[top - 1] = b;
+      R[top] = R[top + 1] = 0;
+      x = static_cast<long double>(b) * k2 +
+          (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
+    }
+    // floor(x) or one less (x within 2^-8 of the true quotient, |x| < 2^52).
+    const int64_t qi = static_cast<int64_t>(x + kShift) - kShiftInt;
+    Q[j] = qi;
+    const auto qd = static_cast<double>(qi);
+    if constexpr (kVector)
+      RowAvx512(R + j, wd, wdc, nc, qd, cd);
+    else
+      RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
+    if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
+  }
+  // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
+  // (the remainder lies in [-eps W, (1 + eps) W]).
+  CarryCoefficients(R, 0, nc, k);
+  auto compare = [&] {
+    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
+    for (size_t i = nc; i-- > 0;)
+      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
+    return 0;
+  };
+  int64_t q0 = 0;
+  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
+    CarryCoefficients(R, 0, nc, k);
+    --q0;
+  }
+  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
+    CarryCoefficients(R, 0, nc, k);
+    ++q0;
+  }
+  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
+  // sum inside the divider's range.
+  Q[0] += q0;
+  int64_t carry = 0;
+  for (size_t i = 0; i < qc; ++i) {
+    const int64_t t = Q[i] + carry;
+    carry = k.FloorDiv(t);
+    Q[i] = t - carry * k.C;
+  }
+  return carry == 0 && R[nc] == 0 && compare() < 0;
+}
+
+VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
+                                 const double* wdc, size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k);
+}
+
+bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
+                  size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<false>(R, mc, W, wd, wdc, nc, Q, k);
+}
+
+// Limbs to coefficients and back. Each limb of a coefficient is taken with
+// its own power of the base (independent products and divisions rather
+// than one chain per coefficient: these loops cost a fifth of a
+// 2*10^3 / 10^3-digit division when chained).
+struct Grouping {
+  uint64_t B = 10;
+  size_t g = 1;
+  uint64_t pw[16] = {};
+  Divider by[16];  // by[t] divides by B^t
+  Grouping() = default;
+  Grouping(uint64_t base, size_t group) : B(base), g(group) {
+    pw[0] = 1;
+    for (size_t t = 1; t <= g; ++t) {
+      pw[t] = pw[t - 1] * B;
+      by[t] = Divider(pw[t]);
+    }
+  }
+  void Pack(const int64_t* s, size_t len, int64_t* out) const {
+    const size_t full = len / g;
+    for (size_t c = 0; c < full; ++c) {
+      uint64_t v = 0;
+      for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[c * g + t]) * pw[t];
+      out[c] = static_cast<int64_t>(v);
+    }
+    if (full * g < len) {
+      uint64_t v = 0;
+      for (size_t t = full * g; t < len; ++t) v += static_cast<uint64_t>(s[t]) * pw[t - full * g];
+      out[full] = static_cast<int64_t>(v);
+    }
+  }
+  // Coefficients (each in [0, C)) into len limbs; false if a limb above
+  // them is nonzero.
+  bool Split(const int64_t* coef, size_t count, int64_t* out, size_t len) const {
+    const size_t full = std::min(count, len / g);
+    for (size_t c = 0; c < full; ++c) {
+      const auto v = static_cast<uint64_t>(coef[c]);
+      uint64_t below = v;  // v div B^t, t = 0 first
+      for (size_t t = 0; t < g; ++t) {
+        const uint64_t above = t + 1 < g ? by[t + 1].Div(v) : 0;
+        out[c * g + t] = static_cast<int64_t>(below - above * B);
+        below = above;
+      }
+    }
+    bool clean = true;
+    for (size_t c = full; c < count; ++c) {
+      auto v = static_cast<uint64_t>(coef[c]);
+      for (size_t t = 0, o = c * g; t < g; ++t, ++o) {
+        const uint64_t hi = by[1].Div(v);
+        const auto limb = static_cast<int64_t>(v - hi * B);
+        if (o < len)
+          out[o] = limb;
+        else
+          clean = clean && limb == 0;
+        v = hi;
+      }
+    }
+    return clean;
+  }
+};
+
+}  // namespace
+
+bool WideDivideRowsVectorised() { return HasAvx512(); }
+
+bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+                int64_t* rem, WideDivideRows rows) {
+  // The constants of a base, made again only when the base changes (their
+  // dividers cost a 128-bit division each).
+  struct Plan {
+    int64_t base = 0;
+    size_t g = 0;
+    Coefficients k;
+    Grouping grouping;
+  };
+  thread_local Plan plan;
+  if (plan.base != base) {
+    const auto B = static_cast<uint64_t>(base);
+    size_t g = 0;
+    uint64_t C = 1;
+    while (C <= 1000000000000000ULL / B) {
+      C *= B;
+      ++g;
+    }
+    plan.g = g;
+    plan.k.C = static_cast<int64_t>(C);
+    plan.k.cd = static_cast<double>(C);
+    plan.k.byC = Divider(C);
+    plan.k.biasC = kBias * plan.k.C;
+    plan.grouping = Grouping(B, g);
+    plan.base = base;
+  }
+  const size_t g = plan.g;
+  const Coefficients& k = plan.k;
+  const Grouping& grouping = plan.grouping;
+  const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
+  if (nc < 3 || m < n) return false;
+  const bool vector = rows != WideDivideRows::kScalar;
+  if (vector && !HasAvx512()) return false;
+  const size_t qc = mc - nc + 1;
+  const size_t padded = (nc + 7) / 8 * 8;
+  thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
+  thread_local std::vector<double> dbuf;
+  rbuf.assign(mc + 16, 0);
+  wbuf.resize(nc);
+  dbuf.assign(2 * padded, 0.0);
+  qbuf.resize(qc);
+  grouping.Pack(u, m, rbuf.data());
+  grouping.Pack(w, n, wbuf.data());
+  double* wd = dbuf.data();
+  double* wdc = wd + padded;
+  for (size_t i = 0; i < nc; ++i) {
+    wd[i] = static_cast<double>(wbuf[i]);
+    wdc[i] = wd[i] / k.cd;
+  }
+  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k)
+                           : DivideScalar(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k);
+  bool clean = fits;
+  if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
+  clean = grouping.Split(rbuf.data(), nc, rem, n) && clean;
+  if (!clean) ShowNotice("Difference Overflow");
+  return true;
+}
+
+}  // namespace vorlane::bigint_detail
