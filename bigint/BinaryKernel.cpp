@@ -93,6 +93,53 @@ uint64_t AddMul1Adx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return hi;
 }
 
+// r[0..n) := a[0..n) * b + c with mulx and one carry chain (adc), four
+// words a turn: the compiler's loop waits on two additions per word (the
+// low word plus the carry, then the carry into the high word), this one on
+// one. r may be a itself: each word is read before it is written.
+uint64_t MulAdd1Mulx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  const size_t blocks = n / 4, rest = n % 4;
+  asm volatile(
+      "mov %[rest], %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "add %[c], %%rax\n\t"
+      "adc $0, %%r9\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mov %%r9, %[c]\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 8(%[r]), %[r]\n\t"
+      "dec %%rcx\n\t"
+      "jnz 1b\n\t"
+      "2:\n\t"
+      "mov %[blocks], %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "3:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "add %[c], %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mulx 8(%[a]), %%rax, %[c]\n\t"
+      "adc %%r9, %%rax\n\t"
+      "mov %%rax, 8(%[r])\n\t"
+      "mulx 16(%[a]), %%rax, %%r9\n\t"
+      "adc %[c], %%rax\n\t"
+      "mov %%rax, 16(%[r])\n\t"
+      "mulx 24(%[a]), %%rax, %[c]\n\t"
+      "adc %%r9, %%rax\n\t"
+      "mov %%rax, 24(%[r])\n\t"
+      "adc $0, %[c]\n\t"  // the high word of a product is at most 2^64 - 2
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "dec %%rcx\n\t"
+      "jnz 3b\n\t"
+      "4:\n\t"
+      : [c] "+&r"(c), [a] "+r"(a), [r] "+r"(r)
+      : [rest] "r"(rest), [blocks] "r"(blocks), "d"(b)
+      : "rax", "rcx", "r9", "cc", "memory");
+  return c;
+}
+
 // Asks the processor itself (leaf 7: BMI2 is bit 8 of EBX, ADX bit 19), since
 // not every compiler's __builtin_cpu_supports knows "adx".
 AddMul1Fn PickAddMul1() {
@@ -116,15 +163,34 @@ inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return AddMul1Kernel()(r, a, n, b);
 }
 
+// r[0..n) := a[0..n) * b + c; returns the carry word.
+uint64_t MulAdd1Plain(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) * b + c;
+    r[i] = Lo(t);
+    c = Hi(t);
+  }
+  return c;
+}
+
+using MulAdd1Fn = uint64_t (*)(uint64_t*, const uint64_t*, size_t, uint64_t, uint64_t);
+
+inline MulAdd1Fn MulAdd1Kernel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const MulAdd1Fn kernel = PickAddMul1() == AddMul1Adx ? MulAdd1Mulx : MulAdd1Plain;
+#else
+  static const MulAdd1Fn kernel = MulAdd1Plain;
+#endif
+  return kernel;
+}
+
+inline uint64_t MulAdd1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1Kernel()(r, a, n, b, c);
+}
+
 // r[0..n) := a[0..n) * b; returns the carry word.
 inline uint64_t Mul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
-  uint64_t carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const u128 t = static_cast<u128>(a[i]) * b + carry;
-    r[i] = Lo(t);
-    carry = Hi(t);
-  }
-  return carry;
+  return MulAdd1(r, a, n, b, 0);
 }
 
 // r[0..n) := r[0..n) - a[0..n) * b; returns the borrow word.
@@ -257,13 +323,9 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
         len = chunk != 0 ? 1 : 0;
         continue;
       }
-      uint64_t carry = Mul1(out.data(), out.data(), len, power);
-      for (size_t k = 0; k < len && chunk != 0; ++k) {
-        const u128 t = static_cast<u128>(out[k]) + chunk;
-        out[k] = Lo(t);
-        chunk = Hi(t);
-      }
-      carry += chunk;  // the high word of a product by power is below power, so this fits
+      // The chunk goes in as the carry into the lowest word: W * power +
+      // chunk < (W + 1) * power, so the carry out still fits a word.
+      const uint64_t carry = MulAdd1(out.data(), out.data(), len, power, chunk);
       if (carry != 0) out[len++] = carry;
     }
     out.resize(len);
@@ -604,7 +666,63 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb) {
   return 0;
 }
 
+namespace {
+
+// Long word products go through the decimal unit's transform product, which
+// takes limbs of any base: in base 2^19 it packs three limbs into each
+// coefficient (57 of the 60 bits a decimal coefficient carries), and the
+// limbs are plain bit fields of the words, so the way in and out is linear.
+constexpr int kFieldBits = 19;
+constexpr uint64_t kFieldMask = (uint64_t{1} << kFieldBits) - 1;
+
+void WordsToFields(const uint64_t* a, size_t n, std::vector<int64_t>& out) {
+  out.resize((n * 64 + kFieldBits - 1) / kFieldBits);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const size_t bit = i * kFieldBits, w = bit / 64, off = bit % 64;
+    uint64_t v = a[w] >> off;
+    if (off > 64 - kFieldBits && w + 1 < n) v |= a[w + 1] << (64 - off);
+    out[i] = static_cast<int64_t>(v & kFieldMask);
+  }
+}
+
+// r[0 .. nr) := the fields f[0 .. m) (each below 2^19) put together.
+void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
+  std::fill(r, r + nr, 0);
+  for (size_t i = 0; i < m; ++i) {
+    const auto v = static_cast<uint64_t>(f[i]);
+    if (v == 0) continue;
+    const size_t bit = i * kFieldBits, w = bit / 64, off = bit % 64;
+    r[w] |= v << off;
+    if (off > 64 - kFieldBits) r[w + 1] |= v >> (64 - off);
+  }
+}
+
+}  // namespace
+
+size_t WordTransformThreshold = 384;
+
+void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  thread_local std::vector<int64_t> fa, fb, fr;
+  WordsToFields(a, na, fa);
+  const bool square = a == b && na == nb;
+  if (!square) WordsToFields(b, nb, fb);
+  fr.resize(fa.size() + (square ? fa.size() : fb.size()));
+  if (square)
+    TransformSquareLimbs(fa.data(), fa.size(), fr.data(), int64_t{1} << kFieldBits);
+  else
+    TransformMulLimbs(fa.data(), fa.size(), fb.data(), fb.size(), fr.data(), int64_t{1} << kFieldBits);
+  // The product is below 2^(64 (na + nb)), so the fields above those words
+  // are zero.
+  size_t m = fr.size();
+  while (m > 0 && fr[m - 1] == 0) --m;
+  FieldsToWords(fr.data(), m, r, na + nb);
+}
+
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  if (nb >= WordTransformThreshold) {
+    MulWordsTransform(a, na, b, nb, r);
+    return;
+  }
   if (nb < kKaratsubaWords) {
     MulSchool(a, na, b, nb, r);
     return;
@@ -632,6 +750,10 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
 }
 
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
+  if (n >= WordTransformThreshold) {
+    MulWordsTransform(a, n, a, n, r);
+    return;
+  }
   if (n >= kKaratsubaSqrWords) {
     std::vector<uint64_t> scratch(20 * n + 256);
     SqrKaratsubaN(a, n, r, scratch.data());
@@ -646,6 +768,14 @@ uint64_t AddMulWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
 
 uint64_t AddMulWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return AddMul1Plain(r, a, n, b);
+}
+
+uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1(r, a, n, b, c);
+}
+
+uint64_t MulAddWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1Plain(r, a, n, b, c);
 }
 
 uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d) {

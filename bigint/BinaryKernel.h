@@ -40,6 +40,15 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb);
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
 /// r[0 .. 2n) := a * a; r does not overlap a.
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r);
+/// The transform product that MulWords and SqrWords use from
+/// WordTransformThreshold words of the shorter operand (a square when a is
+/// b and na is nb); same contract as MulWords.
+void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
+extern size_t WordTransformThreshold;
+/// r[0..n) := a[0..n) * b + c, returning the carry word: the kernel chosen
+/// for this processor and the portable form (r may be a itself).
+uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);
+uint64_t MulAddWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);
 /// q := u / v and r := u mod v for nonzero v (q may be null); both trimmed.
 void DivRemWords(const TWords& u, const TWords& v, TWords* q, TWords& r);
 /// Remainder of \p w modulo a nonzero word.

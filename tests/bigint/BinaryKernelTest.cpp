@@ -166,6 +166,69 @@ TEST(BigIntBinaryKernel, ChosenWordKernelMatchesThePortableOne) {
   }
 }
 
+TEST(BigIntBinaryKernel, MultiplyAddKernelMatchesThePortableOne) {
+  // Each remainder of the four-word steps, the carry-in at its extremes,
+  // all-ones words (the carry chain runs full), and r the same array as a.
+  WordMaker maker(29);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, size_t{7},
+                   size_t{8}, size_t{9}, size_t{100}, size_t{101}}) {
+    for (int shape = 0; shape < 2; ++shape) {
+      for (uint64_t c : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}}) {
+        const TWords a = n == 0 ? TWords{} : maker.Make(n, shape);
+        const uint64_t b = shape == 1 ? ~uint64_t{0} : maker.Next();
+        TWords r1(n), r2(n), same = a;
+        const uint64_t c1 = MulAddWord(r1.data(), a.data(), n, b, c);
+        const uint64_t c2 = MulAddWordPortable(r2.data(), a.data(), n, b, c);
+        const uint64_t c3 = MulAddWord(same.data(), same.data(), n, b, c);
+        ASSERT_EQ(r1, r2) << n << " " << shape << " " << c;
+        ASSERT_EQ(c1, c2) << n << " " << shape << " " << c;
+        ASSERT_EQ(same, r1) << n << " " << shape << " " << c;
+        ASSERT_EQ(c3, c1) << n << " " << shape << " " << c;
+        TWords full = r1;
+        full.push_back(c1);
+        TrimWords(full);
+        ASSERT_EQ(FromWords(full), FromWords(a) * mpz_class(std::to_string(b)) + mpz_class(std::to_string(c)));
+      }
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, LongProductsMatchGmpAroundTheTransformSwitch) {
+  // Square and unbalanced shapes on both sides of the switch to the
+  // transform; all-ones operands give the largest coefficients, a single
+  // top bit a product with one word set.
+  WordMaker maker(17);
+  const size_t t = WordTransformThreshold;
+  const std::pair<size_t, size_t> shapes[] = {{t - 1, t - 1}, {t, t},     {t + 1, t + 1}, {t + 1, t},
+                                              {5 * t + 3, t}, {4 * t, t - 1}, {2 * t + 7, 2 * t + 7}};
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 3; ++shape) {
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb);
+      MulWords(a.data(), na, b.data(), nb, r.data());
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+      TWords direct(na + nb);
+      MulWordsTransform(a.data(), na, b.data(), nb, direct.data());
+      TrimWords(direct);
+      ASSERT_EQ(direct, r) << na << "x" << nb << " " << shape;
+      if (na != nb) continue;
+      TWords sq(2 * na);
+      SqrWords(a.data(), na, sq.data());
+      TrimWords(sq);
+      ASSERT_EQ(FromWords(sq), FromWords(a) * FromWords(a)) << na << " " << shape;
+    }
+  }
+  // The transform on its own at small lengths too (one word and up).
+  for (size_t n : {size_t{1}, size_t{2}, size_t{3}, size_t{40}}) {
+    const TWords a = maker.Make(n + 3, 1), b = maker.Make(n, 0);
+    TWords r(2 * n + 3);
+    MulWordsTransform(a.data(), n + 3, b.data(), n, r.data());
+    TrimWords(r);
+    ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << n;
+  }
+}
+
 TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {
   WordMaker maker(11);
   const size_t sizes[] = {1, 2, 3, 31, 159, 160, 161, 255, 256, 257, 520};
