@@ -205,6 +205,31 @@ inline uint64_t SubMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return borrow;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// r := a + b over n words (r may alias either); returns the carry. The
+// carry intrinsics become one adc chain, where the portable form below
+// rebuilds the carry from a comparison on every word.
+inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  unsigned char c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned long long t = 0;
+    c = __builtin_ia32_addcarryx_u64(c, a[i], b[i], &t);
+    r[i] = t;
+  }
+  return c;
+}
+
+// r := a - b over n words (r may alias either); returns the borrow.
+inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  unsigned char c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned long long t = 0;
+    c = __builtin_ia32_sbb_u64(c, a[i], b[i], &t);
+    r[i] = t;
+  }
+  return c;
+}
+#else
 // r := a + b over n words (r may alias either); returns the carry.
 inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
   uint64_t carry = 0;
@@ -227,6 +252,7 @@ inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n
   }
   return borrow;
 }
+#endif
 
 // w := w / d in place (any nonzero d); returns the remainder.
 uint64_t DivRem1(uint64_t* w, size_t n, uint64_t d) {
@@ -270,7 +296,10 @@ void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
 // product with a power of the base. Measured (bench_numtheory BM_ToWords):
 // without the split 10^4 digits take 145 us and 10^5 digits 14.5 ms, with
 // it 70-75 us and 3.2-3.6 ms; leaves of 24, 64 or 200 words differ by less
-// than the noise between runs.
+// than the noise between runs. Again with the mulx step, Karatsuba from 48
+// words and the transform from 384: leaves of 64, 128 and 200 words give
+// 0.88-1.0 us at 10^3 digits, 57-58 us at 10^4, 1.50-1.53 ms at 10^5 and
+// 28 ms at 10^6.
 constexpr size_t kConvertSplitWords = 200;
 
 // The list of cached powers kept for one limb base in a per-thread cache of
@@ -363,11 +392,14 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
 }
 
 // Schoolbook below these many words (of the shorter operand), Karatsuba
-// above. Measured with the mulx kernel on the development machine: square
-// products of 128 words take 7.6 us by schoolbook and 8.4-8.8 us by
-// Karatsuba, of 256 words 30 us and 24-27 us; squares of 256 words take
-// the same time both ways and of 1024 words 253 us against 143-155 us.
-constexpr size_t kKaratsubaWords = 160;
+// above. Measured (bench_numtheory BM_MulWords, pinned, with the carry
+// chains of the additions as adc and the short last block of an unbalanced
+// product no longer padded): products of 128 words take 7.5 us with the
+// switch at 160, 6.4 at 80 and 6.0 at 48, of 256 words 23.4, 19.8 and
+// 18.2 us; 64 words 1.9 us in each; BM_ToWords at 10^4 digits 64, 65 and
+// 57.5 us. Squares of 256 words took the same time both ways and of 1024
+// words 253 us against 143-155 us.
+constexpr size_t kKaratsubaWords = 48;
 constexpr size_t kKaratsubaSqrWords = 256;
 
 void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
@@ -514,12 +546,13 @@ namespace {
 // by the largest power of the base in a word (quadratic in the length);
 // above it the words are split at a power of 2^64 and the halves, converted
 // apart, are joined by one decimal product. Measured (bench_numtheory
-// BM_FromWords, base 1000, pinned): leaves of 16, 24 and 32 words give
-// 107-140 us at 10^4 digits and 38-40 ms at 10^6, within the noise of
-// each other; 8 or 12 words lose up to a third at 10^5..10^6 digits
-// (the product setup dominates), 64 or 128 words lose 30-50% everywhere
-// (the short divisions grow with the square). The old division-based
-// split took 250 us and 1.46 s.
+// BM_FromWords, base 10^5, pinned) with four division chains a sweep:
+// leaves of 16, 24 and 32 words give 2.8-3.0 us at 10^3 digits, 76-79 us at
+// 10^4 and 32-34 ms at 10^6, level within the noise; 48 and 64 words lose
+// up to 40% at 10^3..10^5 digits (one chain of divisions a sweep took 5.2 us
+// at 10^3 digits). Before that, 8 or 12 words lost up to a third at
+// 10^5..10^6 digits (the product setup dominates), 64 or 128 words 30-50%
+// everywhere (the short divisions grow with the square).
 constexpr size_t kFromWordsLeaf = 24;
 
 // 2^(64 * 2^level) in limbs is kept per base and thread up to this level
@@ -528,23 +561,66 @@ constexpr size_t kFromWordsLeaf = 24;
 // top power again on each call rather than hold it for the thread's life.
 constexpr size_t kMaxKeptLevel = 17;
 
+// The limbs of one remainder below base^group, lowest first; the base is a
+// constant here so that each division is a multiplication.
+template <uint64_t B>
+void SplitRemainder(uint64_t rem, size_t group, int64_t* out) {
+  for (size_t j = 0; j < group; ++j) {
+    out[j] = static_cast<int64_t>(rem % B);
+    rem /= B;
+  }
+}
+
+void SplitRemainder(uint64_t rem, uint64_t base, size_t group, int64_t* out) {
+  switch (base) {
+    case 10: return SplitRemainder<10>(rem, group, out);
+    case 100: return SplitRemainder<100>(rem, group, out);
+    case 1000: return SplitRemainder<1000>(rem, group, out);
+    case 10000: return SplitRemainder<10000>(rem, group, out);
+    case 100000: return SplitRemainder<100000>(rem, group, out);
+    case 1000000: return SplitRemainder<1000000>(rem, group, out);
+    default:
+      for (size_t j = 0; j < group; ++j) {
+        out[j] = static_cast<int64_t>(rem % base);
+        rem /= base;
+      }
+  }
+}
+
 // |w[0..n)| in limbs by short divisions: lowest first, no zero limb on top
-// (empty for zero).
+// (empty for zero). Each sweep over the words divides by power four times
+// over: the four quotient chains run side by side one word apart in their
+// dependencies, so the divisions overlap instead of each waiting for the
+// remainder of the one before.
 void ShortWordsToLimbs(const uint64_t* words, size_t n, int64_t base, uint64_t power, size_t group,
                        TDigits& out) {
   out.clear();
   while (n > 0 && words[n - 1] == 0) --n;
   if (n == 0) return;
-  TWords w(words, words + n);
+  thread_local TWords w;
+  w.assign(words, words + n);
+  const WordDivider div(power);
   const auto b = static_cast<uint64_t>(base);
+  // 64 n bits need at most 64 n / log2(power) + 1 remainders of group limbs;
+  // power > 2^49, and a sweep may emit up to three zero remainders past the top.
+  out.resize(((64 * n) / 49 + 5) * group);
+  size_t len = 0;
   while (n > 0) {
-    uint64_t rem = DivRem1(w.data(), n, power);
-    while (n > 0 && w[n - 1] == 0) --n;
-    for (size_t j = 0; j < group; ++j) {
-      out.push_back(static_cast<int64_t>(rem % b));
-      rem /= b;
+    uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint64_t q0 = div.Div(r0, w[i], r0);
+      const uint64_t q1 = div.Div(r1, q0, r1);
+      const uint64_t q2 = div.Div(r2, q1, r2);
+      w[i] = div.Div(r3, q2, r3);
     }
+    SplitRemainder(r0, b, group, out.data() + len);
+    SplitRemainder(r1, b, group, out.data() + len + group);
+    SplitRemainder(r2, b, group, out.data() + len + 2 * group);
+    SplitRemainder(r3, b, group, out.data() + len + 3 * group);
+    len += 4 * group;
+    while (n > 0 && w[n - 1] == 0) --n;
   }
+  out.resize(len);
   while (!out.empty() && out.back() == 0) out.pop_back();
 }
 
@@ -727,18 +803,17 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
     MulSchool(a, na, b, nb, r);
     return;
   }
-  // Balanced blocks of nb words from a, each by Karatsuba.
-  std::vector<uint64_t> scratch(20 * nb + 256), block(2 * nb), pad(nb);
+  // Balanced blocks of nb words from a, each by Karatsuba; a shorter last
+  // block is multiplied as it stands (b the longer operand) rather than
+  // padded to nb words.
+  std::vector<uint64_t> scratch(20 * nb + 256), block(2 * nb);
   std::fill(r, r + na + nb, 0);
   for (size_t i = 0; i < na; i += nb) {
     const size_t len = std::min(nb, na - i);
-    const uint64_t* src = a + i;
-    if (len < nb) {
-      std::fill(pad.begin(), pad.end(), 0);
-      std::copy(a + i, a + i + len, pad.begin());
-      src = pad.data();
-    }
-    MulBalanced(src, b, nb, block.data(), scratch.data());
+    if (len < nb)
+      MulWords(b, nb, a + i, len, block.data());
+    else
+      MulBalanced(a + i, b, nb, block.data(), scratch.data());
     const size_t add = std::min(2 * nb, na + nb - i);
     uint64_t carry = AddN(r + i, r + i, block.data(), add);
     for (size_t k = i + add; carry != 0 && k < na + nb; ++k) {
