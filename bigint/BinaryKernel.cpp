@@ -768,8 +768,10 @@ void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
     const auto v = static_cast<uint64_t>(f[i]);
     if (v == 0) continue;
     const size_t bit = i * kFieldBits, w = bit / 64, off = bit % 64;
+    // A nonzero field starts below bit 64 nr (the value fits r); its part
+    // above the top word, if it has one, is zero.
     r[w] |= v << off;
-    if (off > 64 - kFieldBits) r[w + 1] |= v >> (64 - off);
+    if (off > 64 - kFieldBits && w + 1 < nr) r[w + 1] |= v >> (64 - off);
   }
 }
 
