@@ -139,6 +139,32 @@ void CheckWordsToLimbs(size_t maxWords) {
 
 TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpAroundTheSplits) { CheckWordsToLimbs(4100); }
 
+TEST(BigIntBinaryKernel, ShortValuesToLimbsMatchGmpInEveryBase) {
+  // Every length of the division leaf, whose sweeps take four remainders
+  // at a time: values that end inside a sweep, all-ones words and one top
+  // bit (2^(64n-1)), and powers of the base just around the words' range.
+  WordMaker maker(53);
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    for (size_t n = 1; n <= 26; ++n) {
+      for (int shape = 0; shape < 4; ++shape) {
+        const TWords w = maker.Make(n, shape);
+        TDigits got;
+        WordsToLimbs(w.data(), w.size(), base, got);
+        ASSERT_EQ(got, GmpLimbs(w, base)) << base << " " << n << " words, shape " << shape;
+      }
+    }
+    mpz_class p = base;
+    for (int k = 1; k < 40; ++k, p *= base) {
+      for (const mpz_class& x : {mpz_class(p - 1), p, mpz_class(p + 1)}) {
+        const TWords w = ToWords(x);
+        TDigits got;
+        WordsToLimbs(w.data(), w.size(), base, got);
+        ASSERT_EQ(got, GmpLimbs(w, base)) << base << "^" << k;
+      }
+    }
+  }
+}
+
 TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpPastTheKeptPowers) {
   // Values of more than 2^18 words square their top power of 2^64 apart
   // from the per-thread cache.
