@@ -391,18 +391,34 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
   Normalise(out);
 }
 
-// Schoolbook below these many words (of the shorter operand), Karatsuba
-// above. Measured (bench_numtheory BM_MulWords, pinned, with the carry
-// chains of the additions as adc and the short last block of an unbalanced
-// product no longer padded): products of 128 words take 7.5 us with the
-// switch at 160, 6.4 at 80 and 6.0 at 48, of 256 words 23.4, 19.8 and
-// 18.2 us; 64 words 1.9 us in each; BM_ToWords at 10^4 digits 64, 65 and
-// 57.5 us. Squares of 256 words took the same time both ways and of 1024
-// words 253 us against 143-155 us.
-constexpr size_t kKaratsubaWords = 48;
+}  // namespace
+
+// Schoolbook below KaratsubaWordsFrom words (of the shorter operand),
+// Karatsuba above. Measured (bench_numtheory BM_MulWords, pinned): on the
+// mulx rows, with the additions as adc chains and the short last block of
+// an unbalanced product no longer padded, products of 128 words take 7.5
+// us with the switch at 160, 6.4 at 80 and 6.0 at 48, of 256 words 23.4,
+// 19.8 and 18.2 us. With the 52-bit vector schoolbook (from 8 words) the
+// schoolbook alone takes 64 words in 0.99 us, 128 in 2.9, 256 in 10.3, 384
+// in 21, 512 in 38 and 768 in 83 us, Karatsuba on it from 384 words 34 us
+// at 512 and 64 us at 768: so the switch is at 384 words there. Squares
+// of 256 words took the same time both ways and of 1024 words 253 us
+// against 143-155 us; with the vector schoolbook under both, Karatsuba's
+// square from 256 words beats it from 1000 at 384 to 1024 words by 15-30%.
+size_t KaratsubaWordsFrom = WideWordsAvailable() ? 384 : 48;
+// The vector kernel's fixed work (cutting into fields, the carry pass)
+// loses on short operands: products of 8, 16 and 32 words took 0.04, 0.13
+// and 0.53 us on the mulx rows and 0.11, 0.20-0.32 and 0.40-0.43 us on it;
+// squares of 32 words, which the mulx rows form from the half triangle,
+// 0.34 against 0.40-0.52 us. So products switch at 24 words, squares at 48.
+size_t WideWordsFrom = 24;
+
+namespace {
+
 constexpr size_t kKaratsubaSqrWords = 256;
 
 void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  if (nb >= WideWordsFrom && MulWordsWide(a, na, b, nb, r)) return;
   r[na] = Mul1(r, a, na, b[0]);
   for (size_t j = 1; j < nb; ++j) r[na + j] = AddMul1(r + j, a, na, b[j]);
 }
@@ -411,7 +427,7 @@ void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint6
 void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch);
 
 void MulBalanced(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch) {
-  if (n < kKaratsubaWords)
+  if (n < KaratsubaWordsFrom)
     MulSchool(a, n, b, n, r);
   else
     MulKaratsubaN(a, b, n, r, scratch);
@@ -473,6 +489,7 @@ void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, 
 // r[0..2n) := a * a: the products below the diagonal once, doubled, then
 // the squares of the words.
 void SqrSchool(const uint64_t* a, size_t n, uint64_t* r) {
+  if (n >= 2 * WideWordsFrom && MulWordsWide(a, n, a, n, r)) return;
   std::fill(r, r + 2 * n, 0);
   for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   uint64_t top = 0;
@@ -777,7 +794,11 @@ void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
 
 }  // namespace
 
-size_t WordTransformThreshold = 384;
+// Measured (BM_MulWords): on the mulx rows the transform beats Karatsuba
+// from about 400 words (512 words 54 against 75 us); on the vector
+// schoolbook and Karatsuba above it, from about 1000 words (768: 73
+// against 64 us, 1024: 122 against 105, 1536: 152 against 201).
+size_t WordTransformThreshold = WideWordsAvailable() ? 1024 : 384;
 
 void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
   thread_local std::vector<int64_t> fa, fb, fr;
@@ -801,7 +822,7 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
     MulWordsTransform(a, na, b, nb, r);
     return;
   }
-  if (nb < kKaratsubaWords) {
+  if (nb < KaratsubaWordsFrom) {
     MulSchool(a, na, b, nb, r);
     return;
   }

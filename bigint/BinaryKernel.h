@@ -45,6 +45,18 @@ void SqrWords(const uint64_t* a, size_t n, uint64_t* r);
 /// b and na is nb); same contract as MulWords.
 void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
 extern size_t WordTransformThreshold;
+/// Schoolbook on 52-bit fields with vector multiply-adds (r := a * b, same
+/// contract as MulWords, for a shorter operand of at most 1664 words);
+/// false, with r untouched, where the processor lacks them or the operand
+/// is longer.
+bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
+bool WideWordsAvailable();
+/// MulWords uses MulWordsWide for its schoolbook products from this many
+/// words of the shorter operand, SqrWords from twice as many (where the
+/// processor has the vector multiply-adds).
+extern size_t WideWordsFrom;
+/// MulWords splits by Karatsuba from this many words of the shorter operand.
+extern size_t KaratsubaWordsFrom;
 /// r[0..n) := a[0..n) * b + c, returning the carry word: the kernel chosen
 /// for this processor and the portable form (r may be a itself).
 uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);

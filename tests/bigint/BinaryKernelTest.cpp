@@ -255,6 +255,72 @@ TEST(BigIntBinaryKernel, LongProductsMatchGmpAroundTheTransformSwitch) {
   }
 }
 
+TEST(BigIntBinaryKernel, VectorSchoolbookMatchesGmp) {
+  // The 52-bit field kernel on its own: every length around the blocks of
+  // thirteen words (sixteen fields) and of eight rows, unbalanced shapes
+  // either way round, all-ones words (the column sums and the carries at
+  // their largest), and the longest shorter operand it takes (2^11 fields,
+  // 1664 words) against one word more, which it declines.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  WordMaker maker(61);
+  std::vector<std::pair<size_t, size_t>> shapes;
+  for (size_t n = 1; n <= 28; ++n) shapes.emplace_back(n, n);
+  for (size_t n : {size_t{1}, size_t{12}, size_t{13}, size_t{14}, size_t{39}})
+    shapes.emplace_back(n + 50, n);
+  shapes.emplace_back(7, 300);
+  shapes.emplace_back(1664, 1664);
+  shapes.emplace_back(3000, 1664);
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 2; ++shape) {
+      if (na > 1000 && shape == 0) continue;
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb, 0x5555);
+      ASSERT_TRUE(MulWordsWide(a.data(), na, b.data(), nb, r.data())) << na << "x" << nb;
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+    }
+  }
+  const TWords a = maker.Make(1665, 1);
+  TWords r(2 * 1665, 7);
+  EXPECT_FALSE(MulWordsWide(a.data(), 1665, a.data(), 1665, r.data()));
+  EXPECT_EQ(r, TWords(2 * 1665, 7));
+}
+
+// MulWords and SqrWords on both sides of the switches to the vector
+// kernel and to Karatsuba on top of it, square and unbalanced.
+void CheckProductSwitches(size_t w, size_t k) {
+  WordMaker maker(67);
+  const std::pair<size_t, size_t> shapes[] = {{w - 1, w - 1}, {w, w},         {w + 1, w},
+                                              {2 * w - 1, 2 * w - 1}, {2 * w, 2 * w},
+                                              {k - 1, k - 1}, {k, k},         {k + 1, k + 1},
+                                              {3 * k + 5, k}, {2 * k, k - 1}, {2 * k + 1, 2 * k + 1}};
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 2; ++shape) {
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb);
+      MulWords(a.data(), na, b.data(), nb, r.data());
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+      TWords sq(2 * na);
+      SqrWords(a.data(), na, sq.data());
+      TrimWords(sq);
+      ASSERT_EQ(FromWords(sq), FromWords(a) * FromWords(a)) << na << " " << shape;
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, ProductsAtTheVectorAndKaratsubaSwitches) {
+  CheckProductSwitches(WideWordsFrom, KaratsubaWordsFrom);
+  // The same with the thresholds of a processor without the vector kernel:
+  // Karatsuba on the mulx rows from 48 words.
+  const size_t savedWide = WideWordsFrom, savedKaratsuba = KaratsubaWordsFrom;
+  WideWordsFrom = ~size_t{0};
+  KaratsubaWordsFrom = 48;
+  CheckProductSwitches(8, 48);
+  WideWordsFrom = savedWide;
+  KaratsubaWordsFrom = savedKaratsuba;
+}
+
 TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {
   WordMaker maker(11);
   const size_t sizes[] = {1, 2, 3, 31, 159, 160, 161, 255, 256, 257, 520};
