@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,18 @@ bool HexSplitByDivision = false;
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The two digits of every byte, high one first.
+struct HexPairs {
+  char pair[256][2] = {};
+  constexpr HexPairs() {
+    for (int b = 0; b < 256; ++b) {
+      pair[b][0] = kHexDigits[b >> 4];
+      pair[b][1] = kHexDigits[b & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
 
 constexpr int HexValue(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -296,9 +309,11 @@ std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
   while (topDigits < 16 && (top >> (4 * topDigits)) != 0) ++topDigits;
   std::string s(static_cast<size_t>(topDigits) + 16 * (w.size() - 1), '0');
   char* p = s.data() + s.size();
+  // Whole words a byte (two digits) at a time.
   for (size_t i = 0; i + 1 < w.size(); ++i) {
     uint64_t word = w[i];
-    for (int d = 0; d < 16; ++d, word >>= 4) *--p = kHexDigits[word & 15U];
+    p -= 16;
+    for (int b = 7; b >= 0; --b, word >>= 8) std::memcpy(p + 2 * b, kHexPairs.pair[word & 255U], 2);
   }
   for (int d = 0; d < topDigits; ++d, top >>= 4) *--p = kHexDigits[top & 15U];
   return s;
