@@ -801,7 +801,14 @@ void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
 size_t WordTransformThreshold = WideWordsAvailable() ? 1024 : 384;
 
 void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
-  thread_local std::vector<int64_t> fa, fb, fr;
+  // Field arrays kept for the thread up to 2^16 words of operands (about 2
+  // MB for the three); longer products use their own for the call.
+  thread_local std::vector<int64_t> keptA, keptB, keptR;
+  std::vector<int64_t> ownA, ownB, ownR;
+  const bool keep = na + nb <= (size_t{1} << 16);
+  std::vector<int64_t>& fa = keep ? keptA : ownA;
+  std::vector<int64_t>& fb = keep ? keptB : ownB;
+  std::vector<int64_t>& fr = keep ? keptR : ownR;
   WordsToFields(a, na, fa);
   const bool square = a == b && na == nb;
   if (!square) WordsToFields(b, nb, fb);

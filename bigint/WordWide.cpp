@@ -131,8 +131,14 @@ bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, ui
   // then at least sixteen zeros; lo, hi: the column sums, with room for
   // the kernel's last blocks and for the digits' last block.
   const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
-  thread_local std::vector<uint64_t> buf;
-  buf.assign(xLen + yLen + 2 * outLen, 0);
+  // A buffer kept for the thread serves the common short products (where
+  // allocating costs about as much as multiplying); long ones take a fresh
+  // one, so that a thread does not hold the largest buffer it ever needed.
+  thread_local std::vector<uint64_t> kept;
+  std::vector<uint64_t> fresh;
+  const size_t need = xLen + yLen + 2 * outLen;
+  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
+  buf.assign(need, 0);
   uint64_t* x = buf.data();
   uint64_t* y = x + xLen + 7;
   uint64_t* lo = x + xLen + yLen;
