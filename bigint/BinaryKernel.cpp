@@ -300,7 +300,17 @@ void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
 // words and the transform from 384: leaves of 64, 128 and 200 words give
 // 0.88-1.0 us at 10^3 digits, 57-58 us at 10^4, 1.50-1.53 ms at 10^5 and
 // 28 ms at 10^6.
-constexpr size_t kConvertSplitWords = 200;
+//
+// With the steps on 52-bit vector limbs (below) for base 10^5, leaves of
+// 200 and 400 groups gave 29.7 and 28.3 us at 10^4 digits, 800 30 us,
+// and 1.13 ms at 10^5 digits all three.
+constexpr size_t kConvertSplitWords = 400;
+// Leaves of at least this many groups go through the vector form of the
+// same steps where the group's power is below 2^50 (base 10^5: 10^15):
+// BM_ToWords at 10^4 digits 33.5 us before, 27-28 us with it; at 10^3
+// digits (67 groups) the scalar steps were level or slightly ahead
+// (0.87-0.93 against 0.90-0.96 us).
+constexpr size_t kVectorHornerGroups = 100;
 
 // The list of cached powers kept for one limb base in a per-thread cache of
 // (base, powers) pairs, added empty on the base's first use.
@@ -336,6 +346,20 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
                      TWords& out) {
   const size_t groups = (count + group - 1) / group;
   if (groups <= kConvertSplitWords) {
+    if (groups >= kVectorHornerGroups && power < (uint64_t{1} << 50)) {
+      thread_local TWords chunks;
+      chunks.resize(groups);
+      const auto b = static_cast<uint64_t>(base);
+      size_t i = count, take = count % group == 0 ? group : count % group;
+      for (size_t k = 0; k < groups; ++k) {
+        uint64_t chunk = 0;
+        for (size_t j = 0; j < take; ++j) chunk = chunk * b + static_cast<uint64_t>(limbs[i - 1 - j]);
+        chunks[k] = chunk;
+        i -= take;
+        take = group;
+      }
+      if (HornerWide(chunks.data(), groups, power, out)) return;
+    }
     // W := W * power + chunk for each group of limbs, from the top.
     out.assign(groups + 1, 0);
     size_t len = 0;

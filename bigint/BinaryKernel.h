@@ -51,6 +51,11 @@ extern size_t WordTransformThreshold;
 /// is longer.
 bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
 bool WideWordsAvailable();
+/// out := the value of W := W * power + g over the groups g (most
+/// significant first, each below power), with vector multiply-adds on
+/// 52-bit limbs; false, out untouched, where the processor lacks them or
+/// power is not below 2^50.
+bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out);
 /// MulWords uses MulWordsWide for its schoolbook products from this many
 /// words of the shorter operand, SqrWords from twice as many (where the
 /// processor has the vector multiply-adds).

@@ -118,9 +118,78 @@ inline void FieldsToBlock(const uint64_t* d, uint64_t* out) {
   }
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// One step W := W * P + g over the blocks [0, blocks) of the 52-bit limbs
+// x with their carries c (W = sum (x_i + c_i) 2^(52 i)). With x_i < 2^52
+// and P < 2^50, x_i P has a high part below 2^50, so each column
+// lo(x_i P) + c_i P + hi(x_(i-1) P) (+ g in column 0) stays below 2^53:
+// it leaves a limb and a carry of 0 or 1 into the next column, and no
+// carry has to ripple within the step.
+VORLANE_WORD_IFMA void HornerStep(uint64_t* x, uint64_t* c, size_t blocks, uint64_t p, uint64_t g) {
+  const __m512i P = _mm512_set1_epi64(static_cast<int64_t>(p));
+  const __m512i mask = _mm512_set1_epi64(static_cast<int64_t>(kMask52));
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i prevH = zero, prevCarry = zero;
+  __m512i add = _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, static_cast<int64_t>(g));
+  for (size_t k = 0; k < blocks; ++k) {
+    const __m512i xk = _mm512_loadu_si512(x + 8 * k);
+    const __m512i ck = _mm512_loadu_si512(c + 8 * k);
+    const __m512i h = _mm512_madd52hi_epu64(zero, xk, P);
+    // Lanes [prevH[7], h[0] .. h[6]]: each column takes the high part of
+    // the one below.
+    __m512i y = _mm512_alignr_epi64(h, prevH, 7);
+    y = _mm512_madd52lo_epu64(y, xk, P);
+    y = _mm512_madd52lo_epu64(y, ck, P);
+    y = _mm512_add_epi64(y, add);
+    add = zero;
+    const __m512i carry = _mm512_srli_epi64(y, 52);
+    _mm512_storeu_si512(x + 8 * k, _mm512_and_si512(y, mask));
+    _mm512_storeu_si512(c + 8 * k, _mm512_alignr_epi64(carry, prevCarry, 7));
+    prevH = h;
+    prevCarry = carry;
+  }
+}
+
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 bool WideWordsAvailable() { return Available(); }
+
+bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out) {
+  if (!Available() || power >= (uint64_t{1} << 50) || count == 0) return false;
+  // W < 2^bits before each step and W * power + g < 2^(bits + 50) after it.
+  // The limbs and their carries, each with room for the last whole block
+  // of sixteen digits that the words are put together from.
+  const size_t limbs = (count * 50 + 51) / 52 + 1;
+  const size_t stride = (limbs + 15) / 16 * 16 + 16;
+  thread_local std::vector<uint64_t> buf;
+  buf.assign(2 * stride, 0);
+  uint64_t* x = buf.data();
+  uint64_t* c = x + stride;
+  size_t bits = 0;
+  for (size_t i = 0; i < count; ++i) {
+    bits += 50;
+    const size_t active = (bits + 51) / 52;
+    HornerStep(x, c, (active + 7) / 8, power, groups[i]);
+  }
+  // Carry the limbs and their carries into 52-bit digits, then words.
+  const size_t active = (bits + 51) / 52;
+  const size_t digits = (active + 15) / 16 * 16;
+  uint64_t carry = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    const uint64_t t = x[i] + c[i] + carry;  // below 2^53
+    x[i] = t & kMask52;
+    carry = t >> 52;
+  }
+  out.assign(digits / 16 * 13, 0);
+  for (size_t k = 0, w = 0; k < digits; k += 16, w += 13) FieldsToBlock(x + k, out.data() + w);
+  while (!out.empty() && out.back() == 0) out.pop_back();
+  return true;
+}
 
 bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
   if (!Available()) return false;

@@ -89,6 +89,81 @@ TEST(BigIntBinaryKernel, ConversionRoundTripsInEveryBase) {
   }
 }
 
+TEST(BigIntBinaryKernel, ConversionAtTheLeafSwitchesInEveryBase) {
+  // Group counts around the switch to the vector steps (100 groups, base
+  // 10^5) and to split conversion (400 groups), with random limbs, all
+  // limbs base - 1 (every group at its largest, the column carries at
+  // their most) and a lone top limb over zeros.
+  std::mt19937_64 rng(71);
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    size_t limbDigits = 0;  // decimal digits of one limb
+    for (int64_t b = base; b > 1; b /= 10) ++limbDigits;
+    uint64_t power = 1;
+    size_t group = 0;
+    while (power <= ~uint64_t{0} / static_cast<uint64_t>(base)) {
+      power *= static_cast<uint64_t>(base);
+      ++group;
+    }
+    for (size_t groups : {size_t{99}, size_t{100}, size_t{101}, size_t{399}, size_t{400}, size_t{401},
+                          size_t{1203}}) {
+      for (size_t extra : {size_t{0}, group - 1}) {
+        const size_t limbs = groups * group - extra;
+        for (int shape = 0; shape < 3; ++shape) {
+          TDigits in(limbs);
+          for (auto& l : in) l = shape == 0 ? static_cast<int64_t>(rng() % base) : (shape == 1 ? base - 1 : 0);
+          if (in.back() == 0) in.back() = 1;
+          std::string text = std::to_string(in.back());
+          for (size_t i = limbs - 1; i-- > 0;) {
+            const std::string limb = std::to_string(in[i]);
+            text.append(limbDigits - limb.size(), '0');
+            text += limb;
+          }
+          const mpz_class expected(text);
+          TWords w;
+          LimbsToWords(in.data(), in.size(), base, w);
+          ASSERT_EQ(FromWords(w), expected) << base << " " << limbs << " " << shape;
+          ASSERT_TRUE(w.back() != 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, VectorStepsMatchTheWordSteps) {
+  // W := W * power + g on 52-bit vector limbs against the same steps on
+  // words, for powers up to the largest allowed (2^50 - 1), groups at
+  // their largest and random, counts across the blocks of eight limbs.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  std::mt19937_64 rng(73);
+  for (uint64_t power : {uint64_t{1000000000000000}, (uint64_t{1} << 50) - 1, uint64_t{3}}) {
+    for (size_t count : {size_t{1}, size_t{2}, size_t{9}, size_t{17}, size_t{100}, size_t{333}}) {
+      for (int shape = 0; shape < 2; ++shape) {
+        std::vector<uint64_t> groups(count);
+        for (auto& g : groups) g = shape == 0 ? power - 1 : rng() % power;
+        TWords expected(count + 1, 0);
+        size_t len = 0;
+        for (uint64_t g : groups) {
+          const uint64_t carry = MulAddWordPortable(expected.data(), expected.data(), len, power, g);
+          if (len == 0) {
+            expected[0] = g;
+            len = g != 0 ? 1 : 0;
+          } else if (carry != 0) {
+            expected[len++] = carry;
+          }
+        }
+        expected.resize(len);
+        TWords got{1, 2, 3};
+        ASSERT_TRUE(HornerWide(groups.data(), count, power, got));
+        ASSERT_EQ(got, expected) << power << " " << count << " " << shape;
+      }
+    }
+  }
+  TWords untouched{5};
+  const uint64_t g = 1;
+  EXPECT_FALSE(HornerWide(&g, 1, uint64_t{1} << 50, untouched));
+  EXPECT_EQ(untouched, TWords{5});
+}
+
 // GMP's decimal text of w cut into limbs of base, lowest first.
 TDigits GmpLimbs(const TWords& w, int64_t base) {
   size_t digits = 0;
