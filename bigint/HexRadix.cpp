@@ -1,8 +1,7 @@
-// Hexadecimal text of decimal-limb magnitudes. Short values go through binary
-// words (the binary kernel's conversion on the way out, one-word divisions on
-// the way in); long ones are split at 16^(2^j), which the unit's own product
-// turns into two halves, so the cost follows that engine instead of growing
-// with the square of the size.
+// Hexadecimal text of decimal-limb magnitudes. Values go through binary words
+// and the binary kernel's conversions both ways (its splits are products, so
+// the cost grows about as its products do); very long values are split at
+// 16^(2^j), which the unit's own product turns into two halves.
 #include "HexRadix.h"
 
 #include "BinaryKernel.h"
