@@ -705,6 +705,62 @@ const TDigits& WordPower(int64_t base, size_t level, TDigits& spare) {
   return spare;
 }
 
+// Up to this many words, values in base 10^5 are converted into digits of
+// 10^15 (three limbs each) and split into limbs once at the end: the joins
+// then multiply those digits directly with the vector column sums, where
+// the decimal product would pack limbs into digits and unpack them again
+// at every level.
+constexpr size_t kDigitWords = 1024;
+constexpr uint64_t kDigitRadix = 1000000000000000;  // 10^15 = (10^5)^3
+
+void TrimDigits(TDigits& d) {
+  while (!d.empty() && d.back() == 0) d.pop_back();
+}
+
+// |w[0..n)| in digits of 10^15, lowest first, no zero digit on top.
+bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
+  while (n > 0 && w[n - 1] == 0) --n;
+  if (n <= kFromWordsLeaf) {
+    ShortWordsToLimbs(w, n, static_cast<int64_t>(kDigitRadix), kDigitRadix, 1, out);
+    return true;
+  }
+  size_t level = 0;
+  while ((size_t{2} << level) < n) ++level;
+  const size_t k = size_t{1} << level;
+  TDigits lo, hi;
+  if (!WordsToDigitsRec(w, k, lo) || !WordsToDigitsRec(w + k, n - k, hi)) return false;
+  if (hi.empty()) {
+    out = std::move(lo);
+    return true;
+  }
+  // 2^(64k) in digits, made once per thread and level from the cache of
+  // limbs in base 10^5, three limbs a digit (k is at most kDigitWords / 2).
+  thread_local std::vector<TDigits> powers;
+  if (powers.size() <= level) powers.resize(level + 1);
+  TDigits& p = powers[level];
+  if (p.empty()) {
+    TDigits spare;
+    const TDigits& limbs = WordPower(100000, level, spare);
+    p.assign((limbs.size() + 2) / 3, 0);
+    for (size_t i = 0; i < limbs.size(); ++i) {
+      const int64_t scale = i % 3 == 0 ? 1 : (i % 3 == 1 ? 100000 : 10000000000);
+      p[i / 3] += limbs[i] * scale;
+    }
+  }
+  out.assign(hi.size() + p.size(), 0);
+  if (!MulDigitsWide(hi.data(), hi.size(), p.data(), p.size(), kDigitRadix, out.data())) return false;
+  // lo < 2^(64k): the carry of the sum ends inside the product's digits.
+  const auto radix = static_cast<int64_t>(kDigitRadix);
+  int64_t carry = 0;
+  for (size_t i = 0; i < lo.size() || carry != 0; ++i) {
+    const int64_t t = out[i] + carry + (i < lo.size() ? lo[i] : 0);
+    carry = t >= radix ? 1 : 0;
+    out[i] = t - carry * radix;
+  }
+  TrimDigits(out);
+  return true;
+}
+
 // |w[0..n)| in limbs, lowest first, no zero limb on top (empty for zero).
 void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, size_t group,
                      TDigits& out) {
@@ -712,6 +768,16 @@ void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, 
   if (n <= kFromWordsLeaf) {
     ShortWordsToLimbs(w, n, base, power, group, out);
     return;
+  }
+  if (base == 100000 && n <= kDigitWords && WideWordsAvailable()) {
+    thread_local TDigits digits;
+    if (WordsToDigitsRec(w, n, digits)) {
+      out.resize(3 * digits.size());
+      for (size_t i = 0; i < digits.size(); ++i)
+        SplitRemainder<100000>(static_cast<uint64_t>(digits[i]), 3, out.data() + 3 * i);
+      TrimLimbs(out);
+      return;
+    }
   }
   // Split at the largest power of two below n words, so that the power of
   // 2^64 comes from the cache of repeated squares: w = hi * 2^(64k) + lo.

@@ -56,6 +56,11 @@ bool WideWordsAvailable();
 /// 52-bit limbs; false, out untouched, where the processor lacks them or
 /// power is not below 2^50.
 bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out);
+/// r[0 .. na+nb) := a * b for digit arrays in \p radix (below 2^50, the
+/// digits below it, lowest first), normalised, with the vector column
+/// sums; false, r untouched, without the vector multiply-adds or when the
+/// shorter operand has more than 2^11 digits.
+bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r);
 /// MulWords uses MulWordsWide for its schoolbook products from this many
 /// words of the shorter operand, SqrWords from twice as many (where the
 /// processor has the vector multiply-adds).

@@ -159,6 +159,59 @@ VORLANE_WORD_IFMA void HornerStep(uint64_t* x, uint64_t* c, size_t blocks, uint6
 
 bool WideWordsAvailable() { return Available(); }
 
+bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r) {
+  if (!Available() || radix >= (uint64_t{1} << 50)) return false;
+  const size_t rows = std::min(na, nb), cols = std::max(na, nb);
+  if (rows > kMaxRows) return false;
+  const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
+  thread_local std::vector<uint64_t> kept;
+  std::vector<uint64_t> fresh;
+  const size_t need = xLen + yLen + 2 * outLen;
+  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
+  buf.assign(need, 0);
+  uint64_t* x = buf.data();
+  uint64_t* y = x + xLen + 7;
+  uint64_t* lo = x + xLen + yLen;
+  uint64_t* hi = lo + outLen;
+  const int64_t* shorter = na <= nb ? a : b;
+  const int64_t* longer = na <= nb ? b : a;
+  for (size_t i = 0; i < rows; ++i) x[i] = static_cast<uint64_t>(shorter[i]);
+  for (size_t i = 0; i < cols; ++i) y[i] = static_cast<uint64_t>(longer[i]);
+  FieldColumns(x, rows, y, cols, lo, hi);
+  // Column k is t = lo + hi 2^52 < 2^11 radix^2 < 2^111. Carrying it
+  // column by column would chain one long division per column on the one
+  // before, so the columns are divided apart first: t = q radix + d with
+  // q < 2^61, and d plus the q from below (< 2^62) once more, which leaves
+  // carries below 2^13; the last pass, the only one that runs column after
+  // column, adds those and carries at most one.
+  const WordDivider div(radix);
+  const size_t n = na + nb;
+  uint64_t q = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const u128 t = static_cast<u128>(lo[k]) + (static_cast<u128>(hi[k]) << 52);
+    uint64_t d = 0;
+    const uint64_t qk = div.Div(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), d);
+    lo[k] = d + q;  // below radix + 2^61
+    q = qk;
+  }
+  q = 0;
+  for (size_t k = 0; k < n; ++k) {
+    uint64_t d = 0;
+    const uint64_t qk = div.Div(0, lo[k], d);
+    lo[k] = d + q;  // below radix + 2^13
+    q = qk;
+  }
+  const auto rad = static_cast<int64_t>(radix);
+  int64_t carry = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int64_t d = static_cast<int64_t>(lo[k]) + carry;
+    carry = d >= rad ? 1 : 0;
+    d -= carry * rad;
+    r[k] = d;
+  }
+  return true;
+}
+
 bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out) {
   if (!Available() || power >= (uint64_t{1} << 50) || count == 0) return false;
   // W < 2^bits before each step and W * power + g < 2^(bits + 50) after it.

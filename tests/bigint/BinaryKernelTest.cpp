@@ -384,6 +384,51 @@ void CheckProductSwitches(size_t w, size_t k) {
   }
 }
 
+TEST(BigIntBinaryKernel, VectorDigitProductsMatchGmp) {
+  // Digit arrays in a radix below 2^50 (10^15, the one the conversion
+  // uses, and 2^50 - 1): all digits radix - 1, where the column sums and
+  // each carry pass are at their largest, up to 2^11 digits in the shorter
+  // operand, which is the most the kernel takes; random digits otherwise.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  std::mt19937_64 rng(79);
+  for (uint64_t radix : {uint64_t{1000000000000000}, (uint64_t{1} << 50) - 1}) {
+    const std::pair<size_t, size_t> shapes[] = {{1, 1}, {7, 9}, {16, 16}, {33, 250}, {2048, 2048}, {2500, 2048}};
+    for (const auto& [na, nb] : shapes) {
+      for (int shape = 0; shape < 2; ++shape) {
+        TDigits a(na), b(nb);
+        for (auto& d : a) d = static_cast<int64_t>(shape == 0 ? radix - 1 : rng() % radix);
+        for (auto& d : b) d = static_cast<int64_t>(shape == 0 ? radix - 1 : rng() % radix);
+        auto value = [radix](const TDigits& d) {
+          mpz_class v = 0;
+          for (size_t i = d.size(); i-- > 0;) {
+            mpz_mul_ui(v.get_mpz_t(), v.get_mpz_t(), static_cast<unsigned long>(radix));
+            mpz_add_ui(v.get_mpz_t(), v.get_mpz_t(), static_cast<unsigned long>(d[i]));
+          }
+          return v;
+        };
+        TDigits r(na + nb, -1);
+        ASSERT_TRUE(MulDigitsWide(a.data(), na, b.data(), nb, radix, r.data())) << na << "x" << nb;
+        for (int64_t d : r) ASSERT_TRUE(d >= 0 && static_cast<uint64_t>(d) < radix);
+        ASSERT_EQ(value(r), value(a) * value(b)) << radix << " " << na << "x" << nb << " " << shape;
+      }
+    }
+  }
+  TDigits big(2049, 1), r(2 * 2049, 7);
+  EXPECT_FALSE(MulDigitsWide(big.data(), big.size(), big.data(), big.size(), 1000, r.data()));
+  EXPECT_EQ(r, TDigits(2 * 2049, 7));
+  // In base 10^5 words-to-limbs runs in digits of 10^15 up to 1024 words
+  // and in limbs above: both sides of that switch.
+  WordMaker maker(83);
+  for (size_t n : {size_t{1023}, size_t{1024}, size_t{1025}, size_t{2049}}) {
+    for (int shape = 0; shape < 3; ++shape) {
+      const TWords w = maker.Make(n, shape);
+      TDigits got;
+      WordsToLimbs(w.data(), w.size(), 100000, got);
+      ASSERT_EQ(got, GmpLimbs(w, 100000)) << n << " " << shape;
+    }
+  }
+}
+
 TEST(BigIntBinaryKernel, ProductsAtTheVectorAndKaratsubaSwitches) {
   CheckProductSwitches(WideWordsFrom, KaratsubaWordsFrom);
   // The same with the thresholds of a processor without the vector kernel:
