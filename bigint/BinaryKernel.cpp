@@ -10,6 +10,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace vorlane::bigint_detail {
@@ -213,7 +214,7 @@ inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n
   unsigned char c = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned long long t = 0;
-    c = __builtin_ia32_addcarryx_u64(c, a[i], b[i], &t);
+    c = _addcarry_u64(c, a[i], b[i], &t);
     r[i] = t;
   }
   return c;
@@ -224,7 +225,7 @@ inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n
   unsigned char c = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned long long t = 0;
-    c = __builtin_ia32_sbb_u64(c, a[i], b[i], &t);
+    c = _subborrow_u64(c, a[i], b[i], &t);
     r[i] = t;
   }
   return c;

@@ -29,7 +29,9 @@ constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
 // broadcast intrinsics.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // lo[i + j] += low 52 bits of a[i] b[j], hi[i + j] += the high bits, for
 // i < na, j < nb. b is framed: b[-7 .. -1] and b[nb .. nb + 16) are zero,
@@ -120,7 +122,9 @@ inline void FieldsToBlock(const uint64_t* d, uint64_t* out) {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // One step W := W * P + g over the blocks [0, blocks) of the 52-bit limbs
 // x with their carries c (W = sum (x_i + c_i) 2^(52 i)). With x_i < 2^52
