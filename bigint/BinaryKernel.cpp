@@ -12,6 +12,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace vorlane::bigint_detail {
@@ -95,6 +96,53 @@ uint64_t AddMul1Adx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return hi;
 }
 
+// r[0..n) := a[0..n) * b + c with mulx and one carry chain (adc), four
+// words a turn: the compiler's loop waits on two additions per word (the
+// low word plus the carry, then the carry into the high word), this one on
+// one. r may be a itself: each word is read before it is written.
+uint64_t MulAdd1Mulx(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  const size_t blocks = n / 4, rest = n % 4;
+  asm volatile(
+      "mov %[rest], %%rcx\n\t"
+      "jrcxz 2f\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "add %[c], %%rax\n\t"
+      "adc $0, %%r9\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mov %%r9, %[c]\n\t"
+      "lea 8(%[a]), %[a]\n\t"
+      "lea 8(%[r]), %[r]\n\t"
+      "dec %%rcx\n\t"
+      "jnz 1b\n\t"
+      "2:\n\t"
+      "mov %[blocks], %%rcx\n\t"
+      "jrcxz 4f\n\t"
+      "3:\n\t"
+      "mulx (%[a]), %%rax, %%r9\n\t"
+      "add %[c], %%rax\n\t"
+      "mov %%rax, (%[r])\n\t"
+      "mulx 8(%[a]), %%rax, %[c]\n\t"
+      "adc %%r9, %%rax\n\t"
+      "mov %%rax, 8(%[r])\n\t"
+      "mulx 16(%[a]), %%rax, %%r9\n\t"
+      "adc %[c], %%rax\n\t"
+      "mov %%rax, 16(%[r])\n\t"
+      "mulx 24(%[a]), %%rax, %[c]\n\t"
+      "adc %%r9, %%rax\n\t"
+      "mov %%rax, 24(%[r])\n\t"
+      "adc $0, %[c]\n\t"  // the high word of a product is at most 2^64 - 2
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "dec %%rcx\n\t"
+      "jnz 3b\n\t"
+      "4:\n\t"
+      : [c] "+&r"(c), [a] "+r"(a), [r] "+r"(r)
+      : [rest] "r"(rest), [blocks] "r"(blocks), "d"(b)
+      : "rax", "rcx", "r9", "cc", "memory");
+  return c;
+}
+
 // Asks the processor itself (leaf 7: BMI2 is bit 8 of EBX, ADX bit 19), since
 // not every compiler's __builtin_cpu_supports knows "adx".
 AddMul1Fn PickAddMul1() {
@@ -118,15 +166,34 @@ inline uint64_t AddMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return AddMul1Kernel()(r, a, n, b);
 }
 
+// r[0..n) := a[0..n) * b + c; returns the carry word.
+uint64_t MulAdd1Plain(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  for (size_t i = 0; i < n; ++i) {
+    const u128 t = static_cast<u128>(a[i]) * b + c;
+    r[i] = Lo(t);
+    c = Hi(t);
+  }
+  return c;
+}
+
+using MulAdd1Fn = uint64_t (*)(uint64_t*, const uint64_t*, size_t, uint64_t, uint64_t);
+
+inline MulAdd1Fn MulAdd1Kernel() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const MulAdd1Fn kernel = PickAddMul1() == AddMul1Adx ? MulAdd1Mulx : MulAdd1Plain;
+#else
+  static const MulAdd1Fn kernel = MulAdd1Plain;
+#endif
+  return kernel;
+}
+
+inline uint64_t MulAdd1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1Kernel()(r, a, n, b, c);
+}
+
 // r[0..n) := a[0..n) * b; returns the carry word.
 inline uint64_t Mul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
-  uint64_t carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const u128 t = static_cast<u128>(a[i]) * b + carry;
-    r[i] = Lo(t);
-    carry = Hi(t);
-  }
-  return carry;
+  return MulAdd1(r, a, n, b, 0);
 }
 
 // r[0..n) := r[0..n) - a[0..n) * b; returns the borrow word.
@@ -141,6 +208,31 @@ inline uint64_t SubMul1(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return borrow;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// r := a + b over n words (r may alias either); returns the carry. The
+// carry intrinsics become one adc chain, where the portable form below
+// rebuilds the carry from a comparison on every word.
+inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  unsigned char c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned long long t = 0;
+    c = _addcarry_u64(c, a[i], b[i], &t);
+    r[i] = t;
+  }
+  return c;
+}
+
+// r := a - b over n words (r may alias either); returns the borrow.
+inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
+  unsigned char c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned long long t = 0;
+    c = _subborrow_u64(c, a[i], b[i], &t);
+    r[i] = t;
+  }
+  return c;
+}
+#else
 // r := a + b over n words (r may alias either); returns the carry.
 inline uint64_t AddN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n) {
   uint64_t carry = 0;
@@ -163,6 +255,7 @@ inline uint64_t SubN(uint64_t* r, const uint64_t* a, const uint64_t* b, size_t n
   }
   return borrow;
 }
+#endif
 
 // w := w / d in place (any nonzero d); returns the remainder.
 uint64_t DivRem1(uint64_t* w, size_t n, uint64_t d) {
@@ -206,8 +299,21 @@ void LimbGroup(int64_t base, uint64_t& power, size_t& count) {
 // product with a power of the base. Measured (bench_numtheory BM_ToWords):
 // without the split 10^4 digits take 145 us and 10^5 digits 14.5 ms, with
 // it 70-75 us and 3.2-3.6 ms; leaves of 24, 64 or 200 words differ by less
-// than the noise between runs.
-constexpr size_t kConvertSplitWords = 200;
+// than the noise between runs. Again with the mulx step, Karatsuba from 48
+// words and the transform from 384: leaves of 64, 128 and 200 words give
+// 0.88-1.0 us at 10^3 digits, 57-58 us at 10^4, 1.50-1.53 ms at 10^5 and
+// 28 ms at 10^6.
+//
+// With the steps on 52-bit vector limbs (below) for base 10^5, leaves of
+// 200 and 400 groups gave 29.7 and 28.3 us at 10^4 digits, 800 30 us,
+// and 1.13 ms at 10^5 digits all three.
+constexpr size_t kConvertSplitWords = 400;
+// Leaves of at least this many groups go through the vector form of the
+// same steps where the group's power is below 2^50 (base 10^5: 10^15):
+// BM_ToWords at 10^4 digits 33.5 us before, 27-28 us with it; at 10^3
+// digits (67 groups) the scalar steps were level or slightly ahead
+// (0.87-0.93 against 0.90-0.96 us).
+constexpr size_t kVectorHornerGroups = 100;
 
 // The list of cached powers kept for one limb base in a per-thread cache of
 // (base, powers) pairs, added empty on the base's first use.
@@ -243,6 +349,20 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
                      TWords& out) {
   const size_t groups = (count + group - 1) / group;
   if (groups <= kConvertSplitWords) {
+    if (groups >= kVectorHornerGroups && power < (uint64_t{1} << 50)) {
+      thread_local TWords chunks;
+      chunks.resize(groups);
+      const auto b = static_cast<uint64_t>(base);
+      size_t i = count, take = count % group == 0 ? group : count % group;
+      for (size_t k = 0; k < groups; ++k) {
+        uint64_t chunk = 0;
+        for (size_t j = 0; j < take; ++j) chunk = chunk * b + static_cast<uint64_t>(limbs[i - 1 - j]);
+        chunks[k] = chunk;
+        i -= take;
+        take = group;
+      }
+      if (HornerWide(chunks.data(), groups, power, out)) return;
+    }
     // W := W * power + chunk for each group of limbs, from the top.
     out.assign(groups + 1, 0);
     size_t len = 0;
@@ -259,13 +379,9 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
         len = chunk != 0 ? 1 : 0;
         continue;
       }
-      uint64_t carry = Mul1(out.data(), out.data(), len, power);
-      for (size_t k = 0; k < len && chunk != 0; ++k) {
-        const u128 t = static_cast<u128>(out[k]) + chunk;
-        out[k] = Lo(t);
-        chunk = Hi(t);
-      }
-      carry += chunk;  // the high word of a product by power is below power, so this fits
+      // The chunk goes in as the carry into the lowest word: W * power +
+      // chunk < (W + 1) * power, so the carry out still fits a word.
+      const uint64_t carry = MulAdd1(out.data(), out.data(), len, power, chunk);
       if (carry != 0) out[len++] = carry;
     }
     out.resize(len);
@@ -302,15 +418,34 @@ void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t 
   Normalise(out);
 }
 
-// Schoolbook below these many words (of the shorter operand), Karatsuba
-// above. Measured with the mulx kernel on the development machine: square
-// products of 128 words take 7.6 us by schoolbook and 8.4-8.8 us by
-// Karatsuba, of 256 words 30 us and 24-27 us; squares of 256 words take
-// the same time both ways and of 1024 words 253 us against 143-155 us.
-constexpr size_t kKaratsubaWords = 160;
+}  // namespace
+
+// Schoolbook below KaratsubaWordsFrom words (of the shorter operand),
+// Karatsuba above. Measured (bench_numtheory BM_MulWords, pinned): on the
+// mulx rows, with the additions as adc chains and the short last block of
+// an unbalanced product no longer padded, products of 128 words take 7.5
+// us with the switch at 160, 6.4 at 80 and 6.0 at 48, of 256 words 23.4,
+// 19.8 and 18.2 us. With the 52-bit vector schoolbook (from 8 words) the
+// schoolbook alone takes 64 words in 0.99 us, 128 in 2.9, 256 in 10.3, 384
+// in 21, 512 in 38 and 768 in 83 us, Karatsuba on it from 384 words 34 us
+// at 512 and 64 us at 768: so the switch is at 384 words there. Squares
+// of 256 words took the same time both ways and of 1024 words 253 us
+// against 143-155 us; with the vector schoolbook under both, Karatsuba's
+// square from 256 words beats it from 1000 at 384 to 1024 words by 15-30%.
+size_t KaratsubaWordsFrom = WideWordsAvailable() ? 384 : 48;
+// The vector kernel's fixed work (cutting into fields, the carry pass)
+// loses on short operands: products of 8, 16 and 32 words took 0.04, 0.13
+// and 0.53 us on the mulx rows and 0.11, 0.20-0.32 and 0.40-0.43 us on it;
+// squares of 32 words, which the mulx rows form from the half triangle,
+// 0.34 against 0.40-0.52 us. So products switch at 24 words, squares at 48.
+size_t WideWordsFrom = 24;
+
+namespace {
+
 constexpr size_t kKaratsubaSqrWords = 256;
 
 void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  if (nb >= WideWordsFrom && MulWordsWide(a, na, b, nb, r)) return;
   r[na] = Mul1(r, a, na, b[0]);
   for (size_t j = 1; j < nb; ++j) r[na + j] = AddMul1(r + j, a, na, b[j]);
 }
@@ -319,7 +454,7 @@ void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint6
 void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch);
 
 void MulBalanced(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch) {
-  if (n < kKaratsubaWords)
+  if (n < KaratsubaWordsFrom)
     MulSchool(a, n, b, n, r);
   else
     MulKaratsubaN(a, b, n, r, scratch);
@@ -381,6 +516,7 @@ void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, 
 // r[0..2n) := a * a: the products below the diagonal once, doubled, then
 // the squares of the words.
 void SqrSchool(const uint64_t* a, size_t n, uint64_t* r) {
+  if (n >= 2 * WideWordsFrom && MulWordsWide(a, n, a, n, r)) return;
   std::fill(r, r + 2 * n, 0);
   for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   uint64_t top = 0;
@@ -454,12 +590,13 @@ namespace {
 // by the largest power of the base in a word (quadratic in the length);
 // above it the words are split at a power of 2^64 and the halves, converted
 // apart, are joined by one decimal product. Measured (bench_numtheory
-// BM_FromWords, base 1000, pinned): leaves of 16, 24 and 32 words give
-// 107-140 us at 10^4 digits and 38-40 ms at 10^6, within the noise of
-// each other; 8 or 12 words lose up to a third at 10^5..10^6 digits
-// (the product setup dominates), 64 or 128 words lose 30-50% everywhere
-// (the short divisions grow with the square). The old division-based
-// split took 250 us and 1.46 s.
+// BM_FromWords, base 10^5, pinned) with four division chains a sweep:
+// leaves of 16, 24 and 32 words give 2.8-3.0 us at 10^3 digits, 76-79 us at
+// 10^4 and 32-34 ms at 10^6, level within the noise; 48 and 64 words lose
+// up to 40% at 10^3..10^5 digits (one chain of divisions a sweep took 5.2 us
+// at 10^3 digits). Before that, 8 or 12 words lost up to a third at
+// 10^5..10^6 digits (the product setup dominates), 64 or 128 words 30-50%
+// everywhere (the short divisions grow with the square).
 constexpr size_t kFromWordsLeaf = 24;
 
 // 2^(64 * 2^level) in limbs is kept per base and thread up to this level
@@ -468,23 +605,66 @@ constexpr size_t kFromWordsLeaf = 24;
 // top power again on each call rather than hold it for the thread's life.
 constexpr size_t kMaxKeptLevel = 17;
 
+// The limbs of one remainder below base^group, lowest first; the base is a
+// constant here so that each division is a multiplication.
+template <uint64_t B>
+void SplitRemainder(uint64_t rem, size_t group, int64_t* out) {
+  for (size_t j = 0; j < group; ++j) {
+    out[j] = static_cast<int64_t>(rem % B);
+    rem /= B;
+  }
+}
+
+void SplitRemainder(uint64_t rem, uint64_t base, size_t group, int64_t* out) {
+  switch (base) {
+    case 10: return SplitRemainder<10>(rem, group, out);
+    case 100: return SplitRemainder<100>(rem, group, out);
+    case 1000: return SplitRemainder<1000>(rem, group, out);
+    case 10000: return SplitRemainder<10000>(rem, group, out);
+    case 100000: return SplitRemainder<100000>(rem, group, out);
+    case 1000000: return SplitRemainder<1000000>(rem, group, out);
+    default:
+      for (size_t j = 0; j < group; ++j) {
+        out[j] = static_cast<int64_t>(rem % base);
+        rem /= base;
+      }
+  }
+}
+
 // |w[0..n)| in limbs by short divisions: lowest first, no zero limb on top
-// (empty for zero).
+// (empty for zero). Each sweep over the words divides by power four times
+// over: the four quotient chains run side by side one word apart in their
+// dependencies, so the divisions overlap instead of each waiting for the
+// remainder of the one before.
 void ShortWordsToLimbs(const uint64_t* words, size_t n, int64_t base, uint64_t power, size_t group,
                        TDigits& out) {
   out.clear();
   while (n > 0 && words[n - 1] == 0) --n;
   if (n == 0) return;
-  TWords w(words, words + n);
+  thread_local TWords w;
+  w.assign(words, words + n);
+  const WordDivider div(power);
   const auto b = static_cast<uint64_t>(base);
+  // 64 n bits need at most 64 n / log2(power) + 1 remainders of group limbs;
+  // power > 2^49, and a sweep may emit up to three zero remainders past the top.
+  out.resize(((64 * n) / 49 + 5) * group);
+  size_t len = 0;
   while (n > 0) {
-    uint64_t rem = DivRem1(w.data(), n, power);
-    while (n > 0 && w[n - 1] == 0) --n;
-    for (size_t j = 0; j < group; ++j) {
-      out.push_back(static_cast<int64_t>(rem % b));
-      rem /= b;
+    uint64_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint64_t q0 = div.Div(r0, w[i], r0);
+      const uint64_t q1 = div.Div(r1, q0, r1);
+      const uint64_t q2 = div.Div(r2, q1, r2);
+      w[i] = div.Div(r3, q2, r3);
     }
+    SplitRemainder(r0, b, group, out.data() + len);
+    SplitRemainder(r1, b, group, out.data() + len + group);
+    SplitRemainder(r2, b, group, out.data() + len + 2 * group);
+    SplitRemainder(r3, b, group, out.data() + len + 3 * group);
+    len += 4 * group;
+    while (n > 0 && w[n - 1] == 0) --n;
   }
+  out.resize(len);
   while (!out.empty() && out.back() == 0) out.pop_back();
 }
 
@@ -528,6 +708,62 @@ const TDigits& WordPower(int64_t base, size_t level, TDigits& spare) {
   return spare;
 }
 
+// Up to this many words, values in base 10^5 are converted into digits of
+// 10^15 (three limbs each) and split into limbs once at the end: the joins
+// then multiply those digits directly with the vector column sums, where
+// the decimal product would pack limbs into digits and unpack them again
+// at every level.
+constexpr size_t kDigitWords = 1024;
+constexpr uint64_t kDigitRadix = 1000000000000000;  // 10^15 = (10^5)^3
+
+void TrimDigits(TDigits& d) {
+  while (!d.empty() && d.back() == 0) d.pop_back();
+}
+
+// |w[0..n)| in digits of 10^15, lowest first, no zero digit on top.
+bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
+  while (n > 0 && w[n - 1] == 0) --n;
+  if (n <= kFromWordsLeaf) {
+    ShortWordsToLimbs(w, n, static_cast<int64_t>(kDigitRadix), kDigitRadix, 1, out);
+    return true;
+  }
+  size_t level = 0;
+  while ((size_t{2} << level) < n) ++level;
+  const size_t k = size_t{1} << level;
+  TDigits lo, hi;
+  if (!WordsToDigitsRec(w, k, lo) || !WordsToDigitsRec(w + k, n - k, hi)) return false;
+  if (hi.empty()) {
+    out = std::move(lo);
+    return true;
+  }
+  // 2^(64k) in digits, made once per thread and level from the cache of
+  // limbs in base 10^5, three limbs a digit (k is at most kDigitWords / 2).
+  thread_local std::vector<TDigits> powers;
+  if (powers.size() <= level) powers.resize(level + 1);
+  TDigits& p = powers[level];
+  if (p.empty()) {
+    TDigits spare;
+    const TDigits& limbs = WordPower(100000, level, spare);
+    p.assign((limbs.size() + 2) / 3, 0);
+    for (size_t i = 0; i < limbs.size(); ++i) {
+      const int64_t scale = i % 3 == 0 ? 1 : (i % 3 == 1 ? 100000 : 10000000000);
+      p[i / 3] += limbs[i] * scale;
+    }
+  }
+  out.assign(hi.size() + p.size(), 0);
+  if (!MulDigitsWide(hi.data(), hi.size(), p.data(), p.size(), kDigitRadix, out.data())) return false;
+  // lo < 2^(64k): the carry of the sum ends inside the product's digits.
+  const auto radix = static_cast<int64_t>(kDigitRadix);
+  int64_t carry = 0;
+  for (size_t i = 0; i < lo.size() || carry != 0; ++i) {
+    const int64_t t = out[i] + carry + (i < lo.size() ? lo[i] : 0);
+    carry = t >= radix ? 1 : 0;
+    out[i] = t - carry * radix;
+  }
+  TrimDigits(out);
+  return true;
+}
+
 // |w[0..n)| in limbs, lowest first, no zero limb on top (empty for zero).
 void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, size_t group,
                      TDigits& out) {
@@ -535,6 +771,16 @@ void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, 
   if (n <= kFromWordsLeaf) {
     ShortWordsToLimbs(w, n, base, power, group, out);
     return;
+  }
+  if (base == 100000 && n <= kDigitWords && WideWordsAvailable()) {
+    thread_local TDigits digits;
+    if (WordsToDigitsRec(w, n, digits)) {
+      out.resize(3 * digits.size());
+      for (size_t i = 0; i < digits.size(); ++i)
+        SplitRemainder<100000>(static_cast<uint64_t>(digits[i]), 3, out.data() + 3 * i);
+      TrimLimbs(out);
+      return;
+    }
   }
   // Split at the largest power of two below n words, so that the power of
   // 2^64 comes from the cache of repeated squares: w = hi * 2^(64k) + lo.
@@ -606,23 +852,91 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb) {
   return 0;
 }
 
+namespace {
+
+// Long word products go through the decimal unit's transform product, which
+// takes limbs of any base: in base 2^19 it packs three limbs into each
+// coefficient (57 of the 60 bits a decimal coefficient carries), and the
+// limbs are plain bit fields of the words, so the way in and out is linear.
+constexpr int kFieldBits = 19;
+constexpr uint64_t kFieldMask = (uint64_t{1} << kFieldBits) - 1;
+
+void WordsToFields(const uint64_t* a, size_t n, std::vector<int64_t>& out) {
+  out.resize((n * 64 + kFieldBits - 1) / kFieldBits);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const size_t bit = i * kFieldBits, w = bit / 64, off = bit % 64;
+    uint64_t v = a[w] >> off;
+    if (off > 64 - kFieldBits && w + 1 < n) v |= a[w + 1] << (64 - off);
+    out[i] = static_cast<int64_t>(v & kFieldMask);
+  }
+}
+
+// r[0 .. nr) := the fields f[0 .. m) (each below 2^19) put together.
+void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
+  std::fill(r, r + nr, 0);
+  for (size_t i = 0; i < m; ++i) {
+    const auto v = static_cast<uint64_t>(f[i]);
+    if (v == 0) continue;
+    const size_t bit = i * kFieldBits, w = bit / 64, off = bit % 64;
+    // A nonzero field starts below bit 64 nr (the value fits r); its part
+    // above the top word, if it has one, is zero.
+    r[w] |= v << off;
+    if (off > 64 - kFieldBits && w + 1 < nr) r[w + 1] |= v >> (64 - off);
+  }
+}
+
+}  // namespace
+
+// Measured (BM_MulWords): on the mulx rows the transform beats Karatsuba
+// from about 400 words (512 words 54 against 75 us); on the vector
+// schoolbook and Karatsuba above it, from about 1000 words (768: 73
+// against 64 us, 1024: 122 against 105, 1536: 152 against 201).
+size_t WordTransformThreshold = WideWordsAvailable() ? 1024 : 384;
+
+void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  // Field arrays kept for the thread up to 2^16 words of operands (about 2
+  // MB for the three); longer products use their own for the call.
+  thread_local std::vector<int64_t> keptA, keptB, keptR;
+  std::vector<int64_t> ownA, ownB, ownR;
+  const bool keep = na + nb <= (size_t{1} << 16);
+  std::vector<int64_t>& fa = keep ? keptA : ownA;
+  std::vector<int64_t>& fb = keep ? keptB : ownB;
+  std::vector<int64_t>& fr = keep ? keptR : ownR;
+  WordsToFields(a, na, fa);
+  const bool square = a == b && na == nb;
+  if (!square) WordsToFields(b, nb, fb);
+  fr.resize(fa.size() + (square ? fa.size() : fb.size()));
+  if (square)
+    TransformSquareLimbs(fa.data(), fa.size(), fr.data(), int64_t{1} << kFieldBits);
+  else
+    TransformMulLimbs(fa.data(), fa.size(), fb.data(), fb.size(), fr.data(), int64_t{1} << kFieldBits);
+  // The product is below 2^(64 (na + nb)), so the fields above those words
+  // are zero.
+  size_t m = fr.size();
+  while (m > 0 && fr[m - 1] == 0) --m;
+  FieldsToWords(fr.data(), m, r, na + nb);
+}
+
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
-  if (nb < kKaratsubaWords) {
+  if (nb >= WordTransformThreshold) {
+    MulWordsTransform(a, na, b, nb, r);
+    return;
+  }
+  if (nb < KaratsubaWordsFrom) {
     MulSchool(a, na, b, nb, r);
     return;
   }
-  // Balanced blocks of nb words from a, each by Karatsuba.
-  std::vector<uint64_t> scratch(20 * nb + 256), block(2 * nb), pad(nb);
+  // Balanced blocks of nb words from a, each by Karatsuba; a shorter last
+  // block is multiplied as it stands (b the longer operand) rather than
+  // padded to nb words.
+  std::vector<uint64_t> scratch(20 * nb + 256), block(2 * nb);
   std::fill(r, r + na + nb, 0);
   for (size_t i = 0; i < na; i += nb) {
     const size_t len = std::min(nb, na - i);
-    const uint64_t* src = a + i;
-    if (len < nb) {
-      std::fill(pad.begin(), pad.end(), 0);
-      std::copy(a + i, a + i + len, pad.begin());
-      src = pad.data();
-    }
-    MulBalanced(src, b, nb, block.data(), scratch.data());
+    if (len < nb)
+      MulWords(b, nb, a + i, len, block.data());
+    else
+      MulBalanced(a + i, b, nb, block.data(), scratch.data());
     const size_t add = std::min(2 * nb, na + nb - i);
     uint64_t carry = AddN(r + i, r + i, block.data(), add);
     for (size_t k = i + add; carry != 0 && k < na + nb; ++k) {
@@ -634,6 +948,10 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
 }
 
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
+  if (n >= WordTransformThreshold) {
+    MulWordsTransform(a, n, a, n, r);
+    return;
+  }
   if (n >= kKaratsubaSqrWords) {
     std::vector<uint64_t> scratch(20 * n + 256);
     SqrKaratsubaN(a, n, r, scratch.data());
@@ -648,6 +966,14 @@ uint64_t AddMulWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
 
 uint64_t AddMulWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) {
   return AddMul1Plain(r, a, n, b);
+}
+
+uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1(r, a, n, b, c);
+}
+
+uint64_t MulAddWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) {
+  return MulAdd1Plain(r, a, n, b, c);
 }
 
 uint64_t RemWord(const uint64_t* w, size_t n, uint64_t d) {

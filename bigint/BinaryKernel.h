@@ -40,6 +40,37 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb);
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
 /// r[0 .. 2n) := a * a; r does not overlap a.
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r);
+/// The transform product that MulWords and SqrWords use from
+/// WordTransformThreshold words of the shorter operand (a square when a is
+/// b and na is nb); same contract as MulWords.
+void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
+extern size_t WordTransformThreshold;
+/// Schoolbook on 52-bit fields with vector multiply-adds (r := a * b, same
+/// contract as MulWords, for a shorter operand of at most 1664 words);
+/// false, with r untouched, where the processor lacks them or the operand
+/// is longer.
+bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
+bool WideWordsAvailable();
+/// out := the value of W := W * power + g over the groups g (most
+/// significant first, each below power), with vector multiply-adds on
+/// 52-bit limbs; false, out untouched, where the processor lacks them or
+/// power is not below 2^50.
+bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out);
+/// r[0 .. na+nb) := a * b for digit arrays in \p radix (below 2^50, the
+/// digits below it, lowest first), normalised, with the vector column
+/// sums; false, r untouched, without the vector multiply-adds or when the
+/// shorter operand has more than 2^11 digits.
+bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r);
+/// MulWords uses MulWordsWide for its schoolbook products from this many
+/// words of the shorter operand, SqrWords from twice as many (where the
+/// processor has the vector multiply-adds).
+extern size_t WideWordsFrom;
+/// MulWords splits by Karatsuba from this many words of the shorter operand.
+extern size_t KaratsubaWordsFrom;
+/// r[0..n) := a[0..n) * b + c, returning the carry word: the kernel chosen
+/// for this processor and the portable form (r may be a itself).
+uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);
+uint64_t MulAddWordPortable(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);
 /// q := u / v and r := u mod v for nonzero v (q may be null); both trimmed.
 void DivRemWords(const TWords& u, const TWords& v, TWords* q, TWords& r);
 /// Remainder of \p w modulo a nonzero word.

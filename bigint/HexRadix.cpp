@@ -1,14 +1,14 @@
-// Hexadecimal text of decimal-limb magnitudes. Short values go through binary
-// words (the binary kernel's conversion on the way out, one-word divisions on
-// the way in); long ones are split at 16^(2^j), which the unit's own product
-// turns into two halves, so the cost follows that engine instead of growing
-// with the square of the size.
+// Hexadecimal text of decimal-limb magnitudes. Values go through binary words
+// and the binary kernel's conversions both ways (its splits are products, so
+// the cost grows about as its products do); very long values are split at
+// 16^(2^j), which the unit's own product turns into two halves.
 #include "HexRadix.h"
 
 #include "BinaryKernel.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,8 +31,15 @@ namespace vorlane::bigint_detail {
 // and 2^18 level to 10% slower up to 10^6 and 7-17% slower at 2*10^6, 2^19
 // 50% slower at 10^6. Splitting by the long division took 0.18 s at 10^6
 // digits and 0.45 s at 2*10^6, so the product split stays the default.
-size_t HexWriteSplitDigits = size_t{1} << 16;  // hex digits, about 7.9*10^4 decimal ones
-size_t HexWriteLeafDigits = size_t{1} << 16;
+//
+// With the binary kernel's conversion on the mulx step and its long
+// products on the transform, the leaf alone won at every length measured
+// (BM_HexOutLeaf, split by product against the leaf alone): 10^5 digits
+// 1.6 ms against 2.3 ms with leaves of 2^16, 3*10^5 6.7 ms against 6.6-12
+// ms, 10^6 30 ms against 55-94 ms, 2*10^6 79 ms against 164-268 ms. So the
+// writer splits only far above that, at 2^21 hexadecimal digits.
+size_t HexWriteSplitDigits = size_t{1} << 21;  // hex digits, about 2.5*10^6 decimal ones
+size_t HexWriteLeafDigits = size_t{1} << 21;
 // Reading: the leaf makes one sweep of one-word divisions over the binary
 // words per 30 to 36 decimal digits, the split one long product. With the
 // transform product 256 and 512 digits were best and level (10^4: 120/118 us,
@@ -40,21 +47,55 @@ size_t HexWriteLeafDigits = size_t{1} << 16;
 // slower, 2048 20-34% slower. Leaves through the binary kernel's conversion
 // of words into limbs were level at 512 digits (10^4: 145 us, 10^5: 3.3 ms,
 // 10^6: 48 ms) and slower above it (its splits divide, and its division is
-// the schoolbook one: 1.5 s at 10^6 digits alone), so the reader keeps its
+// the schoolbook one: 1.5 s at 10^6 digits alone), so the reader kept its
 // own leaf.
-size_t HexReadLeafDigits = 512;
+//
+// Now that conversion splits by products and its leaf runs four division
+// chains a sweep, the reader's leaf is that conversion (BM_HexInLeaf): leaves
+// of 512, 2048, 8192, 2^16 digits and the leaf alone gave 10^3 digits
+// 5.2/3.8/3.8/4.3/4.4 us, 10^4 95/86/86/99/97 us, 10^5 2.7/2.6/2.9/3.1/3.2
+// ms and 10^6 43/41/45/49/46 ms (the old leaf: 5.2 us, 102 us, 3.0 ms and
+// 48 ms at 512).
+size_t HexReadLeafDigits = 2048;
 bool HexSplitByDivision = false;
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char ch) {
+// The two digits of every byte, high one first.
+struct HexPairs {
+  char pair[256][2] = {};
+  constexpr HexPairs() {
+    for (int b = 0; b < 256; ++b) {
+      pair[b][0] = kHexDigits[b >> 4];
+      pair[b][1] = kHexDigits[b & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
+constexpr int HexValue(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
   return -1;
 }
+
+// The digit values by character, for the reader's inner loop: on random
+// text the three range tests above mispredict on almost every digit.
+struct HexTable {
+  std::array<uint8_t, 256> value{};
+  constexpr HexTable() {
+    for (int c = 0; c < 256; ++c) {
+      const int v = HexValue(static_cast<char>(c));
+      value[static_cast<size_t>(c)] = static_cast<uint8_t>(v < 0 ? 0 : v);
+    }
+  }
+};
+constexpr HexTable kHexTable;
+
+inline uint64_t DigitValue(char ch) { return kHexTable.value[static_cast<unsigned char>(ch)]; }
 
 int DigitsOfBase(uint64_t base) {
   int k = 0;
@@ -128,55 +169,21 @@ class PowerTable {
 // ---- Leaves ----
 
 // The limbs in base `base` of the hexadecimal digits `hex`: the text goes
-// into binary words, and each pass of one-word divisions by base^g (at most
-// 10^18) over them peels off g limbs.
+// into binary words, sixteen digits a word, and the binary kernel writes the
+// words as limbs (short divisions for short values, halves joined by decimal
+// products for long ones).
 TDigits FromHexDigits(std::string_view hex, uint64_t base) {
   std::vector<uint64_t> w((hex.size() + 15) / 16, 0);
-  for (size_t i = 0; i < hex.size(); ++i) {
-    const size_t d = hex.size() - 1 - i;  // digit position from the right
-    w[d / 16] |= static_cast<uint64_t>(HexValue(hex[i])) << (4 * (d % 16));
+  size_t end = hex.size();
+  for (size_t k = 0; k < w.size(); ++k) {
+    const size_t begin = end >= 16 ? end - 16 : 0;
+    uint64_t word = 0;
+    for (size_t i = begin; i < end; ++i) word = (word << 4) | DigitValue(hex[i]);
+    w[k] = word;
+    end = begin;
   }
-  while (!w.empty() && w.back() == 0) w.pop_back();
-  const int k = DigitsOfBase(base);
-  const int g = 18 / k;
-  uint64_t chunk = 1;
-  for (int i = 0; i < g; ++i) chunk *= base;
   TDigits limbs;
-  limbs.reserve(hex.size() * 5 / (4 * static_cast<size_t>(k)) + static_cast<size_t>(g) + 1);
-  // chunk < 2^60, so the shift s is at least 4 and the divisor shifted by it
-  // has its top bit set; the words are shifted on the fly, which leaves the
-  // quotient unchanged and the remainder scaled by 2^s.
-  int shift = 0;
-  while ((chunk << shift) >> 63 == 0) ++shift;
-  const WordDivider div(chunk << shift);
-  auto emit = [&](uint64_t rem) {
-    for (int i = 0; i < g; ++i) {
-      limbs.push_back(static_cast<int64_t>(rem % base));
-      rem /= base;
-    }
-  };
-  // Two passes share one sweep, the second one word behind the first (it
-  // needs the first's quotient word below the one it divides): each pass
-  // alone waits on its remainder from word to word, two side by side overlap.
-  while (!w.empty()) {
-    const size_t n = w.size();
-    uint64_t remA = w.back() >> (64 - shift);
-    const uint64_t belowTop = n > 1 ? w[n - 2] >> (64 - shift) : 0;
-    w[n - 1] = div.Div(remA, (w[n - 1] << shift) | belowTop, remA);
-    uint64_t remB = w[n - 1] >> (64 - shift);
-    for (size_t i = n - 1; i-- > 0;) {
-      const uint64_t low = i > 0 ? w[i - 1] >> (64 - shift) : 0;
-      const uint64_t q = div.Div(remA, (w[i] << shift) | low, remA);
-      w[i + 1] = div.Div(remB, (w[i + 1] << shift) | (q >> (64 - shift)), remB);
-      w[i] = q;
-    }
-    w[0] = div.Div(remB, w[0] << shift, remB);
-    emit(remA >> shift);
-    emit(remB >> shift);
-    while (!w.empty() && w.back() == 0) w.pop_back();
-  }
-  while (limbs.size() > 1 && limbs.back() == 0) limbs.pop_back();
-  if (limbs.empty()) limbs.push_back(0);
+  WordsToLimbs(w.data(), w.size(), static_cast<int64_t>(base), limbs);
   return limbs;
 }
 
@@ -301,9 +308,11 @@ std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
   while (topDigits < 16 && (top >> (4 * topDigits)) != 0) ++topDigits;
   std::string s(static_cast<size_t>(topDigits) + 16 * (w.size() - 1), '0');
   char* p = s.data() + s.size();
+  // Whole words a byte (two digits) at a time.
   for (size_t i = 0; i + 1 < w.size(); ++i) {
     uint64_t word = w[i];
-    for (int d = 0; d < 16; ++d, word >>= 4) *--p = kHexDigits[word & 15U];
+    p -= 16;
+    for (int b = 7; b >= 0; --b, word >>= 8) std::memcpy(p + 2 * b, kHexPairs.pair[word & 255U], 2);
   }
   for (int d = 0; d < topDigits; ++d, top >>= 4) *--p = kHexDigits[top & 15U];
   return s;

@@ -107,7 +107,7 @@ BENCHMARK(BM_HexOutLeaf_Ours)
     ->ArgsProduct({{100000, 300000, 1000000, 2000000}, {16384, 65536, 131072, 262144, 1 << 30}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HexInLeaf_Ours)
-    ->ArgsProduct({{10000, 100000, 1000000}, {128, 256, 512, 1024, 2048}})
+    ->ArgsProduct({{1000, 10000, 100000, 1000000}, {512, 2048, 8192, 65536, 1 << 30}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

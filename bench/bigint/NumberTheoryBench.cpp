@@ -309,4 +309,51 @@ BENCHMARK(BM_FromWords_Gmp)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
+// Word products of two n-word operands, for the thresholds of the binary
+// kernel: range(1) 0 is MulWords as chosen, 1 the transform product alone,
+// 2 MulWords with the transform switched off, 3 with Karatsuba switched off
+// too (schoolbook alone), 4 SqrWords as chosen; GMP's mpn_mul_n is the
+// peer.
+void BM_MulWords(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  std::mt19937_64 rng(5);
+  d::TWords a(n), b(n), r(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    a[i] = rng();
+    b[i] = rng();
+  }
+  const size_t saved = d::WordTransformThreshold, savedKaratsuba = d::KaratsubaWordsFrom;
+  if (st.range(1) >= 2) d::WordTransformThreshold = ~size_t{0};
+  if (st.range(1) == 3) d::KaratsubaWordsFrom = ~size_t{0};
+  for (auto _ : st) {
+    if (st.range(1) == 1)
+      d::MulWordsTransform(a.data(), n, b.data(), n, r.data());
+    else if (st.range(1) == 4)
+      d::SqrWords(a.data(), n, r.data());
+    else
+      d::MulWords(a.data(), n, b.data(), n, r.data());
+    benchmark::DoNotOptimize(r.data());
+  }
+  d::WordTransformThreshold = saved;
+  d::KaratsubaWordsFrom = savedKaratsuba;
+}
+void BM_MulWords_Gmp(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  std::mt19937_64 rng(5);
+  std::vector<mp_limb_t> a(n), b(n), r(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    a[i] = rng();
+    b[i] = rng();
+  }
+  for (auto _ : st) {
+    mpn_mul_n(r.data(), a.data(), b.data(), static_cast<mp_size_t>(n));
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_MulWords)
+    ->ArgsProduct({{4, 8, 16, 32, 64, 128, 256, 384, 512, 768, 1024, 1536, 2048, 4096, 16384}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MulWords_Gmp)->RangeMultiplier(2)->Range(4, 16384)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

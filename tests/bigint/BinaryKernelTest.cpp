@@ -89,6 +89,81 @@ TEST(BigIntBinaryKernel, ConversionRoundTripsInEveryBase) {
   }
 }
 
+TEST(BigIntBinaryKernel, ConversionAtTheLeafSwitchesInEveryBase) {
+  // Group counts around the switch to the vector steps (100 groups, base
+  // 10^5) and to split conversion (400 groups), with random limbs, all
+  // limbs base - 1 (every group at its largest, the column carries at
+  // their most) and a lone top limb over zeros.
+  std::mt19937_64 rng(71);
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    size_t limbDigits = 0;  // decimal digits of one limb
+    for (int64_t b = base; b > 1; b /= 10) ++limbDigits;
+    uint64_t power = 1;
+    size_t group = 0;
+    while (power <= ~uint64_t{0} / static_cast<uint64_t>(base)) {
+      power *= static_cast<uint64_t>(base);
+      ++group;
+    }
+    for (size_t groups : {size_t{99}, size_t{100}, size_t{101}, size_t{399}, size_t{400}, size_t{401},
+                          size_t{1203}}) {
+      for (size_t extra : {size_t{0}, group - 1}) {
+        const size_t limbs = groups * group - extra;
+        for (int shape = 0; shape < 3; ++shape) {
+          TDigits in(limbs);
+          for (auto& l : in) l = shape == 0 ? static_cast<int64_t>(rng() % base) : (shape == 1 ? base - 1 : 0);
+          if (in.back() == 0) in.back() = 1;
+          std::string text = std::to_string(in.back());
+          for (size_t i = limbs - 1; i-- > 0;) {
+            const std::string limb = std::to_string(in[i]);
+            text.append(limbDigits - limb.size(), '0');
+            text += limb;
+          }
+          const mpz_class expected(text);
+          TWords w;
+          LimbsToWords(in.data(), in.size(), base, w);
+          ASSERT_EQ(FromWords(w), expected) << base << " " << limbs << " " << shape;
+          ASSERT_TRUE(w.back() != 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, VectorStepsMatchTheWordSteps) {
+  // W := W * power + g on 52-bit vector limbs against the same steps on
+  // words, for powers up to the largest allowed (2^50 - 1), groups at
+  // their largest and random, counts across the blocks of eight limbs.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  std::mt19937_64 rng(73);
+  for (uint64_t power : {uint64_t{1000000000000000}, (uint64_t{1} << 50) - 1, uint64_t{3}}) {
+    for (size_t count : {size_t{1}, size_t{2}, size_t{9}, size_t{17}, size_t{100}, size_t{333}}) {
+      for (int shape = 0; shape < 2; ++shape) {
+        std::vector<uint64_t> groups(count);
+        for (auto& g : groups) g = shape == 0 ? power - 1 : rng() % power;
+        TWords expected(count + 1, 0);
+        size_t len = 0;
+        for (uint64_t g : groups) {
+          const uint64_t carry = MulAddWordPortable(expected.data(), expected.data(), len, power, g);
+          if (len == 0) {
+            expected[0] = g;
+            len = g != 0 ? 1 : 0;
+          } else if (carry != 0) {
+            expected[len++] = carry;
+          }
+        }
+        expected.resize(len);
+        TWords got{1, 2, 3};
+        ASSERT_TRUE(HornerWide(groups.data(), count, power, got));
+        ASSERT_EQ(got, expected) << power << " " << count << " " << shape;
+      }
+    }
+  }
+  TWords untouched{5};
+  const uint64_t g = 1;
+  EXPECT_FALSE(HornerWide(&g, 1, uint64_t{1} << 50, untouched));
+  EXPECT_EQ(untouched, TWords{5});
+}
+
 // GMP's decimal text of w cut into limbs of base, lowest first.
 TDigits GmpLimbs(const TWords& w, int64_t base) {
   size_t digits = 0;
@@ -139,6 +214,32 @@ void CheckWordsToLimbs(size_t maxWords) {
 
 TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpAroundTheSplits) { CheckWordsToLimbs(4100); }
 
+TEST(BigIntBinaryKernel, ShortValuesToLimbsMatchGmpInEveryBase) {
+  // Every length of the division leaf, whose sweeps take four remainders
+  // at a time: values that end inside a sweep, all-ones words and one top
+  // bit (2^(64n-1)), and powers of the base just around the words' range.
+  WordMaker maker(53);
+  for (int64_t base = 10; base <= 1000000; base *= 10) {
+    for (size_t n = 1; n <= 26; ++n) {
+      for (int shape = 0; shape < 4; ++shape) {
+        const TWords w = maker.Make(n, shape);
+        TDigits got;
+        WordsToLimbs(w.data(), w.size(), base, got);
+        ASSERT_EQ(got, GmpLimbs(w, base)) << base << " " << n << " words, shape " << shape;
+      }
+    }
+    mpz_class p = base;
+    for (int k = 1; k < 40; ++k, p *= base) {
+      for (const mpz_class& x : {mpz_class(p - 1), p, mpz_class(p + 1)}) {
+        const TWords w = ToWords(x);
+        TDigits got;
+        WordsToLimbs(w.data(), w.size(), base, got);
+        ASSERT_EQ(got, GmpLimbs(w, base)) << base << "^" << k;
+      }
+    }
+  }
+}
+
 TEST(BigIntBinaryKernel, WordsToLimbsMatchesGmpPastTheKeptPowers) {
   // Values of more than 2^18 words square their top power of 2^64 apart
   // from the per-thread cache.
@@ -164,6 +265,180 @@ TEST(BigIntBinaryKernel, ChosenWordKernelMatchesThePortableOne) {
       ASSERT_EQ(c1, c2) << n << " " << shape;
     }
   }
+}
+
+TEST(BigIntBinaryKernel, MultiplyAddKernelMatchesThePortableOne) {
+  // Each remainder of the four-word steps, the carry-in at its extremes,
+  // all-ones words (the carry chain runs full), and r the same array as a.
+  WordMaker maker(29);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, size_t{7},
+                   size_t{8}, size_t{9}, size_t{100}, size_t{101}}) {
+    for (int shape = 0; shape < 2; ++shape) {
+      for (uint64_t c : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}}) {
+        const TWords a = n == 0 ? TWords{} : maker.Make(n, shape);
+        const uint64_t b = shape == 1 ? ~uint64_t{0} : maker.Next();
+        TWords r1(n), r2(n), same = a;
+        const uint64_t c1 = MulAddWord(r1.data(), a.data(), n, b, c);
+        const uint64_t c2 = MulAddWordPortable(r2.data(), a.data(), n, b, c);
+        const uint64_t c3 = MulAddWord(same.data(), same.data(), n, b, c);
+        ASSERT_EQ(r1, r2) << n << " " << shape << " " << c;
+        ASSERT_EQ(c1, c2) << n << " " << shape << " " << c;
+        ASSERT_EQ(same, r1) << n << " " << shape << " " << c;
+        ASSERT_EQ(c3, c1) << n << " " << shape << " " << c;
+        TWords full = r1;
+        full.push_back(c1);
+        TrimWords(full);
+        ASSERT_EQ(FromWords(full), FromWords(a) * mpz_class(std::to_string(b)) + mpz_class(std::to_string(c)));
+      }
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, LongProductsMatchGmpAroundTheTransformSwitch) {
+  // Square and unbalanced shapes on both sides of the switch to the
+  // transform; all-ones operands give the largest coefficients, a single
+  // top bit a product with one word set.
+  WordMaker maker(17);
+  const size_t t = WordTransformThreshold;
+  const std::pair<size_t, size_t> shapes[] = {{t - 1, t - 1}, {t, t},     {t + 1, t + 1}, {t + 1, t},
+                                              {5 * t + 3, t}, {4 * t, t - 1}, {2 * t + 7, 2 * t + 7}};
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 3; ++shape) {
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb);
+      MulWords(a.data(), na, b.data(), nb, r.data());
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+      TWords direct(na + nb);
+      MulWordsTransform(a.data(), na, b.data(), nb, direct.data());
+      TrimWords(direct);
+      ASSERT_EQ(direct, r) << na << "x" << nb << " " << shape;
+      if (na != nb) continue;
+      TWords sq(2 * na);
+      SqrWords(a.data(), na, sq.data());
+      TrimWords(sq);
+      ASSERT_EQ(FromWords(sq), FromWords(a) * FromWords(a)) << na << " " << shape;
+    }
+  }
+  // The transform on its own at small lengths too (one word and up).
+  for (size_t n : {size_t{1}, size_t{2}, size_t{3}, size_t{40}}) {
+    const TWords a = maker.Make(n + 3, 1), b = maker.Make(n, 0);
+    TWords r(2 * n + 3);
+    MulWordsTransform(a.data(), n + 3, b.data(), n, r.data());
+    TrimWords(r);
+    ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << n;
+  }
+}
+
+TEST(BigIntBinaryKernel, VectorSchoolbookMatchesGmp) {
+  // The 52-bit field kernel on its own: every length around the blocks of
+  // thirteen words (sixteen fields) and of eight rows, unbalanced shapes
+  // either way round, all-ones words (the column sums and the carries at
+  // their largest), and the longest shorter operand it takes (2^11 fields,
+  // 1664 words) against one word more, which it declines.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  WordMaker maker(61);
+  std::vector<std::pair<size_t, size_t>> shapes;
+  for (size_t n = 1; n <= 28; ++n) shapes.emplace_back(n, n);
+  for (size_t n : {size_t{1}, size_t{12}, size_t{13}, size_t{14}, size_t{39}})
+    shapes.emplace_back(n + 50, n);
+  shapes.emplace_back(7, 300);
+  shapes.emplace_back(1664, 1664);
+  shapes.emplace_back(3000, 1664);
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 2; ++shape) {
+      if (na > 1000 && shape == 0) continue;
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb, 0x5555);
+      ASSERT_TRUE(MulWordsWide(a.data(), na, b.data(), nb, r.data())) << na << "x" << nb;
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+    }
+  }
+  const TWords a = maker.Make(1665, 1);
+  TWords r(2 * 1665, 7);
+  EXPECT_FALSE(MulWordsWide(a.data(), 1665, a.data(), 1665, r.data()));
+  EXPECT_EQ(r, TWords(2 * 1665, 7));
+}
+
+// MulWords and SqrWords on both sides of the switches to the vector
+// kernel and to Karatsuba on top of it, square and unbalanced.
+void CheckProductSwitches(size_t w, size_t k) {
+  WordMaker maker(67);
+  const std::pair<size_t, size_t> shapes[] = {{w - 1, w - 1}, {w, w},         {w + 1, w},
+                                              {2 * w - 1, 2 * w - 1}, {2 * w, 2 * w},
+                                              {k - 1, k - 1}, {k, k},         {k + 1, k + 1},
+                                              {3 * k + 5, k}, {2 * k, k - 1}, {2 * k + 1, 2 * k + 1}};
+  for (const auto& [na, nb] : shapes) {
+    for (int shape = 0; shape < 2; ++shape) {
+      const TWords a = maker.Make(na, shape), b = maker.Make(nb, shape);
+      TWords r(na + nb);
+      MulWords(a.data(), na, b.data(), nb, r.data());
+      TrimWords(r);
+      ASSERT_EQ(FromWords(r), FromWords(a) * FromWords(b)) << na << "x" << nb << " " << shape;
+      TWords sq(2 * na);
+      SqrWords(a.data(), na, sq.data());
+      TrimWords(sq);
+      ASSERT_EQ(FromWords(sq), FromWords(a) * FromWords(a)) << na << " " << shape;
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, VectorDigitProductsMatchGmp) {
+  // Digit arrays in a radix below 2^50 (10^15, the one the conversion
+  // uses, and 2^50 - 1): all digits radix - 1, where the column sums and
+  // each carry pass are at their largest, up to 2^11 digits in the shorter
+  // operand, which is the most the kernel takes; random digits otherwise.
+  if (!WideWordsAvailable()) GTEST_SKIP() << "no 52-bit vector multiply-adds here";
+  std::mt19937_64 rng(79);
+  for (uint64_t radix : {uint64_t{1000000000000000}, (uint64_t{1} << 50) - 1}) {
+    const std::pair<size_t, size_t> shapes[] = {{1, 1}, {7, 9}, {16, 16}, {33, 250}, {2048, 2048}, {2500, 2048}};
+    for (const auto& [na, nb] : shapes) {
+      for (int shape = 0; shape < 2; ++shape) {
+        TDigits a(na), b(nb);
+        for (auto& d : a) d = static_cast<int64_t>(shape == 0 ? radix - 1 : rng() % radix);
+        for (auto& d : b) d = static_cast<int64_t>(shape == 0 ? radix - 1 : rng() % radix);
+        auto value = [radix](const TDigits& d) {
+          mpz_class v = 0;
+          for (size_t i = d.size(); i-- > 0;) {
+            mpz_mul_ui(v.get_mpz_t(), v.get_mpz_t(), static_cast<unsigned long>(radix));
+            mpz_add_ui(v.get_mpz_t(), v.get_mpz_t(), static_cast<unsigned long>(d[i]));
+          }
+          return v;
+        };
+        TDigits r(na + nb, -1);
+        ASSERT_TRUE(MulDigitsWide(a.data(), na, b.data(), nb, radix, r.data())) << na << "x" << nb;
+        for (int64_t d : r) ASSERT_TRUE(d >= 0 && static_cast<uint64_t>(d) < radix);
+        ASSERT_EQ(value(r), value(a) * value(b)) << radix << " " << na << "x" << nb << " " << shape;
+      }
+    }
+  }
+  TDigits big(2049, 1), r(2 * 2049, 7);
+  EXPECT_FALSE(MulDigitsWide(big.data(), big.size(), big.data(), big.size(), 1000, r.data()));
+  EXPECT_EQ(r, TDigits(2 * 2049, 7));
+  // In base 10^5 words-to-limbs runs in digits of 10^15 up to 1024 words
+  // and in limbs above: both sides of that switch.
+  WordMaker maker(83);
+  for (size_t n : {size_t{1023}, size_t{1024}, size_t{1025}, size_t{2049}}) {
+    for (int shape = 0; shape < 3; ++shape) {
+      const TWords w = maker.Make(n, shape);
+      TDigits got;
+      WordsToLimbs(w.data(), w.size(), 100000, got);
+      ASSERT_EQ(got, GmpLimbs(w, 100000)) << n << " " << shape;
+    }
+  }
+}
+
+TEST(BigIntBinaryKernel, ProductsAtTheVectorAndKaratsubaSwitches) {
+  CheckProductSwitches(WideWordsFrom, KaratsubaWordsFrom);
+  // The same with the thresholds of a processor without the vector kernel:
+  // Karatsuba on the mulx rows from 48 words.
+  const size_t savedWide = WideWordsFrom, savedKaratsuba = KaratsubaWordsFrom;
+  WideWordsFrom = ~size_t{0};
+  KaratsubaWordsFrom = 48;
+  CheckProductSwitches(8, 48);
+  WideWordsFrom = savedWide;
+  KaratsubaWordsFrom = savedKaratsuba;
 }
 
 TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {

@@ -150,9 +150,13 @@ TEST_F(HexConversion, EveryBaseMatchesGmp) {
 TEST_F(HexConversion, SizeClassesAtDefaultThresholds) {
   const size_t r = HexReadLeafDigits;
   const size_t w = HexWriteSplitDigits;
-  std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300,
-                                      w - 16, w + 1};
-  if (SweepScale() > 1) sizes.push_back(3 * w);
+  std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300};
+  // The writer's split sits at millions of digits: its two sides only in
+  // the long run.
+  if (LongTests()) {
+    sizes.push_back(w - 16);
+    sizes.push_back(w + 1);
+  }
   for (unsigned long k : sizes) {
     const auto shapes = Shapes(k);
     for (size_t i : {size_t{0}, size_t{1}, size_t{4}, size_t{6}})

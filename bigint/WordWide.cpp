@@ -1,0 +1,307 @@
+// Schoolbook products of binary words with the 52-bit fused multiply-adds of
+// processors that have them.
+//
+// The words are cut into 52-bit fields (a linear pass), and each product of
+// two fields goes in as its low and its high 52 bits into two sums per
+// column, eight columns to a vector. With at most 2^11 fields in the shorter
+// operand, each sum holds at most 2^11 terms below 2^52 and stays below
+// 2^63. One pass then carries the columns (lo + hi 2^52 plus the carry from
+// below) and puts the 52-bit digits back together as words. A multiply-add
+// forms eight field products where the word kernel's mulx forms one word
+// product.
+#include "BinaryKernel.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+namespace {
+
+constexpr size_t kMaxRows = size_t{1} << 11;  // fields of the shorter operand
+constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
+
+#define VORLANE_WORD_IFMA __attribute__((target("avx512f,avx512ifma")))
+
+// g++ 12 flags the deliberately undefined registers inside its own
+// broadcast intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// lo[i + j] += low 52 bits of a[i] b[j], hi[i + j] += the high bits, for
+// i < na, j < nb. b is framed: b[-7 .. -1] and b[nb .. nb + 16) are zero,
+// and lo, hi have room for na + nb + 16 columns.
+VORLANE_WORD_IFMA void FieldColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb,
+                                    uint64_t* lo, uint64_t* hi) {
+  size_t i = 0;
+  // Eight rows at a time: each block of eight columns is loaded and stored
+  // once per sixteen multiply-adds, in two independent chains.
+  for (; i + 8 <= na; i += 8) {
+    __m512i ar[8];
+    for (int t = 0; t < 8; ++t) ar[t] = _mm512_set1_epi64(static_cast<int64_t>(a[i + t]));
+    uint64_t* l = lo + i;
+    uint64_t* h = hi + i;
+    for (size_t k = 0; k < nb + 7; k += 8) {
+      __m512i sl = _mm512_loadu_si512(l + k), sh = _mm512_loadu_si512(h + k);
+      __m512i tl = _mm512_setzero_si512(), th = _mm512_setzero_si512();
+      for (int t = 0; t < 8; t += 2) {
+        const __m512i b0 = _mm512_loadu_si512(b + k - t);
+        const __m512i b1 = _mm512_loadu_si512(b + k - t - 1);
+        sl = _mm512_madd52lo_epu64(sl, ar[t], b0);
+        sh = _mm512_madd52hi_epu64(sh, ar[t], b0);
+        tl = _mm512_madd52lo_epu64(tl, ar[t + 1], b1);
+        th = _mm512_madd52hi_epu64(th, ar[t + 1], b1);
+      }
+      _mm512_storeu_si512(l + k, _mm512_add_epi64(sl, tl));
+      _mm512_storeu_si512(h + k, _mm512_add_epi64(sh, th));
+    }
+  }
+  for (; i < na; ++i) {
+    const __m512i ai = _mm512_set1_epi64(static_cast<int64_t>(a[i]));
+    uint64_t* l = lo + i;
+    uint64_t* h = hi + i;
+    for (size_t k = 0; k < nb; k += 8) {
+      const __m512i bk = _mm512_loadu_si512(b + k);
+      _mm512_storeu_si512(l + k, _mm512_madd52lo_epu64(_mm512_loadu_si512(l + k), ai, bk));
+      _mm512_storeu_si512(h + k, _mm512_madd52hi_epu64(_mm512_loadu_si512(h + k), ai, bk));
+    }
+  }
+}
+
+#pragma GCC diagnostic pop
+
+bool Available() {
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+  }();
+  return available;
+}
+
+size_t FieldCount(size_t words) { return (words * 64 + 51) / 52; }
+
+// Thirteen words hold sixteen fields exactly, so whole blocks go with fixed
+// shifts that the compiler folds.
+inline void BlockToFields(const uint64_t* s, uint64_t* out) {
+#pragma GCC unroll 16
+  for (unsigned t = 0; t < 16; ++t) {
+    const unsigned bit = 52 * t, w = bit / 64, off = bit % 64;
+    uint64_t v = s[w] >> off;
+    if (off > 12) v |= s[w + 1] << (64 - off);
+    out[t] = v & kMask52;
+  }
+}
+
+// out[0 .. FieldCount(n)) := the 52-bit fields of a[0 .. n); out has room
+// for a whole last block of sixteen.
+void ToFields(const uint64_t* a, size_t n, uint64_t* out) {
+  size_t i = 0, f = 0;
+  for (; i + 13 <= n; i += 13, f += 16) BlockToFields(a + i, out + f);
+  if (i < n) {
+    uint64_t last[13] = {};
+    std::copy(a + i, a + n, last);
+    BlockToFields(last, out + f);
+  }
+}
+
+// Sixteen 52-bit digits into thirteen words.
+inline void FieldsToBlock(const uint64_t* d, uint64_t* out) {
+  for (unsigned w = 0; w < 13; ++w) out[w] = 0;
+#pragma GCC unroll 16
+  for (unsigned t = 0; t < 16; ++t) {
+    const unsigned bit = 52 * t, w = bit / 64, off = bit % 64;
+    out[w] |= d[t] << off;
+    if (off > 12) out[w + 1] |= d[t] >> (64 - off);
+  }
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// One step W := W * P + g over the blocks [0, blocks) of the 52-bit limbs
+// x with their carries c (W = sum (x_i + c_i) 2^(52 i)). With x_i < 2^52
+// and P < 2^50, x_i P has a high part below 2^50, so each column
+// lo(x_i P) + c_i P + hi(x_(i-1) P) (+ g in column 0) stays below 2^53:
+// it leaves a limb and a carry of 0 or 1 into the next column, and no
+// carry has to ripple within the step.
+VORLANE_WORD_IFMA void HornerStep(uint64_t* x, uint64_t* c, size_t blocks, uint64_t p, uint64_t g) {
+  const __m512i P = _mm512_set1_epi64(static_cast<int64_t>(p));
+  const __m512i mask = _mm512_set1_epi64(static_cast<int64_t>(kMask52));
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i prevH = zero, prevCarry = zero;
+  __m512i add = _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, static_cast<int64_t>(g));
+  for (size_t k = 0; k < blocks; ++k) {
+    const __m512i xk = _mm512_loadu_si512(x + 8 * k);
+    const __m512i ck = _mm512_loadu_si512(c + 8 * k);
+    const __m512i h = _mm512_madd52hi_epu64(zero, xk, P);
+    // Lanes [prevH[7], h[0] .. h[6]]: each column takes the high part of
+    // the one below.
+    __m512i y = _mm512_alignr_epi64(h, prevH, 7);
+    y = _mm512_madd52lo_epu64(y, xk, P);
+    y = _mm512_madd52lo_epu64(y, ck, P);
+    y = _mm512_add_epi64(y, add);
+    add = zero;
+    const __m512i carry = _mm512_srli_epi64(y, 52);
+    _mm512_storeu_si512(x + 8 * k, _mm512_and_si512(y, mask));
+    _mm512_storeu_si512(c + 8 * k, _mm512_alignr_epi64(carry, prevCarry, 7));
+    prevH = h;
+    prevCarry = carry;
+  }
+}
+
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+bool WideWordsAvailable() { return Available(); }
+
+bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r) {
+  if (!Available() || radix >= (uint64_t{1} << 50)) return false;
+  const size_t rows = std::min(na, nb), cols = std::max(na, nb);
+  if (rows > kMaxRows) return false;
+  const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
+  thread_local std::vector<uint64_t> kept;
+  std::vector<uint64_t> fresh;
+  const size_t need = xLen + yLen + 2 * outLen;
+  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
+  buf.assign(need, 0);
+  uint64_t* x = buf.data();
+  uint64_t* y = x + xLen + 7;
+  uint64_t* lo = x + xLen + yLen;
+  uint64_t* hi = lo + outLen;
+  const int64_t* shorter = na <= nb ? a : b;
+  const int64_t* longer = na <= nb ? b : a;
+  for (size_t i = 0; i < rows; ++i) x[i] = static_cast<uint64_t>(shorter[i]);
+  for (size_t i = 0; i < cols; ++i) y[i] = static_cast<uint64_t>(longer[i]);
+  FieldColumns(x, rows, y, cols, lo, hi);
+  // Column k is t = lo + hi 2^52 < 2^11 radix^2 < 2^111. Carrying it
+  // column by column would chain one long division per column on the one
+  // before, so the columns are divided apart first: t = q radix + d with
+  // q < 2^61, and d plus the q from below (< 2^62) once more, which leaves
+  // carries below 2^13; the last pass, the only one that runs column after
+  // column, adds those and carries at most one.
+  const WordDivider div(radix);
+  const size_t n = na + nb;
+  uint64_t q = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const u128 t = static_cast<u128>(lo[k]) + (static_cast<u128>(hi[k]) << 52);
+    uint64_t d = 0;
+    const uint64_t qk = div.Div(static_cast<uint64_t>(t >> 64), static_cast<uint64_t>(t), d);
+    lo[k] = d + q;  // below radix + 2^61
+    q = qk;
+  }
+  q = 0;
+  for (size_t k = 0; k < n; ++k) {
+    uint64_t d = 0;
+    const uint64_t qk = div.Div(0, lo[k], d);
+    lo[k] = d + q;  // below radix + 2^13
+    q = qk;
+  }
+  const auto rad = static_cast<int64_t>(radix);
+  int64_t carry = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int64_t d = static_cast<int64_t>(lo[k]) + carry;
+    carry = d >= rad ? 1 : 0;
+    d -= carry * rad;
+    r[k] = d;
+  }
+  return true;
+}
+
+bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& out) {
+  if (!Available() || power >= (uint64_t{1} << 50) || count == 0) return false;
+  // W < 2^bits before each step and W * power + g < 2^(bits + 50) after it.
+  // The limbs and their carries, each with room for the last whole block
+  // of sixteen digits that the words are put together from.
+  const size_t limbs = (count * 50 + 51) / 52 + 1;
+  const size_t stride = (limbs + 15) / 16 * 16 + 16;
+  thread_local std::vector<uint64_t> buf;
+  buf.assign(2 * stride, 0);
+  uint64_t* x = buf.data();
+  uint64_t* c = x + stride;
+  size_t bits = 0;
+  for (size_t i = 0; i < count; ++i) {
+    bits += 50;
+    const size_t active = (bits + 51) / 52;
+    HornerStep(x, c, (active + 7) / 8, power, groups[i]);
+  }
+  // Carry the limbs and their carries into 52-bit digits, then words.
+  const size_t active = (bits + 51) / 52;
+  const size_t digits = (active + 15) / 16 * 16;
+  uint64_t carry = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    const uint64_t t = x[i] + c[i] + carry;  // below 2^53
+    x[i] = t & kMask52;
+    carry = t >> 52;
+  }
+  out.assign(digits / 16 * 13, 0);
+  for (size_t k = 0, w = 0; k < digits; k += 16, w += 13) FieldsToBlock(x + k, out.data() + w);
+  while (!out.empty() && out.back() == 0) out.pop_back();
+  return true;
+}
+
+bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
+  if (!Available()) return false;
+  const size_t fa = FieldCount(na), fb = FieldCount(nb);
+  const size_t rows = std::min(fa, fb), cols = std::max(fa, fb);
+  if (rows > kMaxRows) return false;
+  // x: the rows (room for a whole last block); y: seven zeros, the columns,
+  // then at least sixteen zeros; lo, hi: the column sums, with room for
+  // the kernel's last blocks and for the digits' last block.
+  const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
+  // A buffer kept for the thread serves the common short products (where
+  // allocating costs about as much as multiplying); long ones take a fresh
+  // one, so that a thread does not hold the largest buffer it ever needed.
+  thread_local std::vector<uint64_t> kept;
+  std::vector<uint64_t> fresh;
+  const size_t need = xLen + yLen + 2 * outLen;
+  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
+  buf.assign(need, 0);
+  uint64_t* x = buf.data();
+  uint64_t* y = x + xLen + 7;
+  uint64_t* lo = x + xLen + yLen;
+  uint64_t* hi = lo + outLen;
+  if (fa <= fb) {
+    ToFields(a, na, x);
+    ToFields(b, nb, y);
+  } else {
+    ToFields(b, nb, x);
+    ToFields(a, na, y);
+  }
+  FieldColumns(x, rows, y, cols, lo, hi);
+  // Column k weighs 2^(52k); the low sums are below 2^63, the high ones
+  // too, so the carry (a high sum plus at most 2^12) stays below 2^64 and
+  // the low sum plus the carry below 2^65: its bit 64 comes back from the
+  // addition's overflow. The digits overwrite the low sums.
+  const size_t columns = fa + fb;
+  uint64_t carry = 0;
+  for (size_t k = 0; k < columns; ++k) {
+    uint64_t s = 0;
+    const bool over = __builtin_add_overflow(lo[k], carry, &s);
+    lo[k] = s & kMask52;
+    carry = hi[k] + ((s >> 52) | (static_cast<uint64_t>(over) << 12));
+  }
+  // The product fits na + nb words: whole blocks of thirteen go straight
+  // into r, the last one through a buffer (lo has room past the columns,
+  // and its digits there are zero once cleared).
+  const size_t nr = na + nb;
+  std::fill(lo + columns, lo + columns + 16, 0);
+  size_t w = 0, k = 0;
+  for (; w + 13 <= nr; w += 13, k += 16) FieldsToBlock(lo + k, r + w);
+  if (w < nr) {
+    uint64_t last[13];
+    FieldsToBlock(lo + k, last);
+    std::copy(last, last + (nr - w), r + w);
+  }
+  return true;
+}
+
+}  // namespace vorlane::bigint_detail
