@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BinaryKernel.h"
+#include "HalfGcd.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -222,6 +223,26 @@ BENCHMARK(BM_Gcd_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // take minutes here).
 BENCHMARK(BM_Gcd_Ours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd_Gmp)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The half-gcd's switch point: the public Gcd and InvMod with the gcd and
+// inverse thresholds set to range(1) words (the base case as it is), so
+// that both sides of a switch run in one binary and one run.
+void BM_GcdSwitch(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  const TInteger a = Ours(Digits(n, 1000 + n)), b = Ours(Digits(n, 2000 + n));
+  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
+  d::SetHalfGcdThresholds({static_cast<size_t>(st.range(1)), saved.inverse, saved.base});
+  for (auto _ : st) {
+    TInteger x = a;
+    x.Gcd(b);
+    benchmark::DoNotOptimize(x);
+  }
+  d::SetHalfGcdThresholds(saved);
+}
+BENCHMARK(BM_GcdSwitch)
+    ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- InvMod: a 617-digit value modulo a 617-digit odd modulus ----
 
