@@ -699,32 +699,37 @@ void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t ac
   // those divisions wait on no carry, so they overlap from one coefficient
   // to the next. What is left serial is digit i = c_i + acc_i + b_(i-1) +
   // a_(i-2) + carry, below 4C + 2^31 < 2^64, with a carry of at most 3.
-  thread_local std::vector<uint64_t> split;
-  split.resize(3 * len);
-  uint64_t* sa = split.data();
-  uint64_t* sb = sa + len;
-  uint64_t* sc = sb + len;
-  for (size_t i = 0; i < len; ++i) {
-    const Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
-    uint64_t r = 0;
-    const uint64_t q1 = dv.Div(x.w2, x.w1, r);  // x.w2 < 2^22 < C
-    const uint64_t q0 = dv.Div(r, x.w0, sc[i]);
-    sa[i] = dv.Div(q1, q0, sb[i]);  // x div C < 2^101, so q1 < 2^37 < C
-  }
-  uint64_t carry = 0;
-  for (size_t i = 0; i < len; ++i) {
-    uint64_t digit = sc[i] + acc[off + i] + carry + (i >= 1 ? sb[i - 1] : 0) + (i >= 2 ? sa[i - 2] : 0);
-    carry = 0;
-    while (digit >= C) {
-      digit -= C;
-      ++carry;
+  // Blocks of coefficients keep the split parts in a small buffer.
+  constexpr size_t kBlock = 1024;
+  uint64_t sa[kBlock], sb[kBlock], sc[kBlock];
+  uint64_t carry = 0, b1 = 0, a1 = 0, a2 = 0;  // b_(i-1), a_(i-1), a_(i-2)
+  for (size_t start = 0; start < len; start += kBlock) {
+    const size_t count = std::min(kBlock, len - start);
+    for (size_t j = 0; j < count; ++j) {
+      const size_t i = start + j;
+      const Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
+      uint64_t r = 0;
+      const uint64_t q1 = dv.Div(x.w2, x.w1, r);  // x.w2 < 2^22 < C
+      const uint64_t q0 = dv.Div(r, x.w0, sc[j]);
+      sa[j] = dv.Div(q1, q0, sb[j]);  // x div C < 2^101, so q1 < 2^37 < C
     }
-    acc[off + i] = digit;
+    for (size_t j = 0; j < count; ++j) {
+      const size_t i = start + j;
+      uint64_t digit = sc[j] + acc[off + i] + carry + b1 + a2;
+      carry = 0;
+      while (digit >= C) {
+        digit -= C;
+        ++carry;
+      }
+      acc[off + i] = digit;
+      a2 = a1;
+      a1 = sa[j];
+      b1 = sb[j];
+    }
   }
   // What reaches past the convolution: carry + b_(len-1) + a_(len-2) at
   // digit len and a_(len-1) one higher.
-  u128 rest = static_cast<u128>(carry) + (len >= 1 ? sb[len - 1] : 0) + (len >= 2 ? sa[len - 2] : 0) +
-              (len >= 1 ? static_cast<u128>(sa[len - 1]) * C : 0);
+  const u128 rest = static_cast<u128>(carry) + b1 + a2 + static_cast<u128>(a1) * C;
   Wide tail;
   tail.w0 = static_cast<uint64_t>(rest);
   tail.w1 = static_cast<uint64_t>(rest >> 64);
