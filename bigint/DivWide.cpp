@@ -374,6 +374,15 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   bool clean = fits;
   if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
   clean = grouping.Split(rbuf.data(), nc, rem, n) && clean;
+  // The buffers stay with the thread for the next short division; after a
+  // long one (a long quotient under a short divisor) they are given back.
+  constexpr size_t kKeep = size_t{1} << 16;
+  if (rbuf.capacity() > kKeep || qbuf.capacity() > kKeep || dbuf.capacity() > kKeep) {
+    std::vector<int64_t>().swap(rbuf);
+    std::vector<int64_t>().swap(wbuf);
+    std::vector<int64_t>().swap(qbuf);
+    std::vector<double>().swap(dbuf);
+  }
   if (!clean) ShowNotice("Difference Overflow");
   return true;
 }
