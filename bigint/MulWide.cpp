@@ -188,6 +188,11 @@ bool Available() {
 
 bool WideMulAvailable() { return Available(); }
 
+void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* lo,
+                 uint64_t* hi) {
+  Columns(a, na, b, nb, lo, hi);
+}
+
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base) {
   if (!Available()) return false;

@@ -203,6 +203,13 @@ void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base);
 bool WideMulAvailable();
+/// The column sums of the wide schoolbook kernel (AVX-512 IFMA; callers
+/// check WideMulAvailable): lo[i + j] += the low 52 bits of a[i] b[j] and
+/// hi[i + j] += the high ones, for 52-bit inputs, i < na, j < nb. b is
+/// framed by zeros (b[-7 .. -1] and b[nb .. nb + 16)), and lo, hi have room
+/// for na + nb + 16 columns; with at most 2^11 rows no column sum overflows.
+void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* lo,
+                 uint64_t* hi);
 /// When set, the transform product uses its portable kernel even where the
 /// vector one could run (so that tests can compare the two).
 extern bool TransformPortableOnly;

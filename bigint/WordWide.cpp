@@ -25,56 +25,6 @@ constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
 
 #define VORLANE_WORD_IFMA __attribute__((target("avx512f,avx512ifma")))
 
-// g++ 12 flags the deliberately undefined registers inside its own
-// broadcast intrinsics.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
-// lo[i + j] += low 52 bits of a[i] b[j], hi[i + j] += the high bits, for
-// i < na, j < nb. b is framed: b[-7 .. -1] and b[nb .. nb + 16) are zero,
-// and lo, hi have room for na + nb + 16 columns.
-VORLANE_WORD_IFMA void FieldColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb,
-                                    uint64_t* lo, uint64_t* hi) {
-  size_t i = 0;
-  // Eight rows at a time: each block of eight columns is loaded and stored
-  // once per sixteen multiply-adds, in two independent chains.
-  for (; i + 8 <= na; i += 8) {
-    __m512i ar[8];
-    for (int t = 0; t < 8; ++t) ar[t] = _mm512_set1_epi64(static_cast<int64_t>(a[i + t]));
-    uint64_t* l = lo + i;
-    uint64_t* h = hi + i;
-    for (size_t k = 0; k < nb + 7; k += 8) {
-      __m512i sl = _mm512_loadu_si512(l + k), sh = _mm512_loadu_si512(h + k);
-      __m512i tl = _mm512_setzero_si512(), th = _mm512_setzero_si512();
-      for (int t = 0; t < 8; t += 2) {
-        const __m512i b0 = _mm512_loadu_si512(b + k - t);
-        const __m512i b1 = _mm512_loadu_si512(b + k - t - 1);
-        sl = _mm512_madd52lo_epu64(sl, ar[t], b0);
-        sh = _mm512_madd52hi_epu64(sh, ar[t], b0);
-        tl = _mm512_madd52lo_epu64(tl, ar[t + 1], b1);
-        th = _mm512_madd52hi_epu64(th, ar[t + 1], b1);
-      }
-      _mm512_storeu_si512(l + k, _mm512_add_epi64(sl, tl));
-      _mm512_storeu_si512(h + k, _mm512_add_epi64(sh, th));
-    }
-  }
-  for (; i < na; ++i) {
-    const __m512i ai = _mm512_set1_epi64(static_cast<int64_t>(a[i]));
-    uint64_t* l = lo + i;
-    uint64_t* h = hi + i;
-    for (size_t k = 0; k < nb; k += 8) {
-      const __m512i bk = _mm512_loadu_si512(b + k);
-      _mm512_storeu_si512(l + k, _mm512_madd52lo_epu64(_mm512_loadu_si512(l + k), ai, bk));
-      _mm512_storeu_si512(h + k, _mm512_madd52hi_epu64(_mm512_loadu_si512(h + k), ai, bk));
-    }
-  }
-}
-
-#pragma GCC diagnostic pop
-
 bool Available() {
   static const bool available = [] {
     __builtin_cpu_init();
@@ -181,7 +131,7 @@ bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uin
   const int64_t* longer = na <= nb ? b : a;
   for (size_t i = 0; i < rows; ++i) x[i] = static_cast<uint64_t>(shorter[i]);
   for (size_t i = 0; i < cols; ++i) y[i] = static_cast<uint64_t>(longer[i]);
-  FieldColumns(x, rows, y, cols, lo, hi);
+  WideColumns(x, rows, y, cols, lo, hi);
   // Column k is t = lo + hi 2^52 < 2^11 radix^2 < 2^111. Carrying it
   // column by column would chain one long division per column on the one
   // before, so the columns are divided apart first: t = q radix + d with
@@ -276,7 +226,7 @@ bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, ui
     ToFields(b, nb, x);
     ToFields(a, na, y);
   }
-  FieldColumns(x, rows, y, cols, lo, hi);
+  WideColumns(x, rows, y, cols, lo, hi);
   // Column k weighs 2^(52k); the low sums are below 2^63, the high ones
   // too, so the carry (a high sum plus at most 2^12) stays below 2^64 and
   // the low sum plus the carry below 2^65: its bit 64 comes back from the

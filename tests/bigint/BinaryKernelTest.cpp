@@ -4,6 +4,7 @@
 #include "BigIntTestSupport.h"
 
 #include "BinaryKernel.h"
+#include "WordOracle.h"
 
 #include <gmp.h>
 
@@ -11,20 +12,6 @@ namespace vorlane::testing {
 namespace {
 
 using namespace bigint_detail;
-
-mpz_class FromWords(const TWords& w) {
-  mpz_class v;
-  if (!w.empty()) mpz_import(v.get_mpz_t(), w.size(), -1, sizeof(uint64_t), 0, 0, w.data());
-  return v;
-}
-
-TWords ToWords(const mpz_class& v) {
-  TWords w((mpz_sizeinbase(v.get_mpz_t(), 2) + 63) / 64, 0);
-  size_t count = 0;
-  mpz_export(w.data(), &count, -1, sizeof(uint64_t), 0, 0, v.get_mpz_t());
-  w.resize(count);
-  return w;
-}
 
 // Word operands of several shapes: random, all ones (carry and borrow on
 // every word), a single top bit, and random with a small top word (the
