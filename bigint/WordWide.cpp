@@ -109,6 +109,28 @@ VORLANE_WORD_IFMA void HornerStep(uint64_t* x, uint64_t* c, size_t blocks, uint6
 
 #pragma GCC diagnostic pop
 
+// The zeroed space of one column product of rows x cols entries. x: the
+// rows (room for a whole last block); y: seven zeros, the columns, then at
+// least sixteen zeros; lo, hi: the column sums, with room for the kernel's
+// last blocks and for the digits' last block. The caller's kept buffer
+// serves the common short products (where allocating costs about as much as
+// multiplying); long ones take a fresh one, so that a thread does not hold
+// the largest buffer it ever needed.
+struct ColumnSpace {
+  std::vector<uint64_t> fresh;
+  uint64_t *x, *y, *lo, *hi;
+  ColumnSpace(size_t rows, size_t cols, std::vector<uint64_t>& kept) {
+    const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
+    const size_t need = xLen + yLen + 2 * outLen;
+    std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
+    buf.assign(need, 0);
+    x = buf.data();
+    y = x + xLen + 7;
+    lo = x + xLen + yLen;
+    hi = lo + outLen;
+  }
+};
+
 }  // namespace
 
 bool WideWordsAvailable() { return Available(); }
@@ -117,16 +139,9 @@ bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uin
   if (!Available() || radix >= (uint64_t{1} << 50)) return false;
   const size_t rows = std::min(na, nb), cols = std::max(na, nb);
   if (rows > kMaxRows) return false;
-  const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
   thread_local std::vector<uint64_t> kept;
-  std::vector<uint64_t> fresh;
-  const size_t need = xLen + yLen + 2 * outLen;
-  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
-  buf.assign(need, 0);
-  uint64_t* x = buf.data();
-  uint64_t* y = x + xLen + 7;
-  uint64_t* lo = x + xLen + yLen;
-  uint64_t* hi = lo + outLen;
+  ColumnSpace space(rows, cols, kept);
+  uint64_t *x = space.x, *y = space.y, *lo = space.lo, *hi = space.hi;
   const int64_t* shorter = na <= nb ? a : b;
   const int64_t* longer = na <= nb ? b : a;
   for (size_t i = 0; i < rows; ++i) x[i] = static_cast<uint64_t>(shorter[i]);
@@ -203,22 +218,9 @@ bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, ui
   const size_t fa = FieldCount(na), fb = FieldCount(nb);
   const size_t rows = std::min(fa, fb), cols = std::max(fa, fb);
   if (rows > kMaxRows) return false;
-  // x: the rows (room for a whole last block); y: seven zeros, the columns,
-  // then at least sixteen zeros; lo, hi: the column sums, with room for
-  // the kernel's last blocks and for the digits' last block.
-  const size_t xLen = rows + 16, yLen = 7 + cols + 32, outLen = rows + cols + 32;
-  // A buffer kept for the thread serves the common short products (where
-  // allocating costs about as much as multiplying); long ones take a fresh
-  // one, so that a thread does not hold the largest buffer it ever needed.
   thread_local std::vector<uint64_t> kept;
-  std::vector<uint64_t> fresh;
-  const size_t need = xLen + yLen + 2 * outLen;
-  std::vector<uint64_t>& buf = need <= (size_t{1} << 15) ? kept : fresh;
-  buf.assign(need, 0);
-  uint64_t* x = buf.data();
-  uint64_t* y = x + xLen + 7;
-  uint64_t* lo = x + xLen + yLen;
-  uint64_t* hi = lo + outLen;
+  ColumnSpace space(rows, cols, kept);
+  uint64_t *x = space.x, *y = space.y, *lo = space.lo, *hi = space.hi;
   if (fa <= fb) {
     ToFields(a, na, x);
     ToFields(b, nb, y);
