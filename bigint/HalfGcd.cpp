@@ -40,6 +40,7 @@ constexpr size_t kInverseThreshold = 2000;
 constexpr size_t kBaseThreshold = 300;
 
 std::atomic<size_t> gGcd{kGcdThreshold}, gInverse{kInverseThreshold}, gBase{kBaseThreshold};
+std::atomic<size_t> gBlockFrom{THalfGcdThresholds::kLehmerBlockFrom}, gBlock{THalfGcdThresholds::kLehmerBlockWords};
 
 int Compare(const TWords& a, const TWords& b) { return CompareWords(a.data(), a.size(), b.data(), b.size()); }
 
@@ -329,13 +330,16 @@ THalfGcdThresholds DefaultHalfGcdThresholds() { return {kGcdThreshold, kInverseT
 
 THalfGcdThresholds HalfGcdThresholds() {
   return {gGcd.load(std::memory_order_relaxed), gInverse.load(std::memory_order_relaxed),
-          gBase.load(std::memory_order_relaxed)};
+          gBase.load(std::memory_order_relaxed), gBlockFrom.load(std::memory_order_relaxed),
+          gBlock.load(std::memory_order_relaxed)};
 }
 
 void SetHalfGcdThresholds(const THalfGcdThresholds& t) {
   gGcd.store(t.gcd, std::memory_order_relaxed);
   gInverse.store(t.inverse, std::memory_order_relaxed);
   gBase.store(t.base, std::memory_order_relaxed);
+  gBlockFrom.store(t.blockFrom, std::memory_order_relaxed);
+  gBlock.store(t.block, std::memory_order_relaxed);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -39,6 +39,13 @@ struct THalfGcdThresholds {
   size_t gcd;
   size_t inverse;
   size_t base;
+  /// From `blockFrom` words of the smaller operand (below `gcd` and
+  /// `inverse`), Lehmer's passes run on the leading `block` words and the
+  /// rest of the pair follows by products with their accumulated matrix.
+  size_t blockFrom = kLehmerBlockFrom;
+  size_t block = kLehmerBlockWords;
+  static constexpr size_t kLehmerBlockFrom = 128;
+  static constexpr size_t kLehmerBlockWords = 64;
 };
 
 /// The thresholds in force (the measured defaults unless changed).

@@ -293,6 +293,34 @@ BENCHMARK(BM_InvMod_CppInt)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_InvMod_Ours)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_Gmp)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The blocked Lehmer passes: the public Gcd (kind 0) and InvMod (kind 1)
+// at n digits with the passes on the leading `block` words from `blockFrom`
+// words on (a blockFrom above the operands' length turns them off).
+void BM_GcdBlock(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  const bool inverse = st.range(1) == 1;
+  const TInteger a = Ours(inverse ? InvertibleValue(n) : Digits(n, 1000 + n));
+  const TInteger b = Ours(inverse ? OddModulus(n) : Digits(n, 2000 + n));
+  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
+  d::THalfGcdThresholds t = saved;
+  t.blockFrom = static_cast<size_t>(st.range(2));
+  t.block = static_cast<size_t>(st.range(3));
+  d::SetHalfGcdThresholds(t);
+  for (auto _ : st) {
+    TInteger x = a;
+    if (inverse)
+      x.InvMod(b);
+    else
+      x.Gcd(b);
+    benchmark::DoNotOptimize(x);
+  }
+  d::SetHalfGcdThresholds(saved);
+}
+BENCHMARK(BM_GcdBlock)
+    ->ArgsProduct({{1000, 10000}, {0, 1}, {48, 96, 128, 1 << 30}, {32, 48, 64, 96}})
+    ->Unit(benchmark::kMicrosecond);
+
 // ---- The conversion into and out of words, which every call above pays ----
 
 void BM_ToWords(benchmark::State& st) {
