@@ -318,7 +318,7 @@ void BM_GcdBlock(benchmark::State& st) {
   d::SetHalfGcdThresholds(saved);
 }
 BENCHMARK(BM_GcdBlock)
-    ->ArgsProduct({{1000, 10000}, {0, 1}, {48, 96, 128, 1 << 30}, {32, 48, 64, 96}})
+    ->ArgsProduct({{1000, 10000}, {0, 1}, {96, 128, 192, 1 << 30}, {48, 64, 80, 96, 128}})
     ->Unit(benchmark::kMicrosecond);
 
 // ---- The conversion into and out of words, which every call above pays ----
