@@ -322,6 +322,52 @@ TEST_F(BigIntHalfGcd, BlockedLehmerPassesAgainstGmp) {
   for (const auto& setting : settings) CheckGcdAndInverse(setting.t, setting.sizes, rng);
 }
 
+TEST_F(BigIntHalfGcd, BlocksNearAPairThatTheLowWordsCouldReorder) {
+  // Leading words (a', b') = M (x; y) with x - y just below M's larger row
+  // sum and y above its entries, and low words of all ones on the side
+  // that turns M^-1 (a, b) out of order: M is exact for the leading words
+  // but not sure for the whole pair. The passes stop before M (Lehmer's
+  // own condition sees the small difference first), so these pairs run
+  // the full form of the whole-pair check rather than its shortcut on the
+  // top words; the results must still be GMP's.
+  std::mt19937_64 rng(17);
+  const size_t off = size_t{1} << 30;
+  for (int trial = 0; trial < 150; ++trial) {
+    const size_t e = 1 + trial % 3, p = 1 + trial % 4;
+    mpz_class m0 = 1, m1 = 0, m2 = 0, m3 = 1;
+    bool negative = false;
+    const size_t bits = 64 * e - 6 - rng() % 50;
+    while (mpz_sizeinbase(m0.get_mpz_t(), 2) < bits) {
+      const mpz_class q = 1 + rng() % 5;
+      const mpz_class n0 = m0 * q + m1, n2 = m2 * q + m3;  // M := M (q 1; 1 0)
+      m1 = m0;
+      m3 = m2;
+      m0 = n0;
+      m2 = n2;
+      negative = !negative;
+    }
+    const mpz_class row = std::max(m0 + m1, m2 + m3);
+    const mpz_class y = (RandomValue(rng, 1) << (64 * (e + 1))) + RandomValue(rng, e + 1);
+    const mpz_class x = y + row - 1 - (rng() % 2 == 0 ? mpz_class(0) : mpz_class(RandomValue(rng, 1) % row));
+    const mpz_class ah = m0 * x + m1 * y, bh = m2 * x + m3 * y;
+    const mpz_class low = (mpz_class(1) << (64 * p)) - 1;
+    const mpz_class a = (ah << (64 * p)) + (negative ? low : 0), b = (bh << (64 * p)) + (negative ? 0 : low);
+    const int det = negative ? -1 : 1;
+    const mpz_class X = det * (m3 * a - m1 * b), Y = det * (m0 * b - m2 * a);
+    if (X >= Y) continue;  // the low words cannot reorder this one
+    LoweredThresholds lowered({off, off, DefaultHalfGcdThresholds().base, 2, ToWords(ah).size()});
+    mpz_class g, inv;
+    mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    ASSERT_EQ(FromWords(GcdWords(ToWords(a), ToWords(b))), g) << trial;
+    const bool exists = mpz_invert(inv.get_mpz_t(), b.get_mpz_t(), a.get_mpz_t()) != 0;
+    TWords got;
+    ASSERT_EQ(InvModWords(ToWords(b), ToWords(a), got), exists) << trial;
+    if (exists) {
+      ASSERT_EQ(FromWords(got), inv) << trial;
+    }
+  }
+}
+
 TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
   // Through TInteger with the recursion at a few words: both Gcd forms,
   // signs, a value in base 10 against one in base 10^6, and InvMod with
