@@ -1515,9 +1515,10 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
       if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
       q = LargeQuotient(r0, r1, r2);
     }
-    const u128 t2wide = static_cast<u128>(q) * t1 + t0;
-    if (t2wide >= kLimit) break;
-    const auto t2 = static_cast<uint64_t>(t2wide);
+    // t2 = q t1 + t0 below 2^62 (the product below 2^62 leaves the sum no
+    // way to wrap).
+    uint64_t t2 = 0;
+    if (__builtin_mul_overflow(q, t1, &t2) || t2 >= kLimit || (t2 += t0) >= kLimit) break;
     if (r2 < t2 || r1 - r2 < t1 + t2) break;
     const uint64_t s2 = q * s1 + s0;  // at most t2
     r0 = r1;
@@ -1628,21 +1629,38 @@ struct TBlockScratch {
 // p, q, r, s below 2^62 (two products and a carry fit in 128 bits).
 void Combine(const TWords& u, const TWords& v, uint64_t p, uint64_t q, uint64_t r, uint64_t s, TWords& out0,
              TWords& out1) {
-  const size_t n = std::max(u.size(), v.size());
+  const size_t n = std::max(u.size(), v.size()), common = std::min(u.size(), v.size());
   out0.resize(n + 1);
   out1.resize(n + 1);
+  const uint64_t *pu = u.data(), *pv = v.data();
+  uint64_t *o0 = out0.data(), *o1 = out1.data();
   u128 c0 = 0, c1 = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t x = i < u.size() ? u[i] : 0, y = i < v.size() ? v[i] : 0;
-    c0 += static_cast<u128>(p) * x + static_cast<u128>(q) * y;
-    c1 += static_cast<u128>(r) * x + static_cast<u128>(s) * y;
-    out0[i] = Lo(c0);
-    out1[i] = Lo(c1);
+  size_t i = 0;
+  for (; i < common; ++i) {
+    const uint64_t x = pu[i], y = pv[i];
+    c0 += static_cast<u128>(p) * x;
+    c1 += static_cast<u128>(r) * x;
+    c0 += static_cast<u128>(q) * y;
+    c1 += static_cast<u128>(s) * y;
+    o0[i] = Lo(c0);
+    o1[i] = Lo(c1);
     c0 >>= 64;
     c1 >>= 64;
   }
-  out0[n] = Lo(c0);
-  out1[n] = Lo(c1);
+  // The longer one's top word or two.
+  const bool uLonger = u.size() > v.size();
+  const uint64_t* w = uLonger ? pu : pv;
+  const uint64_t f0 = uLonger ? p : q, f1 = uLonger ? r : s;
+  for (; i < n; ++i) {
+    c0 += static_cast<u128>(f0) * w[i];
+    c1 += static_cast<u128>(f1) * w[i];
+    o0[i] = Lo(c0);
+    o1[i] = Lo(c1);
+    c0 >>= 64;
+    c1 >>= 64;
+  }
+  o0[n] = Lo(c0);
+  o1[n] = Lo(c1);
   Normalise(out0);
   Normalise(out1);
 }
@@ -1714,15 +1732,30 @@ void MulEntry(const TWords& m, const uint64_t* w, size_t nw, TWords& out) {
   Normalise(out);
 }
 
-// out := high 2^(64 p) + plus - minus, known to be positive.
+// out := high 2^(64 p) + plus - minus, known to be positive: one pass with
+// a signed carry (plus and minus have at most p + high's words plus one).
 void Join(const TWords& high, size_t p, const TWords& plus, const TWords& minus, TWords& out) {
   const size_t len = std::max({high.size() + p, plus.size(), minus.size()}) + 1;
-  out.assign(len, 0);
-  std::copy(high.begin(), high.end(), out.begin() + static_cast<std::ptrdiff_t>(p));
-  uint64_t carry = plus.empty() ? 0 : AddN(out.data(), out.data(), plus.data(), plus.size());
-  for (size_t i = plus.size(); carry != 0; ++i) carry = ++out[i] == 0 ? 1 : 0;
-  uint64_t borrow = minus.empty() ? 0 : SubN(out.data(), out.data(), minus.data(), minus.size());
-  for (size_t i = minus.size(); borrow != 0; ++i) borrow = out[i]-- == 0 ? 1 : 0;
+  out.resize(len);
+  const size_t np = plus.size(), nm = minus.size(), nh = high.size();
+  const uint64_t *pp = plus.data(), *pm = minus.data(), *ph = high.data();
+  uint64_t* o = out.data();
+  i128 c = 0;
+  const size_t both = std::min({np, nm, p});
+  size_t i = 0;
+  for (; i < both; ++i) {
+    c += static_cast<i128>(pp[i]);
+    c -= static_cast<i128>(pm[i]);
+    o[i] = static_cast<uint64_t>(c);
+    c >>= 64;
+  }
+  for (; i < len; ++i) {
+    c += static_cast<i128>(i < np ? pp[i] : 0);
+    c -= static_cast<i128>(i < nm ? pm[i] : 0);
+    c += static_cast<i128>(i >= p && i - p < nh ? ph[i - p] : 0);
+    o[i] = static_cast<uint64_t>(c);
+    c >>= 64;
+  }
   Normalise(out);
 }
 

@@ -241,7 +241,7 @@ void BM_GcdSwitch(benchmark::State& st) {
   d::SetHalfGcdThresholds(saved);
 }
 BENCHMARK(BM_GcdSwitch)
-    ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000}})
+    ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000, 6000, 1 << 30}})
     ->Unit(benchmark::kMillisecond);
 
 // ---- InvMod: a 617-digit value modulo a 617-digit odd modulus ----
