@@ -368,11 +368,11 @@ TEST_F(BigIntHalfGcd, BlocksNearAPairThatTheLowWordsCouldReorder) {
   }
 }
 
-TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
-  // Through TInteger with the recursion at a few words: both Gcd forms,
-  // signs, a value in base 10 against one in base 10^6, and InvMod with
-  // and without an inverse; no notices, no temporary left in use.
-  LoweredThresholds lowered({8, 8, 6});
+// Through TInteger with the thresholds \p t: both Gcd forms, signs, a value
+// in base 10 against one in base 10^6, and InvMod with and without an
+// inverse; no notices, no temporary left in use.
+void CheckPublicCalls(const THalfGcdThresholds& t, const NoticeRecorder& recorder) {
+  LoweredThresholds lowered(t);
   std::mt19937_64 rng(14);
   auto inBase = [](const mpz_class& x, int32_t base) {
     SetLimbBase(base);
@@ -411,6 +411,12 @@ TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
     EXPECT_EQ(ScratchInUse, before);
   }
   EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
+  const size_t off = size_t{1} << 30;
+  CheckPublicCalls({8, 8, 6}, recorder);              // the recursion at a few words
+  CheckPublicCalls({off, off, 300, 6, 4}, recorder);  // the blocked passes at a few words
 }
 
 }  // namespace
