@@ -317,6 +317,26 @@ void BM_GcdBlock(benchmark::State& st) {
   }
   d::SetHalfGcdThresholds(saved);
 }
+// The inverse's switch to the half-gcd, as BM_GcdSwitch for the gcd.
+void BM_InvModSwitch(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  const TInteger a = Ours(InvertibleValue(n)), m = Ours(OddModulus(n));
+  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
+  d::THalfGcdThresholds t = saved;
+  t.inverse = static_cast<size_t>(st.range(1));
+  d::SetHalfGcdThresholds(t);
+  for (auto _ : st) {
+    TInteger x = a;
+    x.InvMod(m);
+    benchmark::DoNotOptimize(x);
+  }
+  d::SetHalfGcdThresholds(saved);
+}
+BENCHMARK(BM_InvModSwitch)
+    ->ArgsProduct({{30000, 100000}, {1000, 2000, 3000, 4000, 1 << 30}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GcdBlock)
     ->ArgsProduct({{1000, 10000}, {0, 1}, {96, 128, 192, 1 << 30}, {48, 64, 80, 96, 128}})
     ->Unit(benchmark::kMicrosecond);
