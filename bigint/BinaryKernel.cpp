@@ -1388,6 +1388,19 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 
 namespace {
 
+// (hi, lo) / d for hi < d: the quotient, with the remainder in r.
+inline uint64_t DivideWide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& r) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t q = 0;
+  __asm__("divq %[d]" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), [d] "rm"(d) : "cc");
+  return q;
+#else
+  const u128 n = (static_cast<u128>(hi) << 64) | lo;
+  r = static_cast<uint64_t>(n % d);
+  return static_cast<uint64_t>(n / d);
+#endif
+}
+
 // The 128 bits of w from bit `shift` up.
 u128 Window(const TWords& w, size_t shift) {
   const size_t word = shift / 64, off = shift % 64;
@@ -1399,6 +1412,78 @@ u128 Window(const TWords& w, size_t shift) {
   return (static_cast<u128>(hi) << 64) | lo;
 }
 
+// For r0 >= r1 > 0: q = r0 / r1 and the remainder when the quotient is at
+// most 3, else q = 4 (and the remainder without meaning). Three trial
+// subtractions in a row, each kept by a conditional move when it does not
+// borrow, so that the common small quotients cost no mispredicted branch.
+inline u128 SmallQuotient(u128 r0, u128 r1, uint64_t& q) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t dl = Lo(r0), dh = Hi(r0), tl = 0, th = 0, n = 1;
+  const uint64_t l1 = Lo(r1), h1 = Hi(r1);
+  __asm__(
+      "sub %[l1], %[dl]\n\t"
+      "sbb %[h1], %[dh]\n\t"
+      "mov %[dl], %[tl]\n\t"
+      "mov %[dh], %[th]\n\t"
+      "sub %[l1], %[tl]\n\t"
+      "sbb %[h1], %[th]\n\t"
+      "cmovae %[tl], %[dl]\n\t"
+      "cmovae %[th], %[dh]\n\t"
+      "sbb $-1, %[n]\n\t"
+      "mov %[dl], %[tl]\n\t"
+      "mov %[dh], %[th]\n\t"
+      "sub %[l1], %[tl]\n\t"
+      "sbb %[h1], %[th]\n\t"
+      "cmovae %[tl], %[dl]\n\t"
+      "cmovae %[th], %[dh]\n\t"
+      "sbb $-1, %[n]\n\t"
+      "cmp %[l1], %[dl]\n\t"
+      "mov %[dh], %[th]\n\t"
+      "sbb %[h1], %[th]\n\t"
+      "sbb $-1, %[n]\n\t"
+      : [dl] "+&r"(dl), [dh] "+&r"(dh), [tl] "=&r"(tl), [th] "=&r"(th), [n] "+&r"(n)
+      : [l1] "r"(l1), [h1] "r"(h1)
+      : "cc");
+  q = n;
+  return (static_cast<u128>(dh) << 64) | dl;
+#else
+  u128 r = r0 - r1;
+  q = 1;
+  for (int i = 0; i < 3 && r >= r1; ++i) {
+    ++q;
+    if (q <= 3) r -= r1;
+  }
+  return r;
+#endif
+}
+
+// q = r0 / r1 and rem = r0 mod r1 for 4 r1 <= r0 < 2^62 r1.
+inline uint64_t LargeQuotient(u128 r0, u128 r1, u128& rem) {
+  if (Hi(r1) == 0) {
+    // r0 < 2^62 r1, so the quotient fits a word: one hardware division.
+    uint64_t r = 0;
+    const uint64_t q = DivideWide(Hi(r0), Lo(r0), Lo(r1), r);
+    rem = r;
+    return q;
+  }
+  // With s the bits of r1 above its top word, x = r0 >> s and y = r1 >> s
+  // (y >= 2^63): r0 / r1 lies in (x / (y + 1), (x + 1) / y), at most
+  // x / y^2 < 1/2 below x / y and never reaching the next integer above
+  // it, so floor(x / y) is the quotient or one more; one less than it is
+  // never too large (and keeps q r1 from wrapping), then one correction.
+  const int s = 64 - std::countl_zero(Hi(r1));
+  const u128 x = r0 >> s;
+  const auto y = static_cast<uint64_t>(r1 >> s);
+  uint64_t unused = 0;
+  uint64_t q = DivideWide(Hi(x), Lo(x), y, unused) - 1;
+  rem = r0 - static_cast<u128>(q) * Lo(r1) - (static_cast<u128>(static_cast<uint64_t>(q * Hi(r1))) << 64);
+  if (rem >= r1) {
+    rem -= r1;
+    ++q;
+  }
+  return q;
+}
+
 }  // namespace
 
 // Euclid's steps on the leading 128 bits x, y of a and b (the same shift),
@@ -1407,6 +1492,10 @@ u128 Window(const TWords& w, size_t shift) {
 // error below 2^shift max(|s_i|, |t_i|) (s_i and t_i have opposite signs),
 // so the quotient of step i is certain when r_{i+1} >= max(|s_{i+1}|,
 // |t_{i+1}|) and r_i - r_{i+1} >= max(|s_i| + |s_{i+1}|, |t_i| + |t_{i+1}|).
+// The magnitudes grow as |s_{i+1}| = q_i |s_i| + |s_{i-1}| from (1, 0) and
+// |t_{i+1}| = q_i |t_i| + |t_{i-1}| from (0, 1), so |t_i| >= |s_i| for
+// i >= 1 (true for i = 1 and 2, as q_1 >= 1, and kept by the recurrence):
+// the maxima are always the t's, and the s's need no checks of their own.
 // Cofactors stay below 2^62, which leaves room in the word updates. The
 // matrix (A B; C D) maps (a, b) to the values after `steps` steps; false
 // when not even one step is certain.
@@ -1419,49 +1508,19 @@ bool LehmerMatrix(const TWords& a, const TWords& b, int64_t& A, int64_t& B, int6
   constexpr uint64_t kLimit = uint64_t{1} << 62;
   steps = 0;
   while (r1 != 0) {
-    if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
+    // Quotients 1 to 3 (two thirds of them) without a branch.
     uint64_t q = 0;
-    u128 r2 = 0;
-    // Small quotients (1 to 3 make up two thirds of them) by subtraction.
-    const u128 d1 = r0 - r1;
-    if (d1 < r1) {
-      q = 1;
-      r2 = d1;
-    } else if (d1 - r1 < r1) {
-      q = 2;
-      r2 = d1 - r1;
-    } else if (d1 - r1 - r1 < r1) {
-      q = 3;
-      r2 = d1 - r1 - r1;
-    } else if ((r0 >> 64) == 0) {
-      const auto x = static_cast<uint64_t>(r0), y = static_cast<uint64_t>(r1);
-      q = x / y;
-      r2 = x - q * y;
-    } else {
-      // A floating-point estimate, off by less than one for quotients below
-      // 2^40; one less than its floor is never too large, so q r1 stays
-      // below r0 (a quotient one too large could wrap past 2^128 when r0 is
-      // near the top), and at most two corrections follow.
-      constexpr double kWord = 18446744073709551616.0;
-      const double est = (static_cast<double>(Hi(r0)) * kWord + static_cast<double>(Lo(r0))) /
-                         (static_cast<double>(Hi(r1)) * kWord + static_cast<double>(Lo(r1)));
-      if (est < 1099511627776.0) {
-        q = static_cast<uint64_t>(est) - 1;  // est >= 3.9 here
-        r2 = r0 - static_cast<u128>(q) * r1;
-        while (r2 >= r1) {
-          ++q;
-          r2 -= r1;
-        }
-      } else {
-        q = static_cast<uint64_t>(r0 / r1);
-        r2 = r0 - static_cast<u128>(q) * r1;
-      }
+    u128 r2 = SmallQuotient(r0, r1, q);
+    if (q > 3) {
+      if ((r0 >> 62) >= r1) break;  // a quotient of 2^62 or more
+      q = LargeQuotient(r0, r1, r2);
     }
-    const u128 s2wide = static_cast<u128>(q) * s1 + s0, t2wide = static_cast<u128>(q) * t1 + t0;
-    if (s2wide >= kLimit || t2wide >= kLimit) break;
-    const auto s2 = static_cast<uint64_t>(s2wide), t2 = static_cast<uint64_t>(t2wide);
-    const uint64_t m2 = std::max(s2, t2);
-    if (r2 < m2 || r1 - r2 < std::max(s1 + s2, t1 + t2)) break;
+    // t2 = q t1 + t0 below 2^62 (the product below 2^62 leaves the sum no
+    // way to wrap).
+    uint64_t t2 = 0;
+    if (__builtin_mul_overflow(q, t1, &t2) || t2 >= kLimit || (t2 += t0) >= kLimit) break;
+    if (r2 < t2 || r1 - r2 < t1 + t2) break;
+    const uint64_t s2 = q * s1 + s0;  // at most t2
     r0 = r1;
     r1 = r2;
     s0 = s1;
@@ -1556,6 +1615,213 @@ void ApplyMagnitudes(TWords& u, TWords& v, uint64_t A, uint64_t B, uint64_t C, u
 
 namespace {
 
+// Working space of one gcd or inverse for the blocked passes below: grown
+// by the first blocks of a call and reused by the later ones, so that a
+// block allocates nothing.
+struct TBlockScratch {
+  TWords x, y;        // the leading words of the pair, reduced in place
+  TWords m[4], n[4];  // M = (m0 m1; m2 m3) so far, and M Q for the pass being tried
+  TWords t1, t2, diff, row, na, nb;
+  bool negative = false;  // det M = -1
+};
+
+// (out0, out1) := (p u + q v, r u + s v) for magnitudes u, v and words
+// p, q, r, s below 2^62 (two products and a carry fit in 128 bits).
+void Combine(const TWords& u, const TWords& v, uint64_t p, uint64_t q, uint64_t r, uint64_t s, TWords& out0,
+             TWords& out1) {
+  const size_t n = std::max(u.size(), v.size()), common = std::min(u.size(), v.size());
+  out0.resize(n + 1);
+  out1.resize(n + 1);
+  const uint64_t *pu = u.data(), *pv = v.data();
+  uint64_t *o0 = out0.data(), *o1 = out1.data();
+  u128 c0 = 0, c1 = 0;
+  size_t i = 0;
+  for (; i < common; ++i) {
+    const uint64_t x = pu[i], y = pv[i];
+    c0 += static_cast<u128>(p) * x;
+    c1 += static_cast<u128>(r) * x;
+    c0 += static_cast<u128>(q) * y;
+    c1 += static_cast<u128>(s) * y;
+    o0[i] = Lo(c0);
+    o1[i] = Lo(c1);
+    c0 >>= 64;
+    c1 >>= 64;
+  }
+  // The longer one's top word or two.
+  const bool uLonger = u.size() > v.size();
+  const uint64_t* w = uLonger ? pu : pv;
+  const uint64_t f0 = uLonger ? p : q, f1 = uLonger ? r : s;
+  for (; i < n; ++i) {
+    c0 += static_cast<u128>(f0) * w[i];
+    c1 += static_cast<u128>(f1) * w[i];
+    o0[i] = Lo(c0);
+    o1[i] = Lo(c1);
+    c0 >>= 64;
+    c1 >>= 64;
+  }
+  o0[n] = Lo(c0);
+  o1[n] = Lo(c1);
+  Normalise(out0);
+  Normalise(out1);
+}
+
+// out := x + y.
+void AddWords(const TWords& x, const TWords& y, TWords& out) {
+  const TWords& lo = x.size() < y.size() ? x : y;
+  const TWords& hi = x.size() < y.size() ? y : x;
+  out.assign(hi.size() + 1, 0);
+  std::copy(hi.begin(), hi.end(), out.begin());
+  uint64_t carry = lo.empty() ? 0 : AddN(out.data(), out.data(), lo.data(), lo.size());
+  for (size_t i = lo.size(); carry != 0; ++i) carry = ++out[i] == 0 ? 1 : 0;
+  Normalise(out);
+}
+
+// out := x - y for x >= y.
+void SubWords(const TWords& x, const TWords& y, TWords& out) {
+  out.assign(x.begin(), x.end());
+  uint64_t borrow = y.empty() ? 0 : SubN(out.data(), out.data(), y.data(), y.size());
+  for (size_t i = y.size(); borrow != 0; ++i) borrow = out[i]-- == 0 ? 1 : 0;
+  Normalise(out);
+}
+
+int Compare(const TWords& x, const TWords& y) { return CompareWords(x.data(), x.size(), y.data(), y.size()); }
+
+// True when the matrix m (nonnegative, det +-1), with (x, y) = m^-1 of the
+// leading words (a', b') of a pair, is sure for the whole pair. With
+// A = a' 2^k + la and B = b' 2^k + lb (la, lb < 2^k), m^-1 (A; B) =
+// (2^k x + ex, 2^k y + ey), where ex = det (m3 la - m1 lb) and ey = det
+// (m0 lb - m2 la); so |ex| < 2^k max(m1, m3), |ey| < 2^k max(m0, m2) and
+// |ex - ey| < 2^k max(m0 + m1, m2 + m3). Hence y >= max(m0, m2) makes the
+// second value positive and x - y >= max(m0 + m1, m2 + m3) the first one
+// larger: the whole pair reduces to a pair in order, with the same gcd
+// since m is unimodular.
+bool SureForWhole(const TWords* m, const TWords& x, const TWords& y, TBlockScratch& s) {
+  if (Compare(y, m[0]) < 0 || Compare(y, m[2]) < 0) return false;
+  if (Compare(x, y) <= 0) return false;
+  // Most passes settle from the top words: the row sums are below
+  // 2^(64 rowWords), and x - y is at least 2^(64 k) when the top word k
+  // where x and y differ differs by 2 or more.
+  const size_t rowWords = std::max({m[0].size(), m[1].size(), m[2].size(), m[3].size()}) + 1;
+  size_t k = x.size();
+  while (k-- > 0) {
+    const uint64_t yk = k < y.size() ? y[k] : 0;
+    if (x[k] != yk) {
+      if (x[k] - yk >= 2 && k >= rowWords) return true;
+      break;
+    }
+  }
+  SubWords(x, y, s.diff);
+  AddWords(m[0], m[1], s.row);
+  if (Compare(s.diff, s.row) < 0) return false;
+  AddWords(m[2], m[3], s.row);
+  return Compare(s.diff, s.row) >= 0;
+}
+
+// out := m * w[0..nw) (either may be zero).
+void MulEntry(const TWords& m, const uint64_t* w, size_t nw, TWords& out) {
+  while (nw > 0 && w[nw - 1] == 0) --nw;
+  if (m.empty() || nw == 0) {
+    out.clear();
+    return;
+  }
+  out.resize(m.size() + nw);
+  if (m.size() >= nw)
+    MulWords(m.data(), m.size(), w, nw, out.data());
+  else
+    MulWords(w, nw, m.data(), m.size(), out.data());
+  Normalise(out);
+}
+
+// out := high 2^(64 p) + plus - minus, known to be positive: one pass with
+// a signed carry (plus and minus have at most p + high's words plus one).
+void Join(const TWords& high, size_t p, const TWords& plus, const TWords& minus, TWords& out) {
+  const size_t len = std::max({high.size() + p, plus.size(), minus.size()}) + 1;
+  out.resize(len);
+  const size_t np = plus.size(), nm = minus.size(), nh = high.size();
+  const uint64_t *pp = plus.data(), *pm = minus.data(), *ph = high.data();
+  uint64_t* o = out.data();
+  i128 c = 0;
+  const size_t both = std::min({np, nm, p});
+  size_t i = 0;
+  for (; i < both; ++i) {
+    c += static_cast<i128>(pp[i]);
+    c -= static_cast<i128>(pm[i]);
+    o[i] = static_cast<uint64_t>(c);
+    c >>= 64;
+  }
+  for (; i < len; ++i) {
+    c += static_cast<i128>(i < np ? pp[i] : 0);
+    c -= static_cast<i128>(i < nm ? pm[i] : 0);
+    c += static_cast<i128>(i >= p && i - p < nh ? ph[i - p] : 0);
+    o[i] = static_cast<uint64_t>(c);
+    c >>= 64;
+  }
+  Normalise(out);
+}
+
+uint64_t Mag(int64_t c) { return c < 0 ? uint64_t{0} - static_cast<uint64_t>(c) : static_cast<uint64_t>(c); }
+
+// One block of the gcd for a >= b: Lehmer's passes on the leading `block`
+// words of a (and the same words of b), kept while the accumulated matrix
+// M stays sure for the whole pair, then the whole pair reduced through M:
+// the low words meet M's entries (about block / 2 words) in four products,
+// where plain Lehmer would run each of the passes over all the words. On
+// return s.m and s.negative hold M, (a; b) = M (a'; b'). False, with a and
+// b untouched, when not one pass is sure.
+bool ReduceBlock(TWords& a, TWords& b, size_t block, TBlockScratch& s) {
+  const size_t n = a.size();
+  const size_t k = std::min(n, block), p = n - k;
+  if (b.size() <= p) return false;
+  s.x.assign(a.begin() + static_cast<std::ptrdiff_t>(p), a.end());
+  s.y.assign(b.begin() + static_cast<std::ptrdiff_t>(p), b.end());
+  Normalise(s.y);
+  s.m[0].assign(1, 1);
+  s.m[1].clear();
+  s.m[2].clear();
+  s.m[3].assign(1, 1);
+  s.negative = false;
+  bool moved = false;
+  while (!s.y.empty()) {
+    int64_t A = 0, B = 0, C = 0, D = 0;
+    size_t steps = 0;
+    if (!LehmerMatrix(s.x, s.y, A, B, C, D, steps)) break;
+    ApplyMatrix(s.x, s.y, A, B, C, D);
+    // The pass's own steps are Q = (|D| |B|; |C| |A|); M Q as the candidate.
+    Combine(s.m[0], s.m[1], Mag(D), Mag(C), Mag(B), Mag(A), s.n[0], s.n[1]);
+    Combine(s.m[2], s.m[3], Mag(D), Mag(C), Mag(B), Mag(A), s.n[2], s.n[3]);
+    if (!SureForWhole(s.n, s.x, s.y, s)) {
+      // Back by the pass: (x; y) := Q (x; y) is exact.
+      ApplyMagnitudes(s.x, s.y, Mag(D), Mag(B), Mag(C), Mag(A));
+      break;
+    }
+    for (int i = 0; i < 4; ++i) s.m[i].swap(s.n[i]);
+    if (steps % 2 == 1) s.negative = !s.negative;
+    moved = true;
+  }
+  if (!moved) return false;
+  // a' = x 2^(64p) + det (m3 la - m1 lb), b' = y 2^(64p) + det (m0 lb - m2 la).
+  const size_t la = p, lb = std::min(p, b.size());
+  MulEntry(s.m[3], a.data(), la, s.t1);
+  MulEntry(s.m[1], b.data(), lb, s.t2);
+  if (s.negative)
+    Join(s.x, p, s.t2, s.t1, s.na);
+  else
+    Join(s.x, p, s.t1, s.t2, s.na);
+  MulEntry(s.m[0], b.data(), lb, s.t1);
+  MulEntry(s.m[2], a.data(), la, s.t2);
+  if (s.negative)
+    Join(s.y, p, s.t2, s.t1, s.nb);
+  else
+    Join(s.y, p, s.t1, s.t2, s.nb);
+  a.swap(s.na);
+  b.swap(s.nb);
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
 uint64_t GcdWord(uint64_t a, uint64_t b) {
   if (a == 0) return b;
   if (b == 0) return a;
@@ -1576,7 +1842,9 @@ TWords GcdWords(TWords a, TWords b) {
   Normalise(a);
   Normalise(b);
   TWords q, r;
-  const size_t halfGcdFrom = HalfGcdThresholds().gcd;
+  const THalfGcdThresholds limits = HalfGcdThresholds();
+  const size_t halfGcdFrom = limits.gcd;
+  TBlockScratch scratch;
   for (;;) {
     if (CompareWords(a.data(), a.size(), b.data(), b.size()) < 0) a.swap(b);
     if (b.empty()) return a;
@@ -1595,6 +1863,7 @@ TWords GcdWords(TWords a, TWords b) {
       }
       continue;
     }
+    if (b.size() >= limits.blockFrom && ReduceBlock(a, b, limits.block, scratch)) continue;
     int64_t A = 0, B = 0, C = 0, D = 0;
     size_t steps = 0;
     if (LehmerMatrix(a, b, A, B, C, D, steps)) {
@@ -1615,7 +1884,9 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
   TWords u, v{1};  // |t| of a and of b
   size_t parity = 1;  // index of b's entry in the remainder sequence
   TWords q, r, prod;
-  const size_t halfGcdFrom = HalfGcdThresholds().inverse;
+  const THalfGcdThresholds limits = HalfGcdThresholds();
+  const size_t halfGcdFrom = limits.inverse;
+  TBlockScratch scratch;
   for (;;) {
     if (b.empty()) break;
     if (b.size() >= halfGcdFrom) {
@@ -1657,6 +1928,20 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
         b.swap(y);
         continue;
       }
+    }
+    if (b.size() >= limits.blockFrom && ReduceBlock(a, b, limits.block, scratch)) {
+      // As for the half-gcd's matrix: (u, v) := (v m1 + u m3, v m0 + u m2).
+      TBlockScratch& s = scratch;
+      MulEntry(s.m[1], v.data(), v.size(), s.t1);
+      MulEntry(s.m[3], u.data(), u.size(), s.t2);
+      AddWords(s.t1, s.t2, s.na);
+      MulEntry(s.m[0], v.data(), v.size(), s.t1);
+      MulEntry(s.m[2], u.data(), u.size(), s.t2);
+      AddWords(s.t1, s.t2, s.nb);
+      u.swap(s.na);
+      v.swap(s.nb);
+      if (s.negative) ++parity;
+      continue;
     }
     if (a.size() >= 2 && b.size() >= 2) {
       int64_t A = 0, B = 0, C = 0, D = 0;

@@ -121,6 +121,8 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 /// method on the leading 62 bits and plain division steps where those decide
 /// nothing.
 /// From HalfGcdThresholds().gcd words on, half-gcd calls (HalfGcd.h) first.
+/// From HalfGcdThresholds().blockFrom words on, the passes run on the
+/// leading words and the low words follow by products with their matrix.
 TWords GcdWords(TWords a, TWords b);
 
 /// The inverse of a modulo m (1 <= a < m), or false when gcd(a, m) != 1.

@@ -35,11 +35,20 @@ namespace {
 // inverse, whose Lehmer loop also carries a cofactor, 1500 to 2500 were
 // alike. Base 300 and 200 were alike, 400 2-5 % and 500 5-8 % slower, 100
 // 20-40 % slower (more levels of small, schoolbook-sized products).
+// Measured again once the blocked Lehmer passes (below the switches, see
+// THalfGcdThresholds) had made the plain path faster (BM_GcdSwitch and
+// BM_InvModSwitch, pinned, best of three): gcd at 30000 digits (1557
+// words) 3.4 ms by blocks against 4.1 with the half-gcd from 1500 words;
+// at 10^5 digits 18.6 ms with the switch at 4000 against 20.0-20.2 at 6000
+// or without it. Inverse at 10^5 digits: switch at 1000 31.7 ms, 2000
+// 32.1, 3000 34.8, 4000 38.1, none 39.7; at 1557 words 5.5 ms from 1000
+// against 4.5-4.7 without. So both switches stay where they were.
 constexpr size_t kGcdThreshold = 4000;
 constexpr size_t kInverseThreshold = 2000;
 constexpr size_t kBaseThreshold = 300;
 
 std::atomic<size_t> gGcd{kGcdThreshold}, gInverse{kInverseThreshold}, gBase{kBaseThreshold};
+std::atomic<size_t> gBlockFrom{THalfGcdThresholds::kLehmerBlockFrom}, gBlock{THalfGcdThresholds::kLehmerBlockWords};
 
 int Compare(const TWords& a, const TWords& b) { return CompareWords(a.data(), a.size(), b.data(), b.size()); }
 
@@ -329,13 +338,16 @@ THalfGcdThresholds DefaultHalfGcdThresholds() { return {kGcdThreshold, kInverseT
 
 THalfGcdThresholds HalfGcdThresholds() {
   return {gGcd.load(std::memory_order_relaxed), gInverse.load(std::memory_order_relaxed),
-          gBase.load(std::memory_order_relaxed)};
+          gBase.load(std::memory_order_relaxed), gBlockFrom.load(std::memory_order_relaxed),
+          gBlock.load(std::memory_order_relaxed)};
 }
 
 void SetHalfGcdThresholds(const THalfGcdThresholds& t) {
   gGcd.store(t.gcd, std::memory_order_relaxed);
   gInverse.store(t.inverse, std::memory_order_relaxed);
   gBase.store(t.base, std::memory_order_relaxed);
+  gBlockFrom.store(t.blockFrom, std::memory_order_relaxed);
+  gBlock.store(t.block, std::memory_order_relaxed);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -39,6 +39,20 @@ struct THalfGcdThresholds {
   size_t gcd;
   size_t inverse;
   size_t base;
+  /// From `blockFrom` words of the smaller operand (below `gcd` and
+  /// `inverse`), Lehmer's passes run on the leading `block` words and the
+  /// rest of the pair follows by products with their accumulated matrix.
+  size_t blockFrom = kLehmerBlockFrom;
+  size_t block = kLehmerBlockWords;
+  /// Measured (BM_GcdBlock, 10^4 digits, pinned, the rows interleaved,
+  /// best of nine): without blocks 598-610 us, blocks of 48 words 587-593
+  /// (their matrix entries, about 24 words, sit at the edge of the vector
+  /// products), 64 words 512-519 (GMP 550-586 in that run); in later runs
+  /// 80 and 96 words came within 4 % of 64 either way and 128 words 4-5 %
+  /// slower (the passes over the leading words grow with the block), and
+  /// switching at 96, 128 or 192 words made no measurable difference.
+  static constexpr size_t kLehmerBlockFrom = 128;
+  static constexpr size_t kLehmerBlockWords = 64;
 };
 
 /// The thresholds in force (the measured defaults unless changed).

@@ -241,7 +241,7 @@ void BM_GcdSwitch(benchmark::State& st) {
   d::SetHalfGcdThresholds(saved);
 }
 BENCHMARK(BM_GcdSwitch)
-    ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000}})
+    ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000, 6000, 1 << 30}})
     ->Unit(benchmark::kMillisecond);
 
 // ---- InvMod: a 617-digit value modulo a 617-digit odd modulus ----
@@ -292,6 +292,54 @@ BENCHMARK(BM_InvMod_Gmp)->Arg(617)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_InvMod_CppInt)->Arg(617)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_Ours)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvMod_Gmp)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The blocked Lehmer passes: the public Gcd (kind 0) and InvMod (kind 1)
+// at n digits with the passes on the leading `block` words from `blockFrom`
+// words on (a blockFrom above the operands' length turns them off).
+void BM_GcdBlock(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  const bool inverse = st.range(1) == 1;
+  const TInteger a = Ours(inverse ? InvertibleValue(n) : Digits(n, 1000 + n));
+  const TInteger b = Ours(inverse ? OddModulus(n) : Digits(n, 2000 + n));
+  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
+  d::THalfGcdThresholds t = saved;
+  t.blockFrom = static_cast<size_t>(st.range(2));
+  t.block = static_cast<size_t>(st.range(3));
+  d::SetHalfGcdThresholds(t);
+  for (auto _ : st) {
+    TInteger x = a;
+    if (inverse)
+      x.InvMod(b);
+    else
+      x.Gcd(b);
+    benchmark::DoNotOptimize(x);
+  }
+  d::SetHalfGcdThresholds(saved);
+}
+// The inverse's switch to the half-gcd, as BM_GcdSwitch for the gcd.
+void BM_InvModSwitch(benchmark::State& st) {
+  namespace d = vorlane::bigint_detail;
+  const auto n = static_cast<size_t>(st.range(0));
+  const TInteger a = Ours(InvertibleValue(n)), m = Ours(OddModulus(n));
+  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
+  d::THalfGcdThresholds t = saved;
+  t.inverse = static_cast<size_t>(st.range(1));
+  d::SetHalfGcdThresholds(t);
+  for (auto _ : st) {
+    TInteger x = a;
+    x.InvMod(m);
+    benchmark::DoNotOptimize(x);
+  }
+  d::SetHalfGcdThresholds(saved);
+}
+BENCHMARK(BM_InvModSwitch)
+    ->ArgsProduct({{30000, 100000}, {1000, 2000, 3000, 4000, 1 << 30}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_GcdBlock)
+    ->ArgsProduct({{1000, 10000}, {0, 1}, {96, 128, 192, 1 << 30}, {48, 64, 80, 96, 128}})
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- The conversion into and out of words, which every call above pays ----
 

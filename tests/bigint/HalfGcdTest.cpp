@@ -176,6 +176,104 @@ TEST_F(BigIntHalfGcd, TheCheckCatchesABrokenMatrixOrPair) {
   EXPECT_NE(Flaw(pair.a, pair.b, far, ToWords(r0), ToWords(r1), true), "");
 }
 
+TEST_F(BigIntHalfGcd, LehmerStepsAreEuclidsSteps) {
+  // LehmerMatrix against Euclid's remainder sequence run by GMP: the pair
+  // it maps (a, b) to must be the remainders after exactly its step count,
+  // with cofactors below 2^62. Quotients of every size, from all ones
+  // (Fibonacci) through the subtraction and division forms to the 2^62
+  // limit, and windows whose top is near 2^128 (twice the second value
+  // overflows there).
+  std::mt19937_64 rng(16);
+  std::vector<std::pair<mpz_class, mpz_class>> cases;
+  for (size_t words : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{9}}) {
+    for (int i = 0; i < 60; ++i) {
+      mpz_class a = RandomValue(rng, words), b = RandomValue(rng, words - (i % 3 == 0 && words > 1 ? 1 : 0));
+      if (a < b) std::swap(a, b);
+      cases.emplace_back(a, b);
+    }
+  }
+  mpz_class f1, f0;
+  mpz_fib2_ui(f1.get_mpz_t(), f0.get_mpz_t(), 400);
+  cases.emplace_back(f1, f0);
+  const mpz_class top = (mpz_class(1) << 320) - 1;
+  cases.emplace_back(top, top - (mpz_class(1) << 200));  // q = 1, 2 b overflows the window
+  cases.emplace_back(top, (top >> 1) + 5);                // q = 1 just below 2
+  cases.emplace_back(top, top);                           // equal: one step to zero
+  for (const char* q : {"3", "4", "5", "1099511627775", "1099511627776", "1099511627777", "2305843009213693951",
+                        "4611686018427387903", "4611686018427387904", "9223372036854775808"}) {
+    for (size_t words : {size_t{1}, size_t{2}, size_t{4}}) {
+      const mpz_class b = RandomValue(rng, words) | (mpz_class(1) << (64 * words - 1));
+      cases.emplace_back(b * mpz_class(q) + RandomValue(rng, words) % b, b);
+      cases.emplace_back(b * mpz_class(q), b);
+    }
+  }
+  size_t moved = 0;
+  for (const auto& [a, b] : cases) {
+    int64_t A = 0, B = 0, C = 0, D = 0;
+    size_t steps = 0;
+    if (!LehmerMatrix(ToWords(a), ToWords(b), A, B, C, D, steps)) continue;
+    ++moved;
+    mpz_class r0 = a, r1 = b;
+    for (size_t i = 0; i < steps; ++i) {
+      ASSERT_NE(r1, 0) << a << " " << b << " step " << i;
+      const mpz_class r = r0 % r1;
+      r0 = r1;
+      r1 = r;
+    }
+    const mpz_class x = mpz_class(std::to_string(A)) * a + mpz_class(std::to_string(B)) * b;
+    const mpz_class y = mpz_class(std::to_string(C)) * a + mpz_class(std::to_string(D)) * b;
+    ASSERT_EQ(x, r0) << a << " " << b << " after " << steps;
+    ASSERT_EQ(y, r1) << a << " " << b << " after " << steps;
+    for (int64_t c : {A, B, C, D}) ASSERT_LT(c < 0 ? -c : c, int64_t{1} << 62);
+    // The same matrix through ApplyMatrix.
+    TWords wa = ToWords(a), wb = ToWords(b);
+    ApplyMatrix(wa, wb, A, B, C, D);
+    ASSERT_EQ(FromWords(wa), r0);
+    ASSERT_EQ(FromWords(wb), r1);
+  }
+  EXPECT_GT(moved, cases.size() / 2);  // a quotient of 2^62 or more stops at once
+}
+
+// GcdWords and InvModWords against mpz_gcd and mpz_invert on every kind of
+// pair at each size, both orders, with the thresholds \p t in force; then
+// equal operands, one dividing the other, one and zero.
+void CheckGcdAndInverse(const THalfGcdThresholds& t, const std::vector<size_t>& sizes, std::mt19937_64& rng) {
+  LoweredThresholds lowered(t);
+  // Operands of thousands of words run every kind of pair only in the
+  // long run; the default run takes two kinds there.
+  const bool big = sizes.back() > 1000 && !LongTests();
+  for (size_t words : sizes) {
+    for (const auto& pair : Pairs(words, rng)) {
+      if (big && pair.name != "random" && pair.name != "huge quotient") continue;
+      for (int order = 0; order < 2; ++order) {
+        const mpz_class& p = order == 0 ? pair.a : pair.b;
+        const mpz_class& q = order == 0 ? pair.b : pair.a;
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+        ASSERT_EQ(FromWords(GcdWords(ToWords(p), ToWords(q))), g) << pair.name << " " << words;
+        // a modulo m: the pair's larger one as the modulus.
+        const mpz_class& mod = pair.a;
+        const mpz_class value = order == 0 ? pair.b : pair.b + 1;
+        mpz_class inv;
+        const bool exists = mpz_invert(inv.get_mpz_t(), value.get_mpz_t(), mod.get_mpz_t()) != 0;
+        TWords got;
+        ASSERT_EQ(InvModWords(ToWords(value % mod), ToWords(mod), got), exists) << pair.name << " " << words;
+        if (exists) {
+          ASSERT_EQ(FromWords(got), inv) << pair.name << " " << words;
+        }
+      }
+    }
+    const mpz_class v = RandomValue(rng, words);
+    ASSERT_EQ(FromWords(GcdWords(ToWords(v), ToWords(v))), v);
+    ASSERT_EQ(FromWords(GcdWords(ToWords(v * 977), ToWords(v))), v);
+    ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{1})), 1);
+    ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{})), v);
+    TWords inv;
+    EXPECT_TRUE(InvModWords(TWords{1}, ToWords(v + 2), inv));
+    EXPECT_EQ(FromWords(inv), 1);
+  }
+}
+
 TEST_F(BigIntHalfGcd, GcdAndInverseWordsAgainstGmp) {
   // Lowered thresholds (the recursion at a few words) and the real ones
   // with operands around them; the inverse checked by mpz_invert.
@@ -192,50 +290,89 @@ TEST_F(BigIntHalfGcd, GcdAndInverseWordsAgainstGmp) {
     settings.push_back({real, {real.inverse - 1, real.gcd - 1, 3 * real.gcd}});
     settings.push_back({{10, 10, 8}, {500, 1200, 3000}});
   }
-  for (const auto& setting : settings) {
-    LoweredThresholds lowered(setting.t);
-    // Operands of thousands of words run every kind of pair only in the
-    // long run; the default run takes two kinds there.
-    const bool big = setting.sizes.back() > 1000 && !LongTests();
-    for (size_t words : setting.sizes) {
-      for (const auto& pair : Pairs(words, rng)) {
-        if (big && pair.name != "random" && pair.name != "huge quotient") continue;
-        for (int order = 0; order < 2; ++order) {
-          const mpz_class& p = order == 0 ? pair.a : pair.b;
-          const mpz_class& q = order == 0 ? pair.b : pair.a;
-          mpz_class g;
-          mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
-          ASSERT_EQ(FromWords(GcdWords(ToWords(p), ToWords(q))), g) << pair.name << " " << words;
-          // a modulo m: the pair's larger one as the modulus.
-          const mpz_class& mod = pair.a;
-          const mpz_class value = order == 0 ? pair.b : pair.b + 1;
-          mpz_class inv;
-          const bool exists = mpz_invert(inv.get_mpz_t(), value.get_mpz_t(), mod.get_mpz_t()) != 0;
-          TWords got;
-          ASSERT_EQ(InvModWords(ToWords(value % mod), ToWords(mod), got), exists) << pair.name << " " << words;
-          if (exists) {
-            ASSERT_EQ(FromWords(got), inv) << pair.name << " " << words;
-          }
-        }
-      }
-      // Equal operands, one dividing the other, and one.
-      const mpz_class v = RandomValue(rng, words);
-      ASSERT_EQ(FromWords(GcdWords(ToWords(v), ToWords(v))), v);
-      ASSERT_EQ(FromWords(GcdWords(ToWords(v * 977), ToWords(v))), v);
-      ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{1})), 1);
-      ASSERT_EQ(FromWords(GcdWords(ToWords(v), TWords{})), v);
-      TWords inv;
-      EXPECT_TRUE(InvModWords(TWords{1}, ToWords(v + 2), inv));
-      EXPECT_EQ(FromWords(inv), 1);
+  for (const auto& setting : settings) CheckGcdAndInverse(setting.t, setting.sizes, rng);
+}
+
+TEST_F(BigIntHalfGcd, BlockedLehmerPassesAgainstGmp) {
+  // The passes on the leading words with the matrix applied by products:
+  // blocks of a few words from a few words on (so that the leading words
+  // run out, the matrix stops being sure after one or two passes, and the
+  // products meet short low parts), operands around each switch point,
+  // the real switch and block with the half-gcd above, and both together
+  // with the half-gcd lowered beneath them.
+  std::mt19937_64 rng(15);
+  const THalfGcdThresholds real = DefaultHalfGcdThresholds();
+  const size_t off = size_t{1} << 30;
+  struct TSetting {
+    THalfGcdThresholds t;
+    std::vector<size_t> sizes;
+  };
+  std::vector<TSetting> settings = {
+      {{off, off, real.base, 3, 2}, {2, 3, 4, 9}},
+      {{off, off, real.base, 6, 4}, {5, 6, 7, 23}},
+      {{off, off, real.base, 10, 8}, {9, 10, 11, 60}},
+      {{off, off, real.base, 40, 33}, {41, 150}},
+      {real, {real.blockFrom - 1, real.blockFrom, real.blockFrom + 1, 3 * real.block + 5}},
+      {{24, 16, 12, 6, 4}, {20, 70}},
+  };
+  if (LongTests()) {
+    settings.push_back({real, {519, real.inverse - 1, real.gcd - 1}});
+    settings.push_back({{off, off, real.base, 6, 5}, {100, 400, 1000}});
+  }
+  for (const auto& setting : settings) CheckGcdAndInverse(setting.t, setting.sizes, rng);
+}
+
+TEST_F(BigIntHalfGcd, BlocksNearAPairThatTheLowWordsCouldReorder) {
+  // Leading words (a', b') = M (x; y) with x - y just below M's larger row
+  // sum and y above its entries, and low words of all ones on the side
+  // that turns M^-1 (a, b) out of order: M is exact for the leading words
+  // but not sure for the whole pair. The passes stop before M (Lehmer's
+  // own condition sees the small difference first), so these pairs run
+  // the full form of the whole-pair check rather than its shortcut on the
+  // top words; the results must still be GMP's.
+  std::mt19937_64 rng(17);
+  const size_t off = size_t{1} << 30;
+  for (int trial = 0; trial < 150; ++trial) {
+    const size_t e = 1 + trial % 3, p = 1 + trial % 4;
+    mpz_class m0 = 1, m1 = 0, m2 = 0, m3 = 1;
+    bool negative = false;
+    const size_t bits = 64 * e - 6 - rng() % 50;
+    while (mpz_sizeinbase(m0.get_mpz_t(), 2) < bits) {
+      const mpz_class q = 1 + rng() % 5;
+      const mpz_class n0 = m0 * q + m1, n2 = m2 * q + m3;  // M := M (q 1; 1 0)
+      m1 = m0;
+      m3 = m2;
+      m0 = n0;
+      m2 = n2;
+      negative = !negative;
+    }
+    const mpz_class row = std::max(m0 + m1, m2 + m3);
+    const mpz_class y = (RandomValue(rng, 1) << (64 * (e + 1))) + RandomValue(rng, e + 1);
+    const mpz_class x = y + row - 1 - (rng() % 2 == 0 ? mpz_class(0) : mpz_class(RandomValue(rng, 1) % row));
+    const mpz_class ah = m0 * x + m1 * y, bh = m2 * x + m3 * y;
+    const mpz_class low = (mpz_class(1) << (64 * p)) - 1;
+    const mpz_class a = (ah << (64 * p)) + (negative ? low : 0), b = (bh << (64 * p)) + (negative ? 0 : low);
+    const int det = negative ? -1 : 1;
+    const mpz_class X = det * (m3 * a - m1 * b), Y = det * (m0 * b - m2 * a);
+    if (X >= Y) continue;  // the low words cannot reorder this one
+    LoweredThresholds lowered({off, off, DefaultHalfGcdThresholds().base, 2, ToWords(ah).size()});
+    mpz_class g, inv;
+    mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    ASSERT_EQ(FromWords(GcdWords(ToWords(a), ToWords(b))), g) << trial;
+    const bool exists = mpz_invert(inv.get_mpz_t(), b.get_mpz_t(), a.get_mpz_t()) != 0;
+    TWords got;
+    ASSERT_EQ(InvModWords(ToWords(b), ToWords(a), got), exists) << trial;
+    if (exists) {
+      ASSERT_EQ(FromWords(got), inv) << trial;
     }
   }
 }
 
-TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
-  // Through TInteger with the recursion at a few words: both Gcd forms,
-  // signs, a value in base 10 against one in base 10^6, and InvMod with
-  // and without an inverse; no notices, no temporary left in use.
-  LoweredThresholds lowered({8, 8, 6});
+// Through TInteger with the thresholds \p t: both Gcd forms, signs, a value
+// in base 10 against one in base 10^6, and InvMod with and without an
+// inverse; no notices, no temporary left in use.
+void CheckPublicCalls(const THalfGcdThresholds& t, const NoticeRecorder& recorder) {
+  LoweredThresholds lowered(t);
   std::mt19937_64 rng(14);
   auto inBase = [](const mpz_class& x, int32_t base) {
     SetLimbBase(base);
@@ -274,6 +411,12 @@ TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
     EXPECT_EQ(ScratchInUse, before);
   }
   EXPECT_TRUE(recorder.notices.empty());
+}
+
+TEST_F(BigIntHalfGcd, PublicGcdAndInvModWithSignsAndBases) {
+  const size_t off = size_t{1} << 30;
+  CheckPublicCalls({8, 8, 6}, recorder);              // the recursion at a few words
+  CheckPublicCalls({off, off, 300, 6, 4}, recorder);  // the blocked passes at a few words
 }
 
 }  // namespace
