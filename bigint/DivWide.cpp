@@ -17,11 +17,12 @@
 // whatever the rounding of h, with |l| < 0.7 C and |h| <= |q| + 1.
 //
 // The remainder is kept as int64 coefficients without carries: a row adds
-// at most 0.7 C + |q| + 1 < 1.9 C to a coefficient, and a coefficient meets
-// at most one row per divisor coefficient before it reaches the window's
-// top (where the fold settles it), so only divisors of over kCarryRows
-// coefficients need the full carry pass every kCarryRows rows that keeps
-// every coefficient below 1.9 * 2^10 C + C < 2^12 C <= 2^62.
+// at most 0.7 C + |q| + 1 < 1.9 C to a coefficient (2.4 C where the short
+// divisors truncate h instead, see QuickDigitsTopInRegisters), and a
+// coefficient meets at most one row per divisor coefficient before it
+// reaches the window's top (where the fold settles it), so only divisors of
+// over kCarryRows coefficients need the full carry pass every kCarryRows
+// rows that keeps every coefficient below 2.4 * 2^10 C + C < 2^12 C <= 2^62.
 //
 // The quotient digit. Before each digit the window's top coefficient is
 // folded into the one below (exact), and the window's top four
@@ -149,6 +150,76 @@ void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k
   }
 }
 
+// The short divisors' digits with the window's top kTopInRegisters places
+// kept in registers: the next digit's estimate then waits only for the
+// scalar products of the row's top, not for the vector row's stores to come
+// back through memory. The vector row does the products below (wdv and
+// wdcv are wd and wdc with their top kTopInRegisters entries zeroed, so it
+// subtracts nothing from the registers' places, whose copies in R are stale
+// until written back). Here h is q*d/C truncated rather than rounded (one
+// conversion less on the chain): |l| < 1.2 C then, and a row adds below
+// 2.4 C to a coefficient, which keeps the bounds above (the estimate's
+// inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
+constexpr size_t kTopInRegisters = 6;
+
+VORLANE_AVX512 void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W,
+                                              const double* wdc, const double* wdv,
+                                              const double* wdcv, size_t nc, int64_t* Q,
+                                              const Coefficients& k, double k3h, double k3l,
+                                              double k2d, double k1d, double k0d, size_t& rows) {
+  constexpr size_t K = kTopInRegisters;
+  const double cd = k.cd;
+  const auto Cu = static_cast<uint64_t>(k.C);
+  // Divisor coefficients of the top products, highest first.
+  uint64_t du[K];
+  double dct[K];
+  for (size_t s = 0; s < K; ++s) {
+    du[s] = static_cast<uint64_t>(W[nc - 1 - s]);
+    dct[s] = wdc[nc - 1 - s];
+  }
+  // P[t] holds R[j + nc + 1 - t] for the digit j being found.
+  int64_t P[K + 1];
+  size_t j = qc - 1;
+  for (size_t t = 0; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+  auto writeBack = [&](size_t at) {
+    for (size_t t = 1; t <= K; ++t) R[at + nc + 1 - t] = P[t];
+  };
+  for (;;) {
+    const int64_t a =
+        static_cast<int64_t>(static_cast<uint64_t>(P[1]) + static_cast<uint64_t>(P[0]) * Cu);
+    const double rest = (static_cast<double>(P[2]) * k2d + static_cast<double>(P[3]) * k1d) +
+                        static_cast<double>(P[4]) * k0d;
+    const auto ad = static_cast<double>(a);
+    const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
+    const auto qi = static_cast<int64_t>(qd);
+    Q[j] = qi;
+    RowAvx512(R + j, wdv, wdcv, nc - K, qd, cd);
+    // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
+    // nc - 1 - s (P[s + 2], and R for the last).
+    const auto qu = static_cast<uint64_t>(qi);
+    int64_t h[K], l[K];
+    for (size_t s = 0; s < K; ++s) {
+      h[s] = static_cast<int64_t>(qd * dct[s]);
+      l[s] = static_cast<int64_t>(qu * du[s] - static_cast<uint64_t>(h[s]) * Cu);
+    }
+    P[1] = a - h[0];
+    for (size_t s = 1; s < K; ++s) P[s + 1] -= l[s - 1] + h[s];
+    R[j + nc - K] -= l[K - 1];
+    R[j + nc + 1] = 0;
+    if (++rows % kCarryRows == 0) {
+      writeBack(j);
+      CarryCoefficients(R, j, j + nc, k);
+      for (size_t t = 1; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+    }
+    if (j == 0) break;
+    // One place down: the top leaves, the place under the registers comes in.
+    for (size_t t = 0; t < K; ++t) P[t] = P[t + 1];
+    P[K] = R[j + nc - K];
+    --j;
+  }
+  writeBack(0);
+}
+
 // The division proper, on coefficients: R (mc + 16 entries, R[mc ..] zero)
 // by W (nc >= 3 coefficients, top one nonzero; wd the same as doubles padded
 // to blocks of eight); the quotient digits into Q (mc - nc + 1), the
@@ -174,7 +245,7 @@ void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k
 // The long double arithmetic is most of each digit's chain; short divisors
 // (at most kQuickEstimate coefficients, W_top >= 2^11) take the estimate
 // in double instead. There b, c and d have met at most nc - 1 rows since
-// they were below C, so they are below C + 23 * 1.9 C < 2^56 in magnitude,
+// they were below C, so they are below C + 23 * 2.4 C < 2^56 in magnitude,
 // and a is below 1.2 (W_top + 1) + 2^6 < 2^51, exact. With k2 <= 2^-11 (k1
 // and k0 far smaller) the three low terms and their sum are below 2^45, and
 // each conversion, constant, product and sum there is off by at most 2^-8;
@@ -186,7 +257,9 @@ template <bool kVector>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
                                                                const double* wdc, size_t nc,
-                                                               int64_t* Q, const Coefficients& k) {
+                                                               int64_t* Q, const Coefficients& k,
+                                                               const double* wdv = nullptr,
+                                                               const double* wdcv = nullptr) {
   const size_t qc = mc - nc + 1;
   // Locals, so that the rows see no possible alias of the constants.
   const double cd = k.cd;
@@ -254,9 +327,17 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
       if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
     }
   };
-  if (!narrow && nc <= kQuickEstimate)
-    digits(std::true_type{});
-  else
+  if (!narrow && nc <= kQuickEstimate) {
+    if constexpr (kVector) {
+      if (wdv != nullptr)
+        QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
+                                  rows);
+      else
+        digits(std::true_type{});
+    } else {
+      digits(std::true_type{});
+    }
+  } else
     digits(std::false_type{});
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
   // (the remainder lies in [-eps W, (1 + eps) W]).
@@ -291,8 +372,9 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
 }
 
 VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
-                                 const double* wdc, size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k);
+                                 const double* wdc, const double* wdv, const double* wdcv,
+                                 size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
 }
 
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
@@ -404,7 +486,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   thread_local std::vector<double> dbuf;
   rbuf.assign(mc + 16, 0);
   wbuf.resize(nc);
-  dbuf.assign(2 * padded, 0.0);
+  dbuf.assign(4 * padded, 0.0);
   qbuf.resize(qc);
   grouping.Pack(u, m, rbuf.data());
   grouping.Pack(w, n, wbuf.data());
@@ -414,7 +496,18 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
     wd[i] = static_cast<double>(wbuf[i]);
     wdc[i] = wd[i] / k.cd;
   }
-  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k)
+  // The vector rows' copies for the short divisors' digits with the window
+  // top in registers (used there only).
+  double* wdv = nullptr;
+  double* wdcv = nullptr;
+  if (nc > kTopInRegisters && nc <= kQuickEstimate) {
+    wdv = wdc + padded;
+    wdcv = wdv + padded;
+    std::copy(wd, wd + (nc - kTopInRegisters), wdv);
+    std::copy(wdc, wdc + (nc - kTopInRegisters), wdcv);
+  }
+  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, wdv, wdcv, nc,
+                                          qbuf.data(), k)
                            : DivideScalar(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k);
   bool clean = fits;
   if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
