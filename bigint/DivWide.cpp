@@ -6,32 +6,34 @@
 // remainder split back into the limb quotient and remainder, with zeros
 // above their limb lengths.
 //
-// Exactness of a row. For a quotient digit q (|q| < 2^51) and a divisor
-// coefficient d (0 <= d < C), both exact doubles: p = q*d rounded and
-// e = fma(q, d, -p) give q*d = p + e exactly (|e| <= ulp(p)/2 <= 2^47, as
-// |q*d| < 2^101). h = round(q * (d/C)), with d/C rounded once beforehand so
-// that h does not wait for p, is some integer near q*d/C (the two roundings
-// move it by less than 0.25), and l = fma(-h, C, p) + e is computed
-// exactly: p - h*C is an integer of magnitude below 0.9 C and adding e
-// keeps it below 1.1 C < 2^53. So l + h*C = q*d whatever the rounding of h,
-// with |l| < 1.1 C and |h| <= |q| + 1.
+// Exactness of a row. For a quotient digit q (|q| <= 1.17 C + 2 < 2^50.1,
+// the digits' bound below) and a divisor coefficient d (0 <= d < C), both
+// exact doubles: p = q*d rounded and e = fma(q, d, -p) give q*d = p + e
+// exactly (|e| <= 2^-53 |q*d| < 0.13 C). h = round(q * (d/C)), with d/C
+// rounded once beforehand so that h does not wait for p, is some integer
+// near q*d/C (the two roundings move it by less than 0.2), and l =
+// fma(-h, C, p) + e is computed exactly: p - h*C is an integer of magnitude
+// below 0.83 C and adding e keeps it below C < 2^53. So l + h*C = q*d
+// whatever the rounding of h, with |l| < 0.7 C and |h| <= |q| + 1.
 //
 // The remainder is kept as int64 coefficients without carries: a row adds
-// at most 1.1 C + |q| + 1 < 2.2 C to a coefficient, and a coefficient meets
-// at most one row per divisor coefficient before it reaches the window's
-// top (where the fold settles it), so only divisors of over kCarryRows
-// coefficients need the full carry pass every kCarryRows rows that keeps
-// every coefficient below 2.2 * 2^10 C + C < 2^12 C <= 2^62.
+// at most 0.7 C + |q| + 1 < 1.9 C to a coefficient (2.4 C where the short
+// divisors truncate h instead, see QuickDigitsTopInRegisters), and a
+// coefficient meets at most one row per divisor coefficient before it
+// reaches the window's top (where the fold settles it), so only divisors of
+// over kCarryRows coefficients need the full carry pass every kCarryRows
+// rows that keeps every coefficient below 2.4 * 2^10 C + C < 2^12 C <= 2^62.
 //
 // The quotient digit. Before each digit the window's top coefficient is
 // folded into the one below (exact), and the window's top four
-// coefficients over the divisor's top three, in long double (64-bit
-// mantissa), give the true quotient x of window by divisor to within 2^-8
-// (the bounds are at DivideCoefficientsT). Taking q with x - 1 - eps <= q
-// <= x + eps (eps < 2^-8) leaves the window's remainder in [-eps W,
-// (1 + eps) W]: slightly negative or slightly above the divisor, which the
-// next digit absorbs, so digits lie in [-2^42, C + 2^42] and no step ever
-// needs a correction. At the end the remainder is carried, moved into
+// coefficients over the divisor's top three give the true quotient x of
+// window by divisor to within eps: 0.17 in double precision for divisors
+// of up to kQuickEstimate coefficients, 2^-8 in long double (64-bit
+// mantissa) for longer ones (the bounds are at DivideCoefficientsT). Taking
+// q with x - 1 - eps <= q <= x + eps leaves the window's remainder in
+// [-eps W, (1 + eps) W]: slightly negative or slightly above the divisor,
+// which the next digit absorbs, so digits lie in [-0.17 C - 2, 1.17 C + 2]
+// and no step ever needs a correction. At the end the remainder is carried, moved into
 // [0, W) by at most two additions or subtractions of the divisor (which
 // adjust the lowest quotient digit), and the quotient is carried.
 #include "DivEngine.h"
@@ -42,6 +44,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace vorlane::bigint_detail {
@@ -50,6 +54,9 @@ namespace {
 
 // Rows between full carry passes over the remainder (see the bounds above).
 constexpr size_t kCarryRows = 1024;
+// Divisors of at most this many coefficients take the double-precision
+// estimate (see DivideCoefficientsT); longer ones the long double one.
+constexpr size_t kQuickEstimate = 24;
 // Lazy coefficients stay within kBias C of zero in magnitude, so adding
 // kBias C makes them non-negative for the unsigned divider (below 2^63).
 constexpr int64_t kBias = int64_t{1} << 12;
@@ -143,6 +150,76 @@ void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k
   }
 }
 
+// The short divisors' digits with the window's top kTopInRegisters places
+// kept in registers: the next digit's estimate then waits only for the
+// scalar products of the row's top, not for the vector row's stores to come
+// back through memory. The vector row does the products below (wdv and
+// wdcv are wd and wdc with their top kTopInRegisters entries zeroed, so it
+// subtracts nothing from the registers' places, whose copies in R are stale
+// until written back). Here h is q*d/C truncated rather than rounded (one
+// conversion less on the chain): |l| < 1.2 C then, and a row adds below
+// 2.4 C to a coefficient, which keeps the bounds above (the estimate's
+// inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
+constexpr size_t kTopInRegisters = 6;
+
+VORLANE_AVX512 void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W,
+                                              const double* wdc, const double* wdv,
+                                              const double* wdcv, size_t nc, int64_t* Q,
+                                              const Coefficients& k, double k3h, double k3l,
+                                              double k2d, double k1d, double k0d, size_t& rows) {
+  constexpr size_t K = kTopInRegisters;
+  const double cd = k.cd;
+  const auto Cu = static_cast<uint64_t>(k.C);
+  // Divisor coefficients of the top products, highest first.
+  uint64_t du[K];
+  double dct[K];
+  for (size_t s = 0; s < K; ++s) {
+    du[s] = static_cast<uint64_t>(W[nc - 1 - s]);
+    dct[s] = wdc[nc - 1 - s];
+  }
+  // P[t] holds R[j + nc + 1 - t] for the digit j being found.
+  int64_t P[K + 1];
+  size_t j = qc - 1;
+  for (size_t t = 0; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+  auto writeBack = [&](size_t at) {
+    for (size_t t = 1; t <= K; ++t) R[at + nc + 1 - t] = P[t];
+  };
+  for (;;) {
+    const int64_t a =
+        static_cast<int64_t>(static_cast<uint64_t>(P[1]) + static_cast<uint64_t>(P[0]) * Cu);
+    const double rest = (static_cast<double>(P[2]) * k2d + static_cast<double>(P[3]) * k1d) +
+                        static_cast<double>(P[4]) * k0d;
+    const auto ad = static_cast<double>(a);
+    const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
+    const auto qi = static_cast<int64_t>(qd);
+    Q[j] = qi;
+    RowAvx512(R + j, wdv, wdcv, nc - K, qd, cd);
+    // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
+    // nc - 1 - s (P[s + 2], and R for the last).
+    const auto qu = static_cast<uint64_t>(qi);
+    int64_t h[K], l[K];
+    for (size_t s = 0; s < K; ++s) {
+      h[s] = static_cast<int64_t>(qd * dct[s]);
+      l[s] = static_cast<int64_t>(qu * du[s] - static_cast<uint64_t>(h[s]) * Cu);
+    }
+    P[1] = a - h[0];
+    for (size_t s = 1; s < K; ++s) P[s + 1] -= l[s - 1] + h[s];
+    R[j + nc - K] -= l[K - 1];
+    R[j + nc + 1] = 0;
+    if (++rows % kCarryRows == 0) {
+      writeBack(j);
+      CarryCoefficients(R, j, j + nc, k);
+      for (size_t t = 1; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+    }
+    if (j == 0) break;
+    // One place down: the top leaves, the place under the registers comes in.
+    for (size_t t = 0; t < K; ++t) P[t] = P[t + 1];
+    P[K] = R[j + nc - K];
+    --j;
+  }
+  writeBack(0);
+}
+
 // The division proper, on coefficients: R (mc + 16 entries, R[mc ..] zero)
 // by W (nc >= 3 coefficients, top one nonzero; wd the same as doubles padded
 // to blocks of eight); the quotient digits into Q (mc - nc + 1), the
@@ -155,20 +232,34 @@ void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coefficients& k
 // the chain from one row to the next digit stays short. Only the fold is
 // exact integer work: the window's value is below (1 + eps) W C + C and its
 // lazy coefficients under the top are below 2^12 C, so a = R[top + 1] C +
-// R[top] is an integer of magnitude below 1.01 (W_top + 1) + 2^12 + 1 (the
+// R[top] is an integer of magnitude below 1.2 (W_top + 1) + 2^12 + 1 (the
 // product may wrap in 64 bits; the sum is exact). With a top divisor
 // coefficient W_top of at least 2^11 every term is then below 3 C in
 // magnitude, and the rounding of four products and three sums in long
 // double stays below 2^-8. A smaller W_top would let a C^3 and b C^2 cancel
 // far above the result, so there the fold goes one coefficient further:
-// R[top + 1] C^2 + R[top] C + R[top - 1], below 1.01 (W_top + 1) C + 2^13 <
+// R[top + 1] C^2 + R[top] C + R[top - 1], below 1.2 (W_top + 1) C + 2^13 <
 // 2^62, is again exact in 64-bit arithmetic, and the remaining terms are
 // below 2 C. The truncated divisor and window move x by less than 2^-30.
+//
+// The long double arithmetic is most of each digit's chain; short divisors
+// (at most kQuickEstimate coefficients, W_top >= 2^11) take the estimate
+// in double instead. There b, c and d have met at most nc - 1 rows since
+// they were below C, so they are below C + 23 * 2.4 C < 2^56 in magnitude,
+// and a is below 1.2 (W_top + 1) + 2^6 < 2^51, exact. With k2 <= 2^-11 (k1
+// and k0 far smaller) the three low terms and their sum are below 2^45, and
+// each conversion, constant, product and sum there is off by at most 2^-8;
+// k3 is carried as the sum of two doubles, so a k3 is off by less than
+// 2^-13; and the last fused multiply-add rounds once, by at most 2^-3 as
+// |x| < 2^51. So x is within 0.17 of the true quotient, and its floor is
+// the digit.
 template <bool kVector>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
                                                                const double* wdc, size_t nc,
-                                                               int64_t* Q, const Coefficients& k) {
+                                                               int64_t* Q, const Coefficients& k,
+                                                               const double* wdv = nullptr,
+                                                               const double* wdcv = nullptr) {
   const size_t qc = mc - nc + 1;
   // Locals, so that the rows see no possible alias of the constants.
   const double cd = k.cd;
@@ -183,36 +274,71 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
   // is the floor; the sum is within 2^-12 of exact.
   constexpr long double kShift = 4503599627370496.0L;
   constexpr int64_t kShiftInt = int64_t{1} << 52;
+  // The double-precision constants of the short divisors' estimate: k3 as
+  // a sum of two doubles, the others rounded once.
+  const auto k3h = static_cast<double>(k3);
+  const auto k3l = static_cast<double>(k3 - static_cast<long double>(k3h));
+  const auto k2d = static_cast<double>(k2), k1d = static_cast<double>(k1),
+             k0d = static_cast<double>(k0);
   size_t rows = 0;
-  for (size_t j = qc; j-- > 0;) {
-    const size_t top = j + nc;
-    long double x;
-    if (!narrow) {
-      const int64_t a = static_cast<int64_t>(static_cast<uint64_t>(R[top]) +
-                                             static_cast<uint64_t>(R[top + 1]) * Cu);
-      R[top] = a;
-      R[top + 1] = 0;
-      x = (static_cast<long double>(a) * k3 + static_cast<long double>(R[top - 1]) * k2) +
-          (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
-    } else {
-      const int64_t b = static_cast<int64_t>(
-          static_cast<uint64_t>(R[top - 1]) +
-          (static_cast<uint64_t>(R[top]) + static_cast<uint64_t>(R[top + 1]) * Cu) * Cu);
-      R[top - 1] = b;
-      R[top] = R[top + 1] = 0;
-      x = static_cast<long double>(b) * k2 +
-          (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
+  auto digits = [&](auto quick) {
+    for (size_t j = qc; j-- > 0;) {
+      const size_t top = j + nc;
+      int64_t qi;
+      double qd;
+      if (!narrow) {
+        const int64_t a = static_cast<int64_t>(static_cast<uint64_t>(R[top]) +
+                                               static_cast<uint64_t>(R[top + 1]) * Cu);
+        R[top] = a;
+        R[top + 1] = 0;
+        if constexpr (decltype(quick)::value) {
+          // floor(x), x within 0.17 of the true quotient (the bounds above).
+          const double rest = (static_cast<double>(R[top - 1]) * k2d +
+                               static_cast<double>(R[top - 2]) * k1d) +
+                              static_cast<double>(R[top - 3]) * k0d;
+          const auto ad = static_cast<double>(a);
+          qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
+          qi = static_cast<int64_t>(qd);
+        } else {
+          const long double x =
+              (static_cast<long double>(a) * k3 + static_cast<long double>(R[top - 1]) * k2) +
+              (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
+          // floor(x) or one less (x within 2^-8 of the true quotient, |x| < 2^52).
+          qi = static_cast<int64_t>(x + kShift) - kShiftInt;
+          qd = static_cast<double>(qi);
+        }
+      } else {
+        const int64_t b = static_cast<int64_t>(
+            static_cast<uint64_t>(R[top - 1]) +
+            (static_cast<uint64_t>(R[top]) + static_cast<uint64_t>(R[top + 1]) * Cu) * Cu);
+        R[top - 1] = b;
+        R[top] = R[top + 1] = 0;
+        const long double x =
+            static_cast<long double>(b) * k2 +
+            (static_cast<long double>(R[top - 2]) * k1 + static_cast<long double>(R[top - 3]) * k0);
+        qi = static_cast<int64_t>(x + kShift) - kShiftInt;
+        qd = static_cast<double>(qi);
+      }
+      Q[j] = qi;
+      if constexpr (kVector)
+        RowAvx512(R + j, wd, wdc, nc, qd, cd);
+      else
+        RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
+      if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
     }
-    // floor(x) or one less (x within 2^-8 of the true quotient, |x| < 2^52).
-    const int64_t qi = static_cast<int64_t>(x + kShift) - kShiftInt;
-    Q[j] = qi;
-    const auto qd = static_cast<double>(qi);
-    if constexpr (kVector)
-      RowAvx512(R + j, wd, wdc, nc, qd, cd);
-    else
-      RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
-    if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
-  }
+  };
+  if (!narrow && nc <= kQuickEstimate) {
+    if constexpr (kVector) {
+      if (wdv != nullptr)
+        QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
+                                  rows);
+      else
+        digits(std::true_type{});
+    } else {
+      digits(std::true_type{});
+    }
+  } else
+    digits(std::false_type{});
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
   // (the remainder lies in [-eps W, (1 + eps) W]).
   CarryCoefficients(R, 0, nc, k);
@@ -246,8 +372,9 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
 }
 
 VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
-                                 const double* wdc, size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k);
+                                 const double* wdc, const double* wdv, const double* wdcv,
+                                 size_t nc, int64_t* Q, Coefficients k) {
+  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
 }
 
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
@@ -359,7 +486,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   thread_local std::vector<double> dbuf;
   rbuf.assign(mc + 16, 0);
   wbuf.resize(nc);
-  dbuf.assign(2 * padded, 0.0);
+  dbuf.assign(4 * padded, 0.0);
   qbuf.resize(qc);
   grouping.Pack(u, m, rbuf.data());
   grouping.Pack(w, n, wbuf.data());
@@ -369,7 +496,18 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
     wd[i] = static_cast<double>(wbuf[i]);
     wdc[i] = wd[i] / k.cd;
   }
-  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k)
+  // The vector rows' copies for the short divisors' digits with the window
+  // top in registers (used there only).
+  double* wdv = nullptr;
+  double* wdcv = nullptr;
+  if (nc > kTopInRegisters && nc <= kQuickEstimate) {
+    wdv = wdc + padded;
+    wdcv = wdv + padded;
+    std::copy(wd, wd + (nc - kTopInRegisters), wdv);
+    std::copy(wdc, wdc + (nc - kTopInRegisters), wdcv);
+  }
+  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, wdv, wdcv, nc,
+                                          qbuf.data(), k)
                            : DivideScalar(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k);
   bool clean = fits;
   if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;

@@ -85,7 +85,8 @@ class BigIntWideDivision : public BigIntTest {
 // Every base, divisors of 3 to 25 coefficients with n mod g = 0, 1 and
 // g - 1, quotients of one limb to a few hundred; divisor shapes: random,
 // top limb 1 (the kernel accepts unscaled divisors), top limb B/2, all
-// limbs B - 1; dividends: random, q*y + r with r = 0, 1, y - 1 and
+// limbs B - 1, top coefficient 2^11 (random below it or all at C - 1);
+// dividends: random, q*y + r with r = 0, 1, y - 1 and
 // quotients of all B - 1 limbs or a one with zero runs, and y C^k - 1 (all
 // quotient digits at C - 1, remainder y - 1).
 TEST_F(BigIntWideDivision, KernelMatchesGmpInEveryBase) {
@@ -96,17 +97,22 @@ TEST_F(BigIntWideDivision, KernelMatchesGmpInEveryBase) {
     for (int i = 0; i < digits; ++i) base *= 10;
     const size_t g = Group(base);
     const mpz_class C = Power(base, g);
-    for (size_t nc : {size_t{3}, size_t{4}, size_t{9}, size_t{25}}) {
+    for (size_t nc : {size_t{3}, size_t{4}, size_t{9}, size_t{24}, size_t{25}}) {
       for (size_t n : {nc * g - g + 1, nc * g - 1, nc * g}) {
         if (n < 2 || (n + g - 1) / g != nc) continue;
         const mpz_class low = rng.get_z_range(Power(base, n - 1));
+        // The smallest top coefficient that still takes the three-coefficient
+        // estimate, 2^11, where its products and roundings are largest.
+        const mpz_class lowest = Power(base, g * (nc - 1));
         const mpz_class divisors[] = {Power(base, n - 1) * (1 + rng.get_z_range(base - 1)) + low,
                                       Power(base, n - 1) + low, Power(base, n - 1) * (base / 2) + low,
-                                      Power(base, n) - 1};
+                                      Power(base, n) - 1, 2048 * lowest + rng.get_z_range(lowest),
+                                      2048 * lowest + lowest - 1};
         size_t shape = 0;
         for (size_t t : {size_t{1}, size_t{2}, g, g + 1, 3 * g - 1, size_t{97}, size_t{300}}) {
           for (const mpz_class& y : divisors) {
             ++shape;
+            if (y >= Power(base, n)) continue;  // a 2^11 top needs more limbs than n - g (nc - 1)
             const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
                                      " t=" + std::to_string(t) + " shape " + std::to_string(shape);
             const mpz_class qs[] = {Power(base, t) - 1,
