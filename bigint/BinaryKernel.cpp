@@ -1676,45 +1676,10 @@ void AddWords(const TWords& x, const TWords& y, TWords& out) {
   Normalise(out);
 }
 
-// out := x - y for x >= y.
-void SubWords(const TWords& x, const TWords& y, TWords& out) {
-  out.assign(x.begin(), x.end());
-  uint64_t borrow = y.empty() ? 0 : SubN(out.data(), out.data(), y.data(), y.size());
-  for (size_t i = y.size(); borrow != 0; ++i) borrow = out[i]-- == 0 ? 1 : 0;
-  Normalise(out);
-}
-
-int Compare(const TWords& x, const TWords& y) { return CompareWords(x.data(), x.size(), y.data(), y.size()); }
-
-// True when the matrix m (nonnegative, det +-1), with (x, y) = m^-1 of the
-// leading words (a', b') of a pair, is sure for the whole pair. With
-// A = a' 2^k + la and B = b' 2^k + lb (la, lb < 2^k), m^-1 (A; B) =
-// (2^k x + ex, 2^k y + ey), where ex = det (m3 la - m1 lb) and ey = det
-// (m0 lb - m2 la); so |ex| < 2^k max(m1, m3), |ey| < 2^k max(m0, m2) and
-// |ex - ey| < 2^k max(m0 + m1, m2 + m3). Hence y >= max(m0, m2) makes the
-// second value positive and x - y >= max(m0 + m1, m2 + m3) the first one
-// larger: the whole pair reduces to a pair in order, with the same gcd
-// since m is unimodular.
+// True when the matrix m = (m0 m1; m2 m3), with (x, y) = m^-1 of the
+// leading words of a pair, is sure for the whole pair (HalfGcd.h).
 bool SureForWhole(const TWords* m, const TWords& x, const TWords& y, TBlockScratch& s) {
-  if (Compare(y, m[0]) < 0 || Compare(y, m[2]) < 0) return false;
-  if (Compare(x, y) <= 0) return false;
-  // Most passes settle from the top words: the row sums are below
-  // 2^(64 rowWords), and x - y is at least 2^(64 k) when the top word k
-  // where x and y differ differs by 2 or more.
-  const size_t rowWords = std::max({m[0].size(), m[1].size(), m[2].size(), m[3].size()}) + 1;
-  size_t k = x.size();
-  while (k-- > 0) {
-    const uint64_t yk = k < y.size() ? y[k] : 0;
-    if (x[k] != yk) {
-      if (x[k] - yk >= 2 && k >= rowWords) return true;
-      break;
-    }
-  }
-  SubWords(x, y, s.diff);
-  AddWords(m[0], m[1], s.row);
-  if (Compare(s.diff, s.row) < 0) return false;
-  AddWords(m[2], m[3], s.row);
-  return Compare(s.diff, s.row) >= 0;
+  return SureForLongerPairs(m[0], m[1], m[2], m[3], x, y, s.diff, s.row);
 }
 
 // out := m * w[0..nw) (either may be zero).

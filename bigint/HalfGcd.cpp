@@ -132,28 +132,8 @@ void Sub(TWords& r, const TWords& x) {
 // True when the steps of m on the reduced pair (x, y) are sure for every
 // longer pair with the same leading words (see the head of the file).
 bool Sure(const TCofactorMatrix& m, const TWords& x, const TWords& y) {
-  if (Compare(y, m.m00) < 0 || Compare(y, m.m10) < 0) return false;
-  if (Compare(x, y) <= 0) return false;
-  // Most calls settle from the top words: the row sums are below
-  // 2^(64 rowWords), and x - y is at least 2^(64 k) when the top word k where
-  // x and y differ differs by 2 or more.
-  const size_t rowWords = std::max({m.m00.size(), m.m01.size(), m.m10.size(), m.m11.size()}) + 1;
-  size_t k = x.size();
-  while (k-- > 0) {
-    const uint64_t yk = k < y.size() ? y[k] : 0;
-    if (x[k] != yk) {
-      if (x[k] - yk >= 2 && k >= rowWords) return true;
-      break;
-    }
-  }
-  TWords diff = x;
-  Sub(diff, y);
-  TWords row = m.m00;
-  Add(row, m.m01);
-  if (Compare(diff, row) < 0) return false;
-  row = m.m10;
-  Add(row, m.m11);
-  return Compare(diff, row) >= 0;
+  TWords diff, row;
+  return SureForLongerPairs(m.m00, m.m01, m.m10, m.m11, x, y, diff, row);
 }
 
 // The magnitude of a Lehmer cofactor.
@@ -328,6 +308,32 @@ bool Recurse(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TC
 }
 
 }  // namespace
+
+bool SureForLongerPairs(const TWords& m00, const TWords& m01, const TWords& m10, const TWords& m11,
+                        const TWords& x, const TWords& y, TWords& diff, TWords& row) {
+  if (Compare(y, m00) < 0 || Compare(y, m10) < 0) return false;
+  if (Compare(x, y) <= 0) return false;
+  // Most calls settle from the top words: the row sums are below
+  // 2^(64 rowWords), and x - y is at least 2^(64 k) when the top word k where
+  // x and y differ differs by 2 or more.
+  const size_t rowWords = std::max({m00.size(), m01.size(), m10.size(), m11.size()}) + 1;
+  size_t k = x.size();
+  while (k-- > 0) {
+    const uint64_t yk = k < y.size() ? y[k] : 0;
+    if (x[k] != yk) {
+      if (x[k] - yk >= 2 && k >= rowWords) return true;
+      break;
+    }
+  }
+  diff = x;
+  Sub(diff, y);
+  row = m00;
+  Add(row, m01);
+  if (Compare(diff, row) < 0) return false;
+  row = m10;
+  Add(row, m11);
+  return Compare(diff, row) >= 0;
+}
 
 bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TCofactorMatrix& m, TWords& x,
              TWords& y) {

@@ -32,6 +32,14 @@ struct TCofactorMatrix {
 bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TCofactorMatrix& m,
              TWords& x, TWords& y);
 
+/// True when the matrix (m00 m01; m10 m11) (nonnegative, det +-1), with
+/// (x, y) its inverse applied to the leading words of a pair, also reduces
+/// every longer pair with those leading words to a pair in order: y >=
+/// max(m00, m10) and x - y >= max(m00 + m01, m10 + m11) (the argument is at
+/// the head of HalfGcd.cpp). \p diff and \p row are working space.
+bool SureForLongerPairs(const TWords& m00, const TWords& m01, const TWords& m10, const TWords& m11,
+                        const TWords& x, const TWords& y, TWords& diff, TWords& row);
+
 /// Sizes in words of the smaller operand at which GcdWords (`gcd`) and
 /// InvModWords (`inverse`) switch to the half-gcd, and below which the
 /// half-gcd itself runs Lehmer's steps instead of recursing (`base`).
