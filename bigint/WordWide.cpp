@@ -131,6 +131,68 @@ struct ColumnSpace {
   }
 };
 
+// The columns lo[k] + hi[k] 2^52 (k < n, each sum below 2^63) as 52-bit
+// digits in lo, without a carry chain through every column. Column k's
+// three 52-bit parts go to digits k, k + 1 and k + 2, so digit k gathers
+// s_k = (lo_k & M) + (lo_(k-1) >> 52) + (hi_(k-1) & M) + (hi_(k-2) >> 52)
+// < 2^53 + 2^12, independently of the others; then (s_k & M) + (s_(k-1) >>
+// 52) < 2^52 + 2 is the digit unless it reached 2^52, which random columns
+// almost never do, and a rippling pass settles those. The product fits
+// the n digits, so nothing carries out of the top.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+VORLANE_WORD_IFMA void CarryColumns(uint64_t* lo, uint64_t* hi, size_t n) {
+  const __m512i mask = _mm512_set1_epi64(static_cast<int64_t>(kMask52));
+  // s_k into hi[k], from the top down (each block reads its own and the
+  // two lower high sums before it is stored).
+  size_t k = n;
+  for (; k >= 8 + 2 && k % 8 != 0; --k) {
+    const size_t i = k - 1;
+    hi[i] = (lo[i] & kMask52) + (lo[i - 1] >> 52) + (hi[i - 1] & kMask52) + (hi[i - 2] >> 52);
+  }
+  for (; k >= 8 + 2; k -= 8) {
+    const size_t i = k - 8;
+    const __m512i l0 = _mm512_loadu_si512(lo + i), l1 = _mm512_loadu_si512(lo + i - 1);
+    const __m512i h1 = _mm512_loadu_si512(hi + i - 1), h2 = _mm512_loadu_si512(hi + i - 2);
+    const __m512i t = _mm512_add_epi64(_mm512_add_epi64(_mm512_and_si512(l0, mask), _mm512_srli_epi64(l1, 52)),
+                                       _mm512_add_epi64(_mm512_and_si512(h1, mask), _mm512_srli_epi64(h2, 52)));
+    _mm512_storeu_si512(hi + i, t);
+  }
+  for (; k > 0; --k) {
+    const size_t i = k - 1;
+    hi[i] = (lo[i] & kMask52) + (i >= 1 ? lo[i - 1] >> 52 : 0) + (i >= 1 ? hi[i - 1] & kMask52 : 0) +
+            (i >= 2 ? hi[i - 2] >> 52 : 0);
+  }
+  // The digits, and whether any reached 2^52.
+  uint64_t over = 0;
+  lo[0] = hi[0] & kMask52;
+  over |= lo[0] >> 52;
+  size_t i = 1;
+  __m512i flags = _mm512_setzero_si512();
+  for (; i + 8 <= n; i += 8) {
+    const __m512i s0 = _mm512_loadu_si512(hi + i), s1 = _mm512_loadu_si512(hi + i - 1);
+    const __m512i d = _mm512_add_epi64(_mm512_and_si512(s0, mask), _mm512_srli_epi64(s1, 52));
+    flags = _mm512_or_si512(flags, d);
+    _mm512_storeu_si512(lo + i, d);
+  }
+  for (; i < n; ++i) {
+    lo[i] = (hi[i] & kMask52) + (hi[i - 1] >> 52);
+    over |= lo[i];
+  }
+  over |= static_cast<uint64_t>(_mm512_reduce_or_epi64(flags));
+  if ((over >> 52) == 0) return;
+  uint64_t carry = 0;
+  for (size_t j = 0; j < n; ++j) {
+    const uint64_t t = lo[j] + carry;
+    lo[j] = t & kMask52;
+    carry = t >> 52;
+  }
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 bool WideWordsAvailable() { return Available(); }
@@ -229,18 +291,8 @@ bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, ui
     ToFields(a, na, y);
   }
   WideColumns(x, rows, y, cols, lo, hi);
-  // Column k weighs 2^(52k); the low sums are below 2^63, the high ones
-  // too, so the carry (a high sum plus at most 2^12) stays below 2^64 and
-  // the low sum plus the carry below 2^65: its bit 64 comes back from the
-  // addition's overflow. The digits overwrite the low sums.
   const size_t columns = fa + fb;
-  uint64_t carry = 0;
-  for (size_t k = 0; k < columns; ++k) {
-    uint64_t s = 0;
-    const bool over = __builtin_add_overflow(lo[k], carry, &s);
-    lo[k] = s & kMask52;
-    carry = hi[k] + ((s >> 52) | (static_cast<uint64_t>(over) << 12));
-  }
+  CarryColumns(lo, hi, columns);
   // The product fits na + nb words: whole blocks of thirteen go straight
   // into r, the last one through a buffer (lo has room past the columns,
   // and its digits there are zero once cleared).
