@@ -230,16 +230,48 @@ int BitLength(const Wide& n) {
   return 0;
 }
 
+// The coefficient base of the wide division for limbs of base b: the
+// largest power C = b^g up to 10^15, with g into *g.
+uint64_t WideBaseOf(uint64_t b, size_t* g) {
+  uint64_t C = 1;
+  size_t n = 0;
+  while (C <= 1000000000000000ULL / b) {
+    C *= b;
+    ++n;
+  }
+  if (g != nullptr) *g = n;
+  return C;
+}
+
 struct SqrtContext {
   int64_t base;
   Divider byBase;
+  // Coefficients of g limbs, C = B^g (C < 2^50), as the wide division packs
+  // them: pw[t] = B^t, byPow[t] divides by B^t (t <= g), and the dividers
+  // of C for one and two words.
+  size_t g = 0;
+  int64_t C = 0;
+  uint64_t pw[16] = {};
+  Divider byPow[16];
+  Divider byC;
+  WordDivider wordC;
   // power[i] = B^i while at most 2^62; wordLimbs is the last such i.
   uint64_t power[20];
   size_t wordLimbs;
   // Largest even length whose values stay below 2^252, the range of the
   // root on two words.
   size_t wideLimbs;
-  explicit SqrtContext(int64_t b) : base(b), byBase(static_cast<uint64_t>(b)) {
+  explicit SqrtContext(int64_t b)
+      : base(b),
+        byBase(static_cast<uint64_t>(b)),
+        byC(WideBaseOf(static_cast<uint64_t>(b), nullptr)),
+        wordC(WideBaseOf(static_cast<uint64_t>(b), nullptr)) {
+    C = static_cast<int64_t>(WideBaseOf(static_cast<uint64_t>(b), &g));
+    pw[0] = 1;
+    for (size_t t = 1; t <= g; ++t) {
+      pw[t] = pw[t - 1] * static_cast<uint64_t>(b);
+      byPow[t] = Divider(pw[t]);
+    }
     power[0] = 1;
     wordLimbs = 0;
     const auto ub = static_cast<uint64_t>(b);
@@ -312,10 +344,33 @@ uint64_t WordSqrt(u128 n) {
   return x;
 }
 
-// Pending-messages calls the recursion on limbs makes from len limbs down
-// to its 4-limb bottom: the base cases below make as many.
+// Levels of the recursion on limbs from len limbs down to its 4-limb
+// bottom.
+int64_t LevelsAbove4(size_t len) {
+  int64_t levels = 0;
+  for (; len > 4; len -= 2 * (len / 4)) ++levels;
+  return levels;
+}
+
+// A square root of len limbs lets pending messages run once per level of
+// the recursion on limbs, LevelsAbove4(len) times, whichever way its levels
+// are computed (the recursion on coefficients has fewer, coarser levels).
+// Each root sets this count, every level spends one while any are left,
+// and the root spends the rest when it is done. The count is taken before
+// the messages run, so that a root taken from a message (which keeps its
+// own count and puts this one back) leaves it right.
+thread_local int64_t messagesLeft = 0;
+
+void LetMessagesRun() {
+  if (messagesLeft <= 0) return;
+  --messagesLeft;
+  ProcessPendingMessages();
+}
+
+// The pending-messages calls of the levels from len limbs down to 4: the
+// base cases below make as many as the levels they stand for.
 void LetMessagesRunAsTheLevels(size_t len) {
-  for (; len > 4; len -= 2 * (len / 4)) ProcessPendingMessages();
+  for (int64_t i = LevelsAbove4(len); i > 0; --i) LetMessagesRun();
 }
 
 // Root and remainder of a value below 2^252 (len limbs), on binary words:
@@ -456,6 +511,67 @@ void DoubleInto(int64_t* __restrict out, const int64_t* __restrict u, size_t n, 
   out[n] = u[n - 1] >= halfB ? 1 : 0;
 }
 
+// The last step of a level, in any base B (limbs, or the coefficients of
+// the wide division): with s = s' b + q (b = B^k) in s[0 .. h], u2 = 2u +
+// odd (h1 + 1 digits) and a0 = a[0 .. k), t := u2 b + a0 - q^2 over h + 1
+// digits and t[h + 1] (room h + 2), corrected by one less root while
+// negative; the remainder then goes into r when it is given. square(q, n,
+// out) writes the 2n digits of q[0 .. n)^2 into out (room 2k).
+template <class Square>
+void SettleRemainder(const int64_t* a, const int64_t* u2, const int64_t* q, int64_t* q2,
+                     int64_t* s, int64_t* t, int64_t* r, size_t k, size_t h, size_t h1,
+                     int64_t B, Square&& square) {
+  // t := u2 b + a0 - q^2 over h + 1 limbs, with t[h + 1] holding the sign.
+  std::copy(a, a + k, t);
+  std::copy(u2, u2 + h1 + 1, t + k);
+  t[h + 1] = 0;
+  int64_t borrow = 0;
+  if (q[k] != 0) {
+    // q = b: q^2 = B^2k.
+    borrow = 1;
+    for (size_t i = 2 * k; i <= h && borrow != 0; ++i) {
+      const int64_t v = t[i] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      t[i] = v + borrow * B;
+    }
+  } else {
+    size_t kq = k;
+    while (kq > 0 && q[kq - 1] == 0) --kq;
+    if (kq > 0) {
+      square(q, kq, q2);
+      size_t i = 0;
+      for (; i < 2 * kq; ++i) {
+        const int64_t v = t[i] - q2[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+      for (; i <= h && borrow != 0; ++i) {
+        const int64_t v = t[i] - borrow;
+        borrow = v < 0 ? 1 : 0;
+        t[i] = v + borrow * B;
+      }
+    }
+  }
+  t[h + 1] = -borrow;
+  // One less root adds 2s - 1 to the remainder; once is enough after the
+  // normalisation, the loop only guards it.
+  auto addRoot = [&] {
+    int64_t cy = 0;
+    for (size_t i = 0; i <= h; ++i) {
+      const int64_t v = t[i] + s[i] + cy;
+      cy = v >= B ? 1 : 0;
+      t[i] = v - cy * B;
+    }
+    t[h + 1] += cy;
+  };
+  while (t[h + 1] < 0) {
+    addRoot();
+    DecrementLimbs(s, h + 1, B);
+    addRoot();
+  }
+  if (r != nullptr) std::copy(t, t + h + 1, r);
+}
+
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 // (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
 // given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
@@ -482,7 +598,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
     const u128 H = WordOf(a + 2 * k, 4, B);
     const uint64_t s1 = WordSqrt(H);
     const u128 r1 = H - static_cast<u128>(s1) * s1;
-    ProcessPendingMessages();
+    LetMessagesRun();
     const uint64_t b = c.power[k];
     const u128 num = r1 * b + WordOf(a + k, k, B);
     const u128 q = num / (2 * static_cast<u128>(s1));
@@ -511,7 +627,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   int64_t* below = q2 + 2 * k;
   SqrtRem(a + 2 * k, hl, s1, r1, below, c);
   // Once per level, as the Newton iteration did through its squarings.
-  ProcessPendingMessages();
+  LetMessagesRun();
   // The dividend r' * b + a1 (h + 1 limbs, top limb 0 or 1) halved: since
   // r' <= 2 s', the half is below (s' + 1) b and fits h limbs. Dividing the
   // half by s' rather than the whole by 2 s' keeps the divisor's top limb
@@ -562,61 +678,240 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
       return;
     }
   }
-  // t := u2 b + a0 - q^2 over h + 1 limbs, with t[h + 1] holding the sign.
-  std::copy(a, a + k, t);
-  std::copy(u2, u2 + h1 + 1, t + k);
-  t[h + 1] = 0;
-  int64_t borrow = 0;
-  if (q[k] != 0) {
-    // q = b: q^2 = B^2k.
-    borrow = 1;
-    for (size_t i = 2 * k; i <= h && borrow != 0; ++i) {
-      const int64_t v = t[i] - borrow;
-      borrow = v < 0 ? 1 : 0;
-      t[i] = v + borrow * B;
+  SettleRemainder(a, u2, q, q2, s, t, r, k, h, h1, B, [&](const int64_t* x, size_t n, int64_t* out) {
+    if (n <= c.wordLimbs) {
+      // A q of one word squares in one 128-bit product.
+      const auto w = static_cast<uint64_t>(WordOf(x, n, B));
+      PutLimbs(static_cast<u128>(w) * w, out, 2 * n, c);
+    } else {
+      SquareLimbs(x, n, out, B);
     }
-  } else {
-    size_t kq = k;
-    while (kq > 0 && q[kq - 1] == 0) --kq;
-    if (kq > 0) {
-      if (kq <= c.wordLimbs) {
-        // A q of one word squares in one 128-bit product.
-        const auto w = static_cast<uint64_t>(WordOf(q, kq, B));
-        PutLimbs(static_cast<u128>(w) * w, q2, 2 * kq, c);
-      } else {
-        SquareLimbs(q, kq, q2, B);
-      }
-      size_t i = 0;
-      for (; i < 2 * kq; ++i) {
-        const int64_t v = t[i] - q2[i] - borrow;
-        borrow = v < 0 ? 1 : 0;
-        t[i] = v + borrow * B;
-      }
-      for (; i <= h && borrow != 0; ++i) {
-        const int64_t v = t[i] - borrow;
-        borrow = v < 0 ? 1 : 0;
-        t[i] = v + borrow * B;
-      }
+  });
+}
+
+// ---- The same recursion on the coefficients of the wide division ----
+//
+// Each level's division goes to the wide kernel, which works on
+// coefficients of g limbs (C = B^g, 10^15 in base 10^5). Taking the whole
+// root in base C packs the value once and unpacks the root once, where
+// each level on limbs packs its dividend and divisor and unpacks its
+// quotient and remainder, and every pass of a level (halving, doubling,
+// the remainder) runs over g times fewer digits. Lengths below are in
+// coefficients; the levels of up to kCoefBottom coefficients (whose
+// divisors would have fewer than the three coefficients the kernel needs)
+// are unpacked and taken on limbs.
+constexpr size_t kCoefBottom = 8;
+
+// Quotients up to this many coefficients square on 128-bit columns; longer
+// ones are unpacked for the limb products. Measured with bench_division
+// (Sqroot_Ours, base 10^5, one core): see the report in LargeSquareRoot.
+constexpr size_t kCoefSquareColumns = 24;
+
+// out[0 .. count) := the coefficients of the limbs s[0 .. g count).
+void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
+  const size_t g = c.g;
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t v = 0;
+    for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[i * g + t]) * c.pw[t];
+    out[i] = static_cast<int64_t>(v);
+  }
+}
+
+// out[0 .. g count) := the limbs of the coefficients x[0 .. count), each
+// limb from its own division of the coefficient (no chain within one).
+void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
+  const size_t g = c.g;
+  const auto B = static_cast<uint64_t>(c.base);
+  for (size_t i = 0; i < count; ++i) {
+    const auto v = static_cast<uint64_t>(x[i]);
+    uint64_t below = v;  // v div B^t
+    for (size_t t = 0; t < g; ++t) {
+      const uint64_t above = t + 1 < g ? c.byPow[t + 1].Div(v) : 0;
+      out[i * g + t] = static_cast<int64_t>(below - above * B);
+      below = above;
     }
   }
-  t[h + 1] = -borrow;
-  // One less root adds 2s - 1 to the remainder; once is enough after the
-  // normalisation, the loop only guards it.
-  auto addRoot = [&] {
-    int64_t cy = 0;
-    for (size_t i = 0; i <= h; ++i) {
-      const int64_t v = t[i] + s[i] + cy;
-      cy = v >= B ? 1 : 0;
-      t[i] = v - cy * B;
+}
+
+// out[0 .. 2n) := x[0 .. n)^2 in base C, x[n - 1] nonzero.
+void CoefSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c) {
+  const auto C = static_cast<uint64_t>(c.C);
+  if (n > kCoefSquareColumns) {
+    thread_local TDigits limbs;
+    const size_t nl = c.g * n;
+    limbs.resize(3 * nl);
+    UnpackCoefficients(x, n, limbs.data(), c);
+    size_t top = nl;
+    while (limbs[top - 1] == 0) --top;
+    int64_t* sq = limbs.data() + nl;
+    SquareLimbs(limbs.data(), top, sq, c.base);
+    std::fill(sq + 2 * top, sq + 2 * nl, 0);
+    PackLimbs(sq, 2 * n, out, c);
+    return;
+  }
+  // Column sums: each is below n C^2 < 2^105, doubled below 2^106.
+  u128 col[2 * kCoefSquareColumns];
+  std::fill(col, col + 2 * n, u128{0});
+  for (size_t i = 0; i < n; ++i) {
+    const auto xi = static_cast<uint64_t>(x[i]);
+    for (size_t j = i + 1; j < n; ++j) col[i + j] += static_cast<u128>(xi) * static_cast<uint64_t>(x[j]);
+  }
+  for (size_t i = 0; i < 2 * n; ++i) col[i] <<= 1;
+  for (size_t i = 0; i < n; ++i) col[2 * i] += static_cast<u128>(x[i]) * static_cast<uint64_t>(x[i]);
+  // Each column split on its own into three digits, col = (d2 C + d1) C +
+  // d0 (the quotient by C is below n C < 2^64, so the high word is below
+  // C as the divider wants, and d2 < 2n); then only a carry of 0 to 2 runs
+  // from column to column.
+  uint64_t d1prev = 0, d2prev = 0, d2prev2 = 0, carry = 0;
+  for (size_t i = 0; i < 2 * n; ++i) {
+    uint64_t d0 = 0;
+    const uint64_t quotient = c.wordC.Div(static_cast<uint64_t>(col[i] >> 64),
+                                          static_cast<uint64_t>(col[i]), d0);
+    const uint64_t d2 = c.byC.Div(quotient);
+    const uint64_t d1 = quotient - d2 * C;
+    uint64_t v = d0 + d1prev + d2prev2 + carry;
+    carry = 0;
+    while (v >= C) {
+      v -= C;
+      ++carry;
     }
-    t[h + 1] += cy;
+    out[i] = static_cast<int64_t>(v);
+    d2prev2 = d2prev;
+    d2prev = d2;
+    d1prev = d1;
+  }
+}
+
+// The sign of X - Y for X = u2 b + a0 (b = C^k, a0 < b) and Y = q^2, as
+// RemainderSign on limbs, from the top three coefficients of each (one
+// coefficient can be as small as 1): X in [U, U + 1) C^(eu + k), Y in
+// [Q^2, (Q + 1)^2) C^(2 eq). The long double values of U and Q are within
+// a relative 2^-62 of the integers, far inside the 10^-9 margin.
+int CoefRemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq, size_t k,
+                      const SqrtContext& c) {
+  const auto Cl = static_cast<long double>(c.C);
+  struct Lead {
+    long double top = 0;
+    int64_t exp = 0;
   };
-  while (t[h + 1] < 0) {
-    addRoot();
-    DecrementLimbs(s, h + 1, B);
-    addRoot();
+  auto leading = [&](const int64_t* v, size_t n) {
+    while (n > 0 && v[n - 1] == 0) --n;
+    const size_t take = std::min<size_t>(n, 3);
+    Lead l;
+    for (size_t i = n; i-- > n - take;) l.top = l.top * Cl + static_cast<long double>(v[i]);
+    l.exp = static_cast<int64_t>(n - take);
+    return l;
+  };
+  const Lead U = leading(u2, nu), Q = leading(q, nq);
+  if (Q.top == 0) return 1;
+  // U < C^3 and 1 <= Q < C^3: from d = 7 on X exceeds (Q + 1)^2 C^(2 eq)
+  // (when U >= 1), and from d = -4 down it is below C^(2 eq) <= Y.
+  const int64_t d = U.exp + static_cast<int64_t>(k) - 2 * Q.exp;
+  if (d >= 7) return U.top > 0 ? 1 : 0;
+  if (d <= -4) return -1;
+  long double scale = 1;
+  for (int64_t e = d < 0 ? -d : d; e > 0; --e) scale *= Cl;
+  if (d < 0) scale = 1 / scale;
+  constexpr long double kMargin = 1e-9L;
+  if (U.top > 0 && U.top * scale > (Q.top + 1) * (Q.top + 1) * (1 + kMargin)) return 1;
+  if ((U.top + 1) * scale * (1 + kMargin) < Q.top * Q.top) return -1;
+  return 0;
+}
+
+// Coefficients of scratch a level of len coefficients and all under it use.
+size_t CoefWork(size_t len, const SqrtContext& c) {
+  size_t total = 0;
+  while (len > kCoefBottom) {
+    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+    // s' and r', the dividend with the kernel's room, q, 2u + odd, the
+    // remainder, q^2.
+    total += (h1 + 1) + (h1 + 1) + (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
+    len -= 2 * k;
   }
-  if (r != nullptr) std::copy(t, t + h + 1, r);
+  // The bottom on limbs: the value, its root and remainder, their scratch.
+  const size_t limbs = c.g * len;
+  return total + limbs + 2 * (limbs / 2 + 1) + SqrtWork(limbs, c.wideLimbs);
+}
+
+// SqrtRem on coefficients: a[0 .. len) with len even and a >= C^len / 4
+// (C^len / 4 = B^(g len) / 4), s[0 .. h) := floor(sqrt(a)) with s[h] = 0,
+// and r[0 .. h] := a - s^2 when r is given. The wide kernel's vector rows
+// must be there.
+void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
+                 const SqrtContext& c) {
+  const int64_t C = c.C;
+  const size_t h = len / 2;
+  if (len <= kCoefBottom) {
+    const size_t g = c.g, hl = g * h;
+    int64_t* al = work;               // g len limbs
+    int64_t* sl = al + g * len;       // hl + 1
+    int64_t* rl = sl + hl + 1;        // hl + 1
+    int64_t* below = rl + hl + 1;
+    UnpackCoefficients(a, len, al, c);
+    SqrtRem(al, g * len, sl, r != nullptr ? rl : nullptr, below, c);
+    PackLimbs(sl, h, s, c);
+    s[h] = 0;
+    if (r != nullptr) {
+      // The remainder is at most 2s < 2 C^h: its top coefficient is its
+      // top limb, 0 or 1.
+      PackLimbs(rl, h, r, c);
+      r[h] = rl[hl];
+    }
+    return;
+  }
+  const size_t k = len / 4, hl = len - 2 * k, h1 = hl / 2;
+  int64_t* s1 = work;
+  int64_t* r1 = s1 + h1 + 1;
+  int64_t* num = r1 + h1 + 1;  // h coefficients and the kernel's 16
+  int64_t* q = num + h + 16;   // k + 1
+  int64_t* u2 = q + k + 1;     // h1 + 1
+  int64_t* t = u2 + h1 + 1;    // h + 2
+  int64_t* q2 = t + h + 2;     // 2k
+  int64_t* below = q2 + 2 * k;
+  CoefSqrtRem(a + 2 * k, hl, s1, r1, below, c);
+  LetMessagesRun();
+  // The halved dividend, as on limbs (C is even too).
+  const int64_t halfC = C / 2;
+  const int64_t* a1 = a + k;
+  HalveInto(num, a1, k - 1, halfC);
+  num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfC);
+  HalveInto(num + k, r1, h1, halfC);
+  std::fill(num + h, num + h + 16, 0);
+  const int64_t odd = a1[0] & 1;
+  // s' has h1 >= 3 coefficients and a top one of at least C/2; the
+  // remainder stays in num[0 .. h1).
+  WideDivideCoefficients(num, h, s1, h1, C, q);
+  DoubleInto(u2, num, h1, odd, C);
+  std::copy(q, q + k, s);
+  std::copy(s1, s1 + h1, s + k);
+  s[h] = 0;
+  if (q[k] != 0) {
+    for (size_t i = k; i <= h; ++i) {
+      if (++s[i] < C) break;
+      s[i] = 0;
+    }
+  }
+  if (r == nullptr) {
+    // As on limbs: u2 >= q settles it, and otherwise the leading
+    // coefficients nearly always do.
+    bool atLeast = true;
+    for (size_t i = h1 + 1; i-- > 0;) {
+      const int64_t qi = i <= k ? q[i] : 0;
+      if (u2[i] != qi) {
+        atLeast = u2[i] > qi;
+        break;
+      }
+    }
+    if (atLeast) return;
+    const int sign = CoefRemainderSign(u2, h1 + 1, q, k + 1, k, c);
+    if (sign > 0) return;
+    if (sign < 0) {
+      DecrementLimbs(s, h + 1, C);
+      return;
+    }
+  }
+  SettleRemainder(a, u2, q, q2, s, t, r, k, h, h1, C,
+                  [&](const int64_t* x, size_t n, int64_t* out) { CoefSquare(x, n, out, c); });
 }
 
 // a := a * f in place for 1 <= f < B, with the carry into a[n]. Each limb's
@@ -637,9 +932,8 @@ void ScaleBy(int64_t* a, size_t n, uint64_t f, uint64_t base, const Divider& div
 
 // floor(s / f) in place for 2 <= f < B, two limbs per division, which halves
 // the chain of dependent divisions (rem B^2 + two limbs < B^3 <= 10^18).
-void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base) {
+void DivideBy(int64_t* s, size_t n, uint64_t f, uint64_t base, const Divider& byBase) {
   const Divider div(f);
-  const Divider byBase(base);
   const uint64_t B2 = base * base;
   uint64_t rem = 0;
   size_t i = n;
@@ -680,21 +974,44 @@ class ScratchClaim {
   bool claimed_;
 };
 
+// Whether a root of len limbs (even) goes through the recursion on
+// coefficients: where the wide kernel's vector rows run, from a length with
+// a level above the bottom, and up to the lengths whose top division the
+// recursion on limbs would hand to the recursive engine (there the division
+// dominates and the recursion on limbs keeps it).
+bool OnCoefficients(size_t len, size_t lenc) {
+  if (lenc <= kCoefBottom || !WideDivideRowsVectorised()) return false;
+  const size_t k = len / 4, h1 = (len - 2 * k) / 2;
+  return !(h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry);
+}
+
 // floor(sqrt(v)) for v >= 2^63 in base B, into out (same base). The value
 // is scaled by f^2 (and, for an odd limb count, read with one more zero limb
 // on top) so that it is at least B^len / 4; the root of the scaled value
-// divided by f, floored, is the root of v.
+// divided by f, floored, is the root of v. On coefficients, the scaled
+// value also gets an even number 2p of zero limbs below it, to fill whole
+// coefficients: its root is the root above times B^p plus less than B^p,
+// so the root's low p limbs are dropped.
 void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
   const auto ub = static_cast<uint64_t>(base);
   const size_t L = v.fDigits.size();
   const size_t len = L + L % 2, h = len / 2;
-  // The scaled value (len + 1 limbs for the scaling's carry), the root
-  // (h + 1), then the levels' scratch. A buffer is kept for short roots,
-  // where allocating costs a visible part of the call; long ones (whose
-  // scratch would stay held) take a fresh one.
   const SqrtContext& context = ContextFor(base);
-  const size_t need = (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+  const size_t g = context.g;
+  size_t lenc = (len + g - 1) / g;
+  lenc += lenc % 2;
+  const bool coefficients = OnCoefficients(len, lenc);
+  // g lenc - len is even: lenc is even, and so is len.
+  const size_t pad = coefficients ? g * lenc - len : 0;
+  const size_t hc = lenc / 2;
+  // The padded, scaled value (pad + len + 1 limbs for the scaling's carry),
+  // the root (h + 1 limbs, or hc + 1 coefficients after the value's lenc),
+  // then the levels' scratch. A buffer is kept for short roots, where
+  // allocating costs a visible part of the call; long ones (whose scratch
+  // would stay held) take a fresh one.
+  const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc, context)
+                                   : (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
   constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
   thread_local bool keptBusy = false;
@@ -702,8 +1019,12 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   TDigits& buf = keptBusy || need > kKeptLimbs ? own : kept;
   const ScratchClaim claim(keptBusy, &buf == &kept);
   if (buf.size() < need) buf.resize(need);
-  int64_t* a = buf.data();
-  int64_t* s = a + len + 1;
+  // This root's pending-messages calls; a root taken from one of them puts
+  // the count back when it returns.
+  const int64_t outerMessages = messagesLeft;
+  messagesLeft = LevelsAbove4(len);
+  int64_t* a = buf.data() + pad;
+  std::fill(buf.data(), a, 0);
   std::copy(v.fDigits.begin(), v.fDigits.end(), a);
   if (L % 2 != 0) a[len - 1] = 0;
   // Smallest f with 4 f^2 T >= B^2 for the top two limbs T; the scaled
@@ -716,12 +1037,25 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
                                         (2 * std::sqrt(static_cast<long double>(T)))));
     while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
     while (4 * static_cast<u128>(f) * f * T < B2) ++f;
-    const Divider div(ub);
-    ScaleBy(a, len, f, ub, div);
-    ScaleBy(a, len, f, ub, div);
+    ScaleBy(a, len, f, ub, context.byBase);
+    ScaleBy(a, len, f, ub, context.byBase);
   }
-  SqrtRem(a, len, s, nullptr, s + h + 1, context);
-  if (f > 1) DivideBy(s, h, f, ub);
+  int64_t* s = nullptr;
+  if (coefficients) {
+    int64_t* ac = a + len + 1;
+    int64_t* sc = ac + lenc;
+    PackLimbs(buf.data(), lenc, ac, context);
+    CoefSqrtRem(ac, lenc, sc, nullptr, sc + hc + 1, context);
+    // The root's g hc = pad / 2 + h limbs over the value's, no longer needed.
+    UnpackCoefficients(sc, hc, buf.data(), context);
+    s = buf.data() + pad / 2;
+  } else {
+    s = a + len + 1;
+    SqrtRem(a, len, s, nullptr, s + h + 1, context);
+  }
+  while (messagesLeft > 0) LetMessagesRun();
+  messagesLeft = outerMessages;
+  if (f > 1) DivideBy(s, h, f, ub, context.byBase);
   out.Base = v.Base;
   out.fDigits.assign(s, s + h);
   out.Sign = 1;
