@@ -511,6 +511,31 @@ void DoubleInto(int64_t* __restrict out, const int64_t* __restrict u, size_t n, 
   out[n] = u[n - 1] >= halfB ? 1 : 0;
 }
 
+// Quotients up to this many limbs square on word columns in SqrtRem rather
+// than through SquareLimbs, whose set-up costs more than the whole square
+// at these lengths (a 4-limb square took about a twentieth of a 10^3-digit
+// root there).
+constexpr size_t kShortSquareLimbs = 16;
+
+// out[0 .. 2n) := x[0 .. n)^2 for n <= kShortSquareLimbs: each column sum
+// is below n B^2 <= 16 * 10^12, and the carry runs through one divider per
+// column.
+void ShortSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c) {
+  const auto B = static_cast<uint64_t>(c.base);
+  uint64_t carry = 0;
+  for (size_t col = 0; col < 2 * n; ++col) {
+    uint64_t sum = 0;
+    const size_t lo = col < n ? 0 : col - n + 1;
+    for (size_t i = lo, j = col - lo; i < j; ++i, --j)
+      sum += static_cast<uint64_t>(x[i]) * static_cast<uint64_t>(x[j]);
+    sum <<= 1;
+    if (col % 2 == 0 && col / 2 < n) sum += static_cast<uint64_t>(x[col / 2]) * static_cast<uint64_t>(x[col / 2]);
+    sum += carry;
+    carry = c.byBase.Div(sum);
+    out[col] = static_cast<int64_t>(sum - carry * B);
+  }
+}
+
 // The last step of a level, in any base B (limbs, or the coefficients of
 // the wide division): with s = s' b + q (b = B^k) in s[0 .. h], u2 = 2u +
 // odd (h1 + 1 digits) and a0 = a[0 .. k), t := u2 b + a0 - q^2 over h + 1
@@ -683,6 +708,8 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
       // A q of one word squares in one 128-bit product.
       const auto w = static_cast<uint64_t>(WordOf(x, n, B));
       PutLimbs(static_cast<u128>(w) * w, out, 2 * n, c);
+    } else if (n <= kShortSquareLimbs) {
+      ShortSquare(x, n, out, c);
     } else {
       SquareLimbs(x, n, out, B);
     }
@@ -707,9 +734,11 @@ constexpr size_t kCoefBottom = 8;
 // (Sqroot_Ours, base 10^5, one core): see the report in LargeSquareRoot.
 constexpr size_t kCoefSquareColumns = 24;
 
-// out[0 .. count) := the coefficients of the limbs s[0 .. g count).
-void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = c.g;
+// out[0 .. count) := the coefficients of the limbs s[0 .. g count), with
+// the group length G fixed for the compiler where it is known (0: c.g).
+template <size_t G>
+void PackLimbsG(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
+  const size_t g = G != 0 ? G : c.g;
   for (size_t i = 0; i < count; ++i) {
     uint64_t v = 0;
     for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[i * g + t]) * c.pw[t];
@@ -719,8 +748,9 @@ void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& 
 
 // out[0 .. g count) := the limbs of the coefficients x[0 .. count), each
 // limb from its own division of the coefficient (no chain within one).
-void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = c.g;
+template <size_t G>
+void UnpackCoefficientsG(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
+  const size_t g = G != 0 ? G : c.g;
   const auto B = static_cast<uint64_t>(c.base);
   for (size_t i = 0; i < count; ++i) {
     const auto v = static_cast<uint64_t>(x[i]);
@@ -731,6 +761,19 @@ void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const Sqrt
       below = above;
     }
   }
+}
+
+// Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common ones.
+void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
+  if (c.g == 3) return PackLimbsG<3>(s, count, out, c);
+  if (c.g == 2) return PackLimbsG<2>(s, count, out, c);
+  PackLimbsG<0>(s, count, out, c);
+}
+
+void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
+  if (c.g == 3) return UnpackCoefficientsG<3>(x, count, out, c);
+  if (c.g == 2) return UnpackCoefficientsG<2>(x, count, out, c);
+  UnpackCoefficientsG<0>(x, count, out, c);
 }
 
 // out[0 .. 2n) := x[0 .. n)^2 in base C, x[n - 1] nonzero.
@@ -749,33 +792,30 @@ void CoefSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c) 
     PackLimbs(sq, 2 * n, out, c);
     return;
   }
-  // Column sums: each is below n C^2 < 2^105, doubled below 2^106.
-  u128 col[2 * kCoefSquareColumns];
-  std::fill(col, col + 2 * n, u128{0});
-  for (size_t i = 0; i < n; ++i) {
-    const auto xi = static_cast<uint64_t>(x[i]);
-    for (size_t j = i + 1; j < n; ++j) col[i + j] += static_cast<u128>(xi) * static_cast<uint64_t>(x[j]);
-  }
-  for (size_t i = 0; i < 2 * n; ++i) col[i] <<= 1;
-  for (size_t i = 0; i < n; ++i) col[2 * i] += static_cast<u128>(x[i]) * static_cast<uint64_t>(x[i]);
-  // Each column split on its own into three digits, col = (d2 C + d1) C +
-  // d0 (the quotient by C is below n C < 2^64, so the high word is below
-  // C as the divider wants, and d2 < 2n); then only a carry of 0 to 2 runs
-  // from column to column.
+  // Column by column in a register: each column sum is at most n C^2 <
+  // 2^105. Each is split on its own into three digits, col = (d2 C + d1)
+  // C + d0 (the quotient by C is below n C < 2^64, so the high word is
+  // below C as the divider wants, and d2 < n); then only a carry of 0 to 2
+  // runs from column to column.
   uint64_t d1prev = 0, d2prev = 0, d2prev2 = 0, carry = 0;
-  for (size_t i = 0; i < 2 * n; ++i) {
+  for (size_t col = 0; col < 2 * n; ++col) {
+    u128 sum = 0;
+    const size_t lo = col < n ? 0 : col - n + 1;
+    for (size_t i = lo, j = col - lo; i < j; ++i, --j)
+      sum += static_cast<u128>(static_cast<uint64_t>(x[i])) * static_cast<uint64_t>(x[j]);
+    sum <<= 1;
+    if (col % 2 == 0 && col / 2 < n) {
+      const auto xi = static_cast<uint64_t>(x[col / 2]);
+      sum += static_cast<u128>(xi) * xi;
+    }
     uint64_t d0 = 0;
-    const uint64_t quotient = c.wordC.Div(static_cast<uint64_t>(col[i] >> 64),
-                                          static_cast<uint64_t>(col[i]), d0);
+    const uint64_t quotient =
+        c.wordC.Div(static_cast<uint64_t>(sum >> 64), static_cast<uint64_t>(sum), d0);
     const uint64_t d2 = c.byC.Div(quotient);
     const uint64_t d1 = quotient - d2 * C;
     uint64_t v = d0 + d1prev + d2prev2 + carry;
-    carry = 0;
-    while (v >= C) {
-      v -= C;
-      ++carry;
-    }
-    out[i] = static_cast<int64_t>(v);
+    carry = static_cast<uint64_t>(v >= C) + static_cast<uint64_t>(v >= 2 * C);
+    out[col] = static_cast<int64_t>(v - carry * C);
     d2prev2 = d2prev;
     d2prev = d2;
     d1prev = d1;
