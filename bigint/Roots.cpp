@@ -916,11 +916,32 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
   HalveInto(num, a1, k - 1, halfC);
   num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfC);
   HalveInto(num + k, r1, h1, halfC);
-  std::fill(num + h, num + h + 16, 0);
+  for (size_t i = h; i < h + 16; ++i) num[i] = 0;
   const int64_t odd = a1[0] & 1;
+  // q <= b, and q = b exactly when the top h1 coefficients of the dividend
+  // reach s' (then the dividend is at least s' b). Otherwise q has k
+  // coefficients, not the k + 1 a division of h by h1 gives, and the
+  // kernel takes the dividend as h - 1 coefficients with the top one above
+  // them, which its first step folds in: one quotient step fewer per level.
   // s' has h1 >= 3 coefficients and a top one of at least C/2; the
   // remainder stays in num[0 .. h1).
-  WideDivideCoefficients(num, h, s1, h1, C, q);
+  int cmp = 0;
+  for (size_t i = h1; i-- > 0 && cmp == 0;)
+    if (num[k + i] != s1[i]) cmp = num[k + i] > s1[i] ? 1 : -1;
+  if (cmp >= 0) {
+    // u = num - s' b < s', left in num[0 .. h1) (the limbs above cancel).
+    int64_t borrow = 0;
+    for (size_t i = 0; i < h1; ++i) {
+      const int64_t v = num[k + i] - s1[i] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      num[k + i] = v + borrow * C;
+    }
+    std::fill(q, q + k, 0);
+    q[k] = 1;
+  } else {
+    WideDivideCoefficients(num, h - 1, s1, h1, C, q);
+    q[k] = 0;
+  }
   DoubleInto(u2, num, h1, odd, C);
   std::copy(q, q + k, s);
   std::copy(s1, s1 + h1, s + k);
