@@ -12,6 +12,9 @@
 
 namespace vorlane {
 namespace bigint_detail {
+
+bool UseCoefficientSqrt = true;
+
 namespace {
 
 // r^k compared with n, exactly, for small r >= 0 (saturates above 2^64).
@@ -1041,7 +1044,7 @@ class ScratchClaim {
 // recursion on limbs would hand to the recursive engine (there the division
 // dominates and the recursion on limbs keeps it).
 bool OnCoefficients(size_t len, size_t lenc) {
-  if (lenc <= kCoefBottom || !WideDivideRowsVectorised()) return false;
+  if (!UseCoefficientSqrt || lenc <= kCoefBottom || !WideDivideRowsVectorised()) return false;
   const size_t k = len / 4, h1 = (len - 2 * k) / 2;
   return !(h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry);
 }
