@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -919,7 +920,9 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
   HalveInto(num, a1, k - 1, halfC);
   num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfC);
   HalveInto(num + k, r1, h1, halfC);
-  for (size_t i = h; i < h + 16; ++i) num[i] = 0;
+  // A copy of fixed length, where a loop becomes a slow string store.
+  static constexpr int64_t kZeros[16] = {};
+  std::memcpy(num + h, kZeros, sizeof kZeros);
   const int64_t odd = a1[0] & 1;
   // q <= b, and q = b exactly when the top h1 coefficients of the dividend
   // reach s' (then the dividend is at least s' b). Otherwise q has k
@@ -1138,7 +1141,10 @@ void TInteger::NRoot(int64_t Root) {
     return;
   }
   int64_t N = 0;
-  if (ConvertToInt64(N)) {
+  // 20 limbs or more under a nonzero top one hold at least 10^19, beyond
+  // 64 bits in every base.
+  const bool tooLong = fDigits.size() >= 20 && fDigits.back() != 0;
+  if (!tooLong && ConvertToInt64(N)) {
     Assign(static_cast<int64_t>(SmallRoot(static_cast<uint64_t>(N), Root)));
     return;
   }
