@@ -377,28 +377,12 @@ void LetMessagesRunAsTheLevels(size_t len) {
   for (int64_t i = LevelsAbove4(len); i > 0; --i) LetMessagesRun();
 }
 
-// Root and remainder of a value below 2^252 (len limbs), on binary words:
-// N shifted left by 2c bits lies in [2^250, 2^252), and one step of the
-// recursion with b = 2^63 (top 126 bits H >= b^2 / 4, so s' is at least
-// b / 2) gives its root S; the root of N is S >> c. Every term fits 128
-// bits: s' < 2^63, r' <= 2 s', q <= b, u < 2 s', S < 2^126 + b.
-void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const SqrtContext& c) {
-  const size_t h = len / 2;
-  Wide n;
-  {
-    // Limbs into words a word's worth of limbs at a time.
-    const size_t g = c.wordLimbs;
-    size_t i = len;
-    const size_t top = len % g == 0 ? g : len % g;
-    uint64_t group = 0;
-    for (size_t e = i - top; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
-    n.w[0] = group;
-    while (i > 0) {
-      group = 0;
-      for (size_t e = i - g; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
-      MulAdd(n, c.power[g], group);
-    }
-  }
+// floor(sqrt(n)) for 0 < n < 2^252: n shifted left by 2c bits lies in
+// [2^250, 2^252), and one step of the recursion with b = 2^63 (top 126
+// bits H >= b^2 / 4, so s' is at least b / 2) gives its root S; the root of
+// n is S >> c. Every term fits 128 bits: s' < 2^63, r' <= 2 s', q <= b,
+// u < 2 s', S < 2^126 + b.
+u128 RootOfWide(const Wide& n) {
   const int shift = (252 - BitLength(n)) / 2 * 2;
   Wide m = n;
   if (shift > 0) {
@@ -428,17 +412,41 @@ void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const Sqr
     x += 2 * root + 1;
   }
   root >>= shift / 2;
-  LetMessagesRunAsTheLevels(len);
-  if (r != nullptr) {
-    // n - root^2 is at most 2 root < 2^127: only the low two words of the
-    // square matter.
-    const auto lo = static_cast<uint64_t>(root), hi = static_cast<uint64_t>(root >> 64);
-    const u128 ll = static_cast<u128>(lo) * lo;
-    const u128 cross = static_cast<u128>(lo) * hi;
-    const u128 square = ll + (cross << 65);
-    const u128 low = (static_cast<u128>(n.w[1]) << 64) | n.w[0];
-    PutLimbs(low - square, r, h + 1, c);
+  return root;
+}
+
+// n - root^2 for root = floor(sqrt(n)): at most 2 root < 2^127, so only the
+// low two words of the square matter.
+u128 RemainderOfWide(const Wide& n, u128 root) {
+  const auto lo = static_cast<uint64_t>(root), hi = static_cast<uint64_t>(root >> 64);
+  const u128 ll = static_cast<u128>(lo) * lo;
+  const u128 cross = static_cast<u128>(lo) * hi;
+  const u128 square = ll + (cross << 65);
+  const u128 low = (static_cast<u128>(n.w[1]) << 64) | n.w[0];
+  return low - square;
+}
+
+// Root and remainder of a value below 2^252 (len limbs), on binary words.
+void WideSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const SqrtContext& c) {
+  const size_t h = len / 2;
+  Wide n;
+  {
+    // Limbs into words a word's worth of limbs at a time.
+    const size_t g = c.wordLimbs;
+    size_t i = len;
+    const size_t top = len % g == 0 ? g : len % g;
+    uint64_t group = 0;
+    for (size_t e = i - top; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+    n.w[0] = group;
+    while (i > 0) {
+      group = 0;
+      for (size_t e = i - g; i > e;) group = group * static_cast<uint64_t>(c.base) + static_cast<uint64_t>(a[--i]);
+      MulAdd(n, c.power[g], group);
+    }
   }
+  const u128 root = RootOfWide(n);
+  LetMessagesRunAsTheLevels(len);
+  if (r != nullptr) PutLimbs(RemainderOfWide(n, root), r, h + 1, c);
   PutLimbs(root, s, h, c);
   s[h] = 0;
 }
@@ -728,10 +736,14 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
 // each level on limbs packs its dividend and divisor and unpacks its
 // quotient and remainder, and every pass of a level (halving, doubling,
 // the remainder) runs over g times fewer digits. Lengths below are in
-// coefficients; the levels of up to kCoefBottom coefficients (whose
-// divisors would have fewer than the three coefficients the kernel needs)
-// are unpacked and taken on limbs.
+// coefficients. Levels above kCoefBottom coefficients divide on the
+// kernel; the levels of 6 and 8, whose divisors have two coefficients
+// (fewer than the kernel's three), divide on 128-bit words; and values of
+// up to 4 coefficients (below 10^60 < 2^200) take their root on binary
+// words. Only roots of more than kCoefBottom coefficients come here.
 constexpr size_t kCoefBottom = 8;
+
+__extension__ using i128 = __int128;
 
 // Quotients up to this many coefficients square on 128-bit columns; longer
 // ones are unpacked for the limb products. Measured with bench_division
@@ -863,44 +875,96 @@ int CoefRemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq,
 }
 
 // Coefficients of scratch a level of len coefficients and all under it use.
-size_t CoefWork(size_t len, const SqrtContext& c) {
+size_t CoefWork(size_t len) {
   size_t total = 0;
-  while (len > kCoefBottom) {
+  while (len > 4) {
     const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
     // s' and r', the dividend with the kernel's room, q, 2u + odd, the
     // remainder, q^2.
     total += (h1 + 1) + (h1 + 1) + (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
     len -= 2 * k;
   }
-  // The bottom on limbs: the value, its root and remainder, their scratch.
-  const size_t limbs = c.g * len;
-  return total + limbs + 2 * (limbs / 2 + 1) + SqrtWork(limbs, c.wideLimbs);
+  return total;
+}
+
+// x < 2^102 as coefficients: out[0], out[1] and, when three are given,
+// out[2] (x < 2 C^2, so the quotient by C is below 2C and the divider's
+// high word below C).
+void PutCoefficients(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
+  uint64_t low = 0;
+  const uint64_t above = c.wordC.Div(static_cast<uint64_t>(x >> 64), static_cast<uint64_t>(x), low);
+  const uint64_t top = above >= static_cast<uint64_t>(c.C) ? 1 : 0;
+  out[0] = static_cast<int64_t>(low);
+  out[1] = static_cast<int64_t>(above - top * static_cast<uint64_t>(c.C));
+  if (n > 2) out[2] = static_cast<int64_t>(top);
+}
+
+// The bottom: a[0 .. len), len <= 4 coefficients (a below C^4 < 2^200), on
+// binary words; s[0 .. h) and s[h] = 0, r[0 .. h] when given.
+void CoefWordSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const SqrtContext& c) {
+  const size_t h = len / 2;
+  Wide n;
+  n.w[0] = static_cast<uint64_t>(a[len - 1]);
+  for (size_t i = len - 1; i-- > 0;) MulAdd(n, static_cast<uint64_t>(c.C), static_cast<uint64_t>(a[i]));
+  const u128 root = RootOfWide(n);
+  // root < C^2, remainder <= 2 root < 2 C^2.
+  int64_t rootDigits[3], remDigits[3];
+  PutCoefficients(root, rootDigits, 3, c);
+  std::copy(rootDigits, rootDigits + h, s);
+  s[h] = 0;
+  if (r != nullptr) {
+    PutCoefficients(RemainderOfWide(n, root), remDigits, 3, c);
+    std::copy(remDigits, remDigits + h + 1, r);
+  }
+}
+
+// num[0 .. k + 2) by the two coefficients d = s'[0 .. 2) (top one at least
+// C/2), for num < d C^k: the k quotient digits into q, the remainder
+// (below d) into num[0 .. 2). Each digit comes from the window (below d C)
+// over d in long double, within 2^-12 of the true quotient (below C <
+// 2^50), so it is the floor or one off; the window less digit times d,
+// below 2 d < 2^101 in magnitude, is exact in wrapping 128-bit arithmetic
+// and corrects it.
+void DivideByTwoCoefficients(int64_t* num, size_t k, const int64_t* d, int64_t* q,
+                             const SqrtContext& c) {
+  const auto C = static_cast<uint64_t>(c.C);
+  const auto Cl = static_cast<long double>(c.C);
+  const u128 D = static_cast<u128>(static_cast<uint64_t>(d[1])) * C + static_cast<uint64_t>(d[0]);
+  const long double inverse = 1.0L / (static_cast<long double>(d[1]) * Cl + static_cast<long double>(d[0]));
+  constexpr int kSplit = 50;
+  constexpr long double kTwo50 = 1125899906842624.0L;
+  u128 rem = static_cast<u128>(static_cast<uint64_t>(num[k + 1])) * C + static_cast<uint64_t>(num[k]);
+  for (size_t j = k; j-- > 0;) {
+    const u128 window = rem * C + static_cast<uint64_t>(num[j]);  // wraps; only the difference counts
+    const long double remL = static_cast<long double>(static_cast<uint64_t>(rem >> kSplit)) * kTwo50 +
+                             static_cast<long double>(static_cast<uint64_t>(rem & ((u128{1} << kSplit) - 1)));
+    const long double x = (remL * Cl + static_cast<long double>(num[j])) * inverse;
+    auto digit = static_cast<uint64_t>(x > 0 ? x : 0);
+    auto w = static_cast<i128>(window - static_cast<u128>(digit) * D);
+    while (w < 0) {
+      --digit;
+      w += static_cast<i128>(D);
+    }
+    while (w >= static_cast<i128>(D)) {
+      ++digit;
+      w -= static_cast<i128>(D);
+    }
+    q[j] = static_cast<int64_t>(digit);
+    rem = static_cast<u128>(w);
+  }
+  PutCoefficients(rem, num, 2, c);
 }
 
 // SqrtRem on coefficients: a[0 .. len) with len even and a >= C^len / 4
 // (C^len / 4 = B^(g len) / 4), s[0 .. h) := floor(sqrt(a)) with s[h] = 0,
 // and r[0 .. h] := a - s^2 when r is given. The wide kernel's vector rows
-// must be there.
+// must be there for lengths above kCoefBottom.
 void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
                  const SqrtContext& c) {
   const int64_t C = c.C;
   const size_t h = len / 2;
-  if (len <= kCoefBottom) {
-    const size_t g = c.g, hl = g * h;
-    int64_t* al = work;               // g len limbs
-    int64_t* sl = al + g * len;       // hl + 1
-    int64_t* rl = sl + hl + 1;        // hl + 1
-    int64_t* below = rl + hl + 1;
-    UnpackCoefficients(a, len, al, c);
-    SqrtRem(al, g * len, sl, r != nullptr ? rl : nullptr, below, c);
-    PackLimbs(sl, h, s, c);
-    s[h] = 0;
-    if (r != nullptr) {
-      // The remainder is at most 2s < 2 C^h: its top coefficient is its
-      // top limb, 0 or 1.
-      PackLimbs(rl, h, r, c);
-      r[h] = rl[hl];
-    }
+  if (len <= 4) {
+    CoefWordSqrtRem(a, len, s, r, c);
     return;
   }
   const size_t k = len / 4, hl = len - 2 * k, h1 = hl / 2;
@@ -944,8 +1008,11 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
     }
     std::fill(q, q + k, 0);
     q[k] = 1;
-  } else {
+  } else if (h1 >= 3) {
     WideDivideCoefficients(num, h - 1, s1, h1, C, q);
+    q[k] = 0;
+  } else {
+    DivideByTwoCoefficients(num, k, s1, q, c);
     q[k] = 0;
   }
   DoubleInto(u2, num, h1, odd, C);
@@ -1077,7 +1144,7 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   // then the levels' scratch. A buffer is kept for short roots, where
   // allocating costs a visible part of the call; long ones (whose scratch
   // would stay held) take a fresh one.
-  const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc, context)
+  const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc)
                                    : (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
   constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
