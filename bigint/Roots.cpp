@@ -747,7 +747,10 @@ __extension__ using i128 = __int128;
 
 // Quotients up to this many coefficients square on 128-bit columns; longer
 // ones are unpacked for the limb products. Measured with bench_division
-// (Sqroot_Ours, base 10^5, one core): see the report in LargeSquareRoot.
+// (Sqroot_Ours, base 10^5, one core, 15 runs each, a shared machine): 16,
+// 24 and 48 gave minima of 1.65, 1.64 and 1.62 us at 10^3 digits, 5.05,
+// 5.27 and 4.97 us at 3000 and 20.3, 19.7 and 19.7 us at 10^4, all within
+// the noise; 24 sits between.
 constexpr size_t kCoefSquareColumns = 24;
 
 // out[0 .. count) := the coefficients of the limbs s[0 .. g count), with
@@ -921,10 +924,10 @@ void CoefWordSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, const
 // num[0 .. k + 2) by the two coefficients d = s'[0 .. 2) (top one at least
 // C/2), for num < d C^k: the k quotient digits into q, the remainder
 // (below d) into num[0 .. 2). Each digit comes from the window (below d C)
-// over d in long double, within 2^-12 of the true quotient (below C <
-// 2^50), so it is the floor or one off; the window less digit times d,
-// below 2 d < 2^101 in magnitude, is exact in wrapping 128-bit arithmetic
-// and corrects it.
+// over d in long double (five roundings of 2^-64, relative), within 2^-11
+// of the true quotient (below C < 2^50), so it is the floor or one off;
+// the window less digit times d, below 2 d < 2^101 in magnitude, is exact
+// in wrapping 128-bit arithmetic and corrects it.
 void DivideByTwoCoefficients(int64_t* num, size_t k, const int64_t* d, int64_t* q,
                              const SqrtContext& c) {
   const auto C = static_cast<uint64_t>(c.C);
@@ -993,8 +996,8 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
   // coefficients, not the k + 1 a division of h by h1 gives, and the
   // kernel takes the dividend as h - 1 coefficients with the top one above
   // them, which its first step folds in: one quotient step fewer per level.
-  // s' has h1 >= 3 coefficients and a top one of at least C/2; the
-  // remainder stays in num[0 .. h1).
+  // s' has a top coefficient of at least C/2 (and from 10 coefficients up
+  // the three the kernel needs); the remainder stays in num[0 .. h1).
   int cmp = 0;
   for (size_t i = h1; i-- > 0 && cmp == 0;)
     if (num[k + i] != s1[i]) cmp = num[k + i] > s1[i] ? 1 : -1;
@@ -1110,12 +1113,18 @@ class ScratchClaim {
 
 // Whether a root of len limbs (even) goes through the recursion on
 // coefficients: where the wide kernel's vector rows run, from a length with
-// a level above the bottom, and up to the lengths whose top division the
-// recursion on limbs would hand to the recursive engine (there the division
-// dominates and the recursion on limbs keeps it).
-bool OnCoefficients(size_t len, size_t lenc) {
+// a level above the bottom and whose recursion on limbs has two levels
+// above its root on binary words, and up to the lengths whose top division
+// the recursion on limbs would hand to the recursive engine (there the
+// division dominates and the recursion on limbs keeps it). One level on
+// limbs over the binary root beat the coefficients (base 10^5, timed on
+// one core, minima of 6 runs: 0.43-0.44 us against 0.50 at 125 and 135
+// digits, 26 and 28 limbs), two did not (0.51 us against 0.38 at 150
+// digits).
+bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
   if (!UseCoefficientSqrt || lenc <= kCoefBottom || !WideDivideRowsVectorised()) return false;
   const size_t k = len / 4, h1 = (len - 2 * k) / 2;
+  if (len - 2 * k <= c.wideLimbs) return false;
   return !(h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry);
 }
 
@@ -1135,7 +1144,7 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const size_t g = context.g;
   size_t lenc = (len + g - 1) / g;
   lenc += lenc % 2;
-  const bool coefficients = OnCoefficients(len, lenc);
+  const bool coefficients = OnCoefficients(len, lenc, context);
   // g lenc - len is even: lenc is even, and so is len.
   const size_t pad = coefficients ? g * lenc - len : 0;
   const size_t hc = lenc / 2;

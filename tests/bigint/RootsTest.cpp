@@ -142,9 +142,11 @@ class RecursionChoice {
 };
 
 // The recursion on coefficients (g limbs each) starts above 8 coefficients
-// and hands its levels of up to 8 to the limbs: every limb count from 6
-// coefficients' worth to 13 (every padding of the value to whole
-// coefficients, the switch, levels that land on each bottom length), in
+// where the recursion on limbs would have two levels above its root on
+// binary words, and takes its levels of 6 and 8 coefficients and its
+// bottom of 4 on words: every limb count from 6 coefficients' worth to 14
+// and 8 limbs (every padding of the value to whole coefficients, the
+// switch, levels that land on each bottom length), in
 // every base, with a random top limb, a top limb of 1 (the largest scale
 // factor) and every limb at B - 1 (q = b at every level); then a few longer
 // lengths, each value next to a perfect square.
@@ -154,7 +156,7 @@ TEST_F(BigIntRoots, CoefficientRecursionAcrossItsSwitchesInEveryBase) {
     SetLimbBase(base);
     const size_t g = CoefficientGroup(base);
     std::vector<size_t> lengths;
-    for (size_t limbs = 6 * g; limbs <= 13 * g; ++limbs) lengths.push_back(limbs);
+    for (size_t limbs = 6 * g; limbs <= 14 * g + 8; ++limbs) lengths.push_back(limbs);
     for (size_t limbs : {20 * g + 1, 37 * g, 70 * g - 1}) lengths.push_back(limbs);
     for (size_t limbs : lengths) {
       const std::string what = "base " + std::to_string(base) + ", " + std::to_string(limbs) + " limbs";
