@@ -32,6 +32,18 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
                 int64_t* rem, WideDivideRows rows = WideDivideRows::kBest);
 /// Whether kBest runs (with the vector rows) on this processor.
 bool WideDivideRowsVectorised();
+/// The vector kernel of WideDivide on coefficients the caller keeps packed
+/// (base C = B^g <= 10^15, as WideDivide packs them): r[0 .. mc) by w[0 ..
+/// nc), nc >= 3, every coefficient below C and w's top one nonzero; r needs
+/// 16 more entries after r[mc - 1], zero but for r[mc], which may hold a
+/// further top coefficient of the dividend as long as the quotient still
+/// fits mc - nc + 1 coefficients (r[mc - nc + 1 .. mc] below w): the first
+/// step folds it in. The quotient (mc - nc + 1 coefficients, normalised)
+/// goes into q, the remainder (below w) is left in r[0 .. nc).
+/// Returns false, having written nothing, when nc < 3, mc < nc or the
+/// processor lacks the vector rows.
+bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
+                            int64_t* q);
 /// Divisor length (limbs) from which SchoolbookDivide hands its work to
 /// WideDivide. Measured with bench_division (DivideRem_Ours, base 10^5,
 /// one core, medians of 3, two runs; the machine was shared and runs under

@@ -525,4 +525,31 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   return true;
 }
 
+bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
+                            int64_t* q) {
+  if (nc < 3 || mc < nc || !HasAvx512()) return false;
+  // The constants of C, made again only when C changes (the divider costs a
+  // 128-bit division).
+  thread_local Coefficients k;
+  if (k.C != C) {
+    k.C = C;
+    k.cd = static_cast<double>(C);
+    k.byC = Divider(static_cast<uint64_t>(C));
+    k.biasC = kBias * C;
+  }
+  const size_t padded = (nc + 7) / 8 * 8;
+  thread_local std::vector<double> dbuf;
+  if (dbuf.size() < 2 * padded) dbuf.resize(2 * padded);
+  double* wd = dbuf.data();
+  double* wdc = wd + padded;
+  for (size_t i = 0; i < nc; ++i) {
+    wd[i] = static_cast<double>(w[i]);
+    wdc[i] = wd[i] / k.cd;
+  }
+  std::fill(wd + nc, wd + padded, 0.0);
+  std::fill(wdc + nc, wdc + padded, 0.0);
+  if (!DivideVector(r, mc, w, wd, wdc, nc, q, k)) ShowNotice("Difference Overflow");
+  return true;
+}
+
 }  // namespace vorlane::bigint_detail

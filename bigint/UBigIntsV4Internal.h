@@ -215,4 +215,8 @@ void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uin
 extern bool TransformPortableOnly;
 /// @}
 
+/// Square roots take the recursion on the wide division's coefficients
+/// where it runs (cleared to compare with the recursion on limbs).
+extern bool UseCoefficientSqrt;
+
 }  // namespace vorlane::bigint_detail

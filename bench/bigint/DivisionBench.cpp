@@ -110,6 +110,10 @@ BENCHMARK(BM_Sqroot_CppInt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 // Roots of 100 and 3000 digits, either side of the 10^3 row.
 BENCHMARK(BM_Sqroot_Ours)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_Gmp)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// Either side of the recursion on coefficients, which starts above 8
+// coefficients (120 digits in base 10^5), and its first levels.
+BENCHMARK(BM_Sqroot_Ours)->Arg(120)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sqroot_Gmp)->Arg(120)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sqroot_CppInt)->Arg(100)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // A cube root, to show NRoot beyond the square root.

@@ -119,6 +119,96 @@ TEST_F(BigIntRoots, EveryScaleFactorStep) {
   }
 }
 
+// The group of limbs in one coefficient of the wide division: the largest
+// g with B^g <= 10^15.
+size_t CoefficientGroup(int64_t base) {
+  size_t g = 0;
+  for (mpz_class p = base; p <= mpz_class("1000000000000000"); p *= base) ++g;
+  return g;
+}
+
+// Restores the choice of recursion when a test ends.
+class RecursionChoice {
+ public:
+  explicit RecursionChoice(bool coefficients) : saved_(UseCoefficientSqrt) {
+    UseCoefficientSqrt = coefficients;
+  }
+  ~RecursionChoice() { UseCoefficientSqrt = saved_; }
+  RecursionChoice(const RecursionChoice&) = delete;
+  RecursionChoice& operator=(const RecursionChoice&) = delete;
+
+ private:
+  bool saved_;
+};
+
+// The recursion on coefficients (g limbs each) starts above 8 coefficients
+// where the recursion on limbs would have two levels above its root on
+// binary words, and takes its levels of 6 and 8 coefficients and its
+// bottom of 4 on words: every limb count from 6 coefficients' worth to 14
+// and 8 limbs (every padding of the value to whole coefficients, the
+// switch, levels that land on each bottom length), in
+// every base, with a random top limb, a top limb of 1 (the largest scale
+// factor) and every limb at B - 1 (q = b at every level); then a few longer
+// lengths, each value next to a perfect square.
+TEST_F(BigIntRoots, CoefficientRecursionAcrossItsSwitchesInEveryBase) {
+  std::mt19937_64 rng(2027);
+  for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetLimbBase(base);
+    const size_t g = CoefficientGroup(base);
+    std::vector<size_t> lengths;
+    for (size_t limbs = 6 * g; limbs <= 14 * g + 8; ++limbs) lengths.push_back(limbs);
+    for (size_t limbs : {20 * g + 1, 37 * g, 70 * g - 1}) lengths.push_back(limbs);
+    for (size_t limbs : lengths) {
+      const std::string what = "base " + std::to_string(base) + ", " + std::to_string(limbs) + " limbs";
+      const auto top = static_cast<int64_t>(1 + rng() % static_cast<uint64_t>(base - 1));
+      ExpectSquareRoots(WithTopLimb(base, limbs, top, rng), what);
+      ExpectSquareRoots(WithTopLimb(base, limbs, 1, rng), what + ", top 1");
+      mpz_class power;
+      mpz_ui_pow_ui(power.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+      ExpectSquareRoots(power - 1, what + ", all B - 1");
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// Many random roots at lengths of a few levels on coefficients, where the
+// root alone is settled at the top from u2 >= q, from the leading
+// coefficients of the remainder (either sign) or from the remainder in
+// full: the neighbours of perfect squares reach the last, random values
+// the others.
+TEST_F(BigIntRoots, CoefficientRootsSettledEveryWay) {
+  OperandMaker maker(404);
+  for (size_t limbs : {31, 60, 200, 401}) {
+    for (int i = 0; i < 12 * SweepScale(); ++i) {
+      const mpz_class x = abs(maker.Make(limbs, OperandMaker::kRandom, false));
+      mpz_class expected;
+      mpz_sqrt(expected.get_mpz_t(), x.get_mpz_t());
+      TInteger t = FromMpz(x);
+      t.Sqroot();
+      EXPECT_BIG_EQ(t, expected) << limbs << " limbs";
+    }
+    ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kRandom, false)),
+                      std::to_string(limbs) + " limbs");
+  }
+}
+
+// The recursion on limbs stays the one where the vector rows are missing:
+// the same lengths through it, next to those on coefficients.
+TEST_F(BigIntRoots, LimbRecursionAtTheCoefficientLengths) {
+  const RecursionChoice limbsOnly(false);
+  OperandMaker maker(505);
+  for (int32_t base : {100000, 1000000}) {
+    SetLimbBase(base);
+    for (size_t limbs : {30, 61, 200, 1001}) {  // limbs of base 10^5
+      ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kRandom, false)),
+                        "base " + std::to_string(base) + ", " + std::to_string(limbs));
+      ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kAllNines, false)),
+                        "base " + std::to_string(base) + ", nines");
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // Lengths where the top level's division, and then the level under it,
 // reach the recursive division engine (divisor and quotient of 250 limbs).
 TEST_F(BigIntRoots, AroundTheRecursiveDivisionEntry) {
@@ -148,6 +238,25 @@ TEST_F(BigIntRoots, PendingMessagesOncePerLevel) {
       t.Sqroot();
       SetPendingMessagesHook(previous);
       EXPECT_EQ(runs, fits ? 0 : LevelsAbove4(limbs)) << "base " << base << ", " << limbs;
+    }
+  }
+  // The recursion on coefficients has its own, coarser levels, and its
+  // padding to whole coefficients can add one: the count still follows the
+  // limbs, at every length and on both recursions.
+  for (bool coefficients : {true, false}) {
+    const RecursionChoice choice(coefficients);
+    for (int32_t base : {10, 1000, 100000, 1000000}) {
+      SetLimbBase(base);
+      for (size_t limbs = 5; limbs <= 260; limbs += limbs < 140 ? 1 : 7) {
+        TInteger t = FromMpz(WithTopLimb(base, limbs, 1 + static_cast<int64_t>(rng() % 9), rng));
+        int64_t small = 0;
+        if (t.ConvertToInt64(small)) continue;
+        int runs = 0;
+        auto previous = SetPendingMessagesHook([&] { ++runs; });
+        t.Sqroot();
+        SetPendingMessagesHook(previous);
+        EXPECT_EQ(runs, LevelsAbove4(limbs)) << "base " << base << ", " << limbs << " limbs";
+      }
     }
   }
 }
