@@ -220,11 +220,13 @@ VORLANE_AVX512 void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64
   writeBack(0);
 }
 
-// The division proper, on coefficients: R (mc + 16 entries, R[mc ..] zero)
-// by W (nc >= 3 coefficients, top one nonzero; wd the same as doubles padded
-// to blocks of eight); the quotient digits into Q (mc - nc + 1), the
-// remainder left in R[0 .. nc), normalised and below W. Returns false on a
-// quotient that does not fit (impossible for callers inside the contract).
+// The division proper, on coefficients: R (mc + 16 entries, R[mc + 1 ..]
+// zero; R[mc] zero too, or a further top coefficient of the dividend that
+// the first digit's fold takes in, as long as the quotient still fits) by W
+// (nc >= 3 coefficients, top one nonzero; wd the same as doubles padded to
+// blocks of eight); the quotient digits into Q (mc - nc + 1), the remainder
+// left in R[0 .. nc), normalised and below W. Returns false on a quotient
+// that does not fit (impossible for callers inside the contract).
 //
 // The digit's estimate. With den the divisor's top three coefficients and
 // a, b, c, d the window's top four, x is about (a C^3 + b C^2 + c C + d) /
@@ -442,6 +444,36 @@ struct Grouping {
   }
 };
 
+// The divisor's forms for the rows, in buf: wd (the coefficients as
+// doubles) and wdc (each over C), padded with zeros to blocks of eight,
+// and for the short divisors that keep the window's top in registers wdv
+// and wdcv, the same with their top kTopInRegisters entries zeroed (null
+// otherwise).
+struct DivisorRows {
+  const double *wd, *wdc, *wdv = nullptr, *wdcv = nullptr;
+  DivisorRows(const int64_t* w, size_t nc, double cd, std::vector<double>& buf) {
+    const size_t padded = (nc + 7) / 8 * 8;
+    const bool top = nc > kTopInRegisters && nc <= kQuickEstimate;
+    buf.assign((top ? 4 : 2) * padded, 0.0);
+    double* d = buf.data();
+    double* dc = d + padded;
+    for (size_t i = 0; i < nc; ++i) {
+      d[i] = static_cast<double>(w[i]);
+      dc[i] = d[i] / cd;
+    }
+    wd = d;
+    wdc = dc;
+    if (top) {
+      double* dv = dc + padded;
+      double* dcv = dv + padded;
+      std::copy(d, d + (nc - kTopInRegisters), dv);
+      std::copy(dc, dc + (nc - kTopInRegisters), dcv);
+      wdv = dv;
+      wdcv = dcv;
+    }
+  }
+};
+
 }  // namespace
 
 bool WideDivideRowsVectorised() { return HasAvx512(); }
@@ -481,34 +513,17 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const bool vector = rows != WideDivideRows::kScalar;
   if (vector && !HasAvx512()) return false;
   const size_t qc = mc - nc + 1;
-  const size_t padded = (nc + 7) / 8 * 8;
   thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
   thread_local std::vector<double> dbuf;
   rbuf.assign(mc + 16, 0);
   wbuf.resize(nc);
-  dbuf.assign(4 * padded, 0.0);
   qbuf.resize(qc);
   grouping.Pack(u, m, rbuf.data());
   grouping.Pack(w, n, wbuf.data());
-  double* wd = dbuf.data();
-  double* wdc = wd + padded;
-  for (size_t i = 0; i < nc; ++i) {
-    wd[i] = static_cast<double>(wbuf[i]);
-    wdc[i] = wd[i] / k.cd;
-  }
-  // The vector rows' copies for the short divisors' digits with the window
-  // top in registers (used there only).
-  double* wdv = nullptr;
-  double* wdcv = nullptr;
-  if (nc > kTopInRegisters && nc <= kQuickEstimate) {
-    wdv = wdc + padded;
-    wdcv = wdv + padded;
-    std::copy(wd, wd + (nc - kTopInRegisters), wdv);
-    std::copy(wdc, wdc + (nc - kTopInRegisters), wdcv);
-  }
-  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), wd, wdc, wdv, wdcv, nc,
-                                          qbuf.data(), k)
-                           : DivideScalar(rbuf.data(), mc, wbuf.data(), wd, wdc, nc, qbuf.data(), k);
+  const DivisorRows d(wbuf.data(), nc, k.cd, dbuf);
+  const bool fits = vector ? DivideVector(rbuf.data(), mc, wbuf.data(), d.wd, d.wdc, d.wdv, d.wdcv,
+                                          nc, qbuf.data(), k)
+                           : DivideScalar(rbuf.data(), mc, wbuf.data(), d.wd, d.wdc, nc, qbuf.data(), k);
   bool clean = fits;
   if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
   clean = grouping.Split(rbuf.data(), nc, rem, n) && clean;
@@ -537,18 +552,9 @@ bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, 
     k.byC = Divider(static_cast<uint64_t>(C));
     k.biasC = kBias * C;
   }
-  const size_t padded = (nc + 7) / 8 * 8;
   thread_local std::vector<double> dbuf;
-  if (dbuf.size() < 2 * padded) dbuf.resize(2 * padded);
-  double* wd = dbuf.data();
-  double* wdc = wd + padded;
-  for (size_t i = 0; i < nc; ++i) {
-    wd[i] = static_cast<double>(w[i]);
-    wdc[i] = wd[i] / k.cd;
-  }
-  std::fill(wd + nc, wd + padded, 0.0);
-  std::fill(wdc + nc, wdc + padded, 0.0);
-  if (!DivideVector(r, mc, w, wd, wdc, nc, q, k)) ShowNotice("Difference Overflow");
+  const DivisorRows d(w, nc, k.cd, dbuf);
+  if (!DivideVector(r, mc, w, d.wd, d.wdc, d.wdv, d.wdcv, nc, q, k)) ShowNotice("Difference Overflow");
   return true;
 }
 
