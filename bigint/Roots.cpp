@@ -554,6 +554,48 @@ void ShortSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c)
 // digits and t[h + 1] (room h + 2), corrected by one less root while
 // negative; the remainder then goes into r when it is given. square(q, n,
 // out) writes the 2n digits of q[0 .. n)^2 into out (room 2k).
+// s := s' b + q in radix R (s' of h1 entries, q of k + 1, s of h + 1),
+// where q <= b: q's top entry is 1 only for q = b exactly, and then adds
+// one to s'.
+void JoinRoot(int64_t* s, const int64_t* s1, size_t h1, const int64_t* q, size_t k, size_t h,
+              int64_t R) {
+  std::copy(q, q + k, s);
+  std::copy(s1, s1 + h1, s + k);
+  s[h] = 0;
+  if (q[k] != 0) {
+    for (size_t i = k; i <= h; ++i) {
+      if (++s[i] < R) break;
+      s[i] = 0;
+    }
+  }
+}
+
+// The outermost level, where only the root is wanted: true when the root
+// s is settled without forming q^2. With q <= b, u2 >= q makes u2 b at least
+// q^2, so the root stands (u2 has h1 + 1 >= k + 1 entries); otherwise the
+// top entries of u2 and q nearly always settle the sign of u2 b + a0 - q^2
+// (\p sign: 1, -1, or 0 for a close call that needs q^2), and a negative
+// one takes one off the root.
+template <class Sign>
+bool SettledFromTheTop(const int64_t* u2, size_t h1, const int64_t* q, size_t k, int64_t* s, size_t h,
+                       int64_t R, Sign sign) {
+  for (size_t i = h1 + 1; i-- > 0;) {
+    const int64_t qi = i <= k ? q[i] : 0;
+    if (u2[i] != qi) {
+      if (u2[i] > qi) return true;
+      break;
+    }
+    if (i == 0) return true;  // u2 == q
+  }
+  const int sg = sign();
+  if (sg > 0) return true;
+  if (sg < 0) {
+    DecrementLimbs(s, h + 1, R);
+    return true;
+  }
+  return false;
+}
+
 template <class Square>
 void SettleRemainder(const int64_t* a, const int64_t* u2, const int64_t* q, int64_t* q2,
                      int64_t* s, int64_t* t, int64_t* r, size_t k, size_t h, size_t h1,
@@ -683,38 +725,10 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
     SchoolbookDivide(num, h, s1, h1, s1[h1 - 1] * B + s1[h1 - 2], B, q, u);
   // u2 := 2 u + odd, below 2 s'.
   DoubleInto(u2, u, h1, odd, B);
-  // s := s' b + q, where q <= b: its top limb is 1 only for q = b exactly,
-  // and then adds one to s'.
-  std::copy(q, q + k, s);
-  std::copy(s1, s1 + h1, s + k);
-  s[h] = 0;
-  if (q[k] != 0) {
-    for (size_t i = k; i <= h; ++i) {
-      if (++s[i] < B) break;
-      s[i] = 0;
-    }
-  }
-  if (r == nullptr) {
-    // With q <= b, u2 >= q makes u2 b at least q^2: the root stands without
-    // forming q^2. u2 has h1 + 1 >= k + 1 limbs.
-    bool atLeast = true;
-    for (size_t i = h1 + 1; i-- > 0;) {
-      const int64_t qi = i <= k ? q[i] : 0;
-      if (u2[i] != qi) {
-        atLeast = u2[i] > qi;
-        break;
-      }
-    }
-    if (atLeast) return;
-    // Otherwise the top limbs of u2 and q nearly always settle the sign of
-    // u2 b + a0 - q^2; only a close call forms q^2.
-    const int sign = RemainderSign(u2, h1 + 1, q, k + 1, k, c);
-    if (sign > 0) return;
-    if (sign < 0) {
-      DecrementLimbs(s, h + 1, B);
-      return;
-    }
-  }
+  JoinRoot(s, s1, h1, q, k, h, B);
+  if (r == nullptr &&
+      SettledFromTheTop(u2, h1, q, k, s, h, B, [&] { return RemainderSign(u2, h1 + 1, q, k + 1, k, c); }))
+    return;
   SettleRemainder(a, u2, q, q2, s, t, r, k, h, h1, B, [&](const int64_t* x, size_t n, int64_t* out) {
     if (n <= c.wordLimbs) {
       // A q of one word squares in one 128-bit product.
@@ -1019,34 +1033,10 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
     q[k] = 0;
   }
   DoubleInto(u2, num, h1, odd, C);
-  std::copy(q, q + k, s);
-  std::copy(s1, s1 + h1, s + k);
-  s[h] = 0;
-  if (q[k] != 0) {
-    for (size_t i = k; i <= h; ++i) {
-      if (++s[i] < C) break;
-      s[i] = 0;
-    }
-  }
-  if (r == nullptr) {
-    // As on limbs: u2 >= q settles it, and otherwise the leading
-    // coefficients nearly always do.
-    bool atLeast = true;
-    for (size_t i = h1 + 1; i-- > 0;) {
-      const int64_t qi = i <= k ? q[i] : 0;
-      if (u2[i] != qi) {
-        atLeast = u2[i] > qi;
-        break;
-      }
-    }
-    if (atLeast) return;
-    const int sign = CoefRemainderSign(u2, h1 + 1, q, k + 1, k, c);
-    if (sign > 0) return;
-    if (sign < 0) {
-      DecrementLimbs(s, h + 1, C);
-      return;
-    }
-  }
+  JoinRoot(s, s1, h1, q, k, h, C);
+  if (r == nullptr &&
+      SettledFromTheTop(u2, h1, q, k, s, h, C, [&] { return CoefRemainderSign(u2, h1 + 1, q, k + 1, k, c); }))
+    return;
   SettleRemainder(a, u2, q, q2, s, t, r, k, h, h1, C,
                   [&](const int64_t* x, size_t n, int64_t* out) { CoefSquare(x, n, out, c); });
 }
