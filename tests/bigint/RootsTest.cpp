@@ -12,6 +12,14 @@ namespace {
 
 using namespace bigint_detail;
 
+// A value of exactly `limbs` limbs in base `base` (a power of ten): the top
+// limb as given, the rest random digits.
+mpz_class WithTopLimb(int64_t base, size_t limbs, int64_t top, std::mt19937_64& rng) {
+  mpz_class v = top;
+  for (size_t i = 1; i < limbs; ++i) v = v * base + static_cast<unsigned long>(rng() % static_cast<uint64_t>(base));
+  return v;
+}
+
 class BigIntRoots : public BigIntTest {
  protected:
   // Sqroot of x and of the perfect square around floor(sqrt(x)).
@@ -29,15 +37,20 @@ class BigIntRoots : public BigIntTest {
       EXPECT_BIG_EQ(t, expected) << what;
     }
   }
-};
 
-// A value of exactly `limbs` limbs in base `base` (a power of ten): the top
-// limb as given, the rest random digits.
-mpz_class WithTopLimb(int64_t base, size_t limbs, int64_t top, std::mt19937_64& rng) {
-  mpz_class v = top;
-  for (size_t i = 1; i < limbs; ++i) v = v * base + static_cast<unsigned long>(rng() % static_cast<uint64_t>(base));
-  return v;
-}
+  // The roots at one length in one base (set as the limb base) with a
+  // random top limb, a top limb of 1 (the largest scale factor) and every
+  // limb at B - 1 (just below a power of B).
+  void ExpectRootsOfEveryShape(int32_t base, size_t limbs, std::mt19937_64& rng) {
+    const std::string what = "base " + std::to_string(base) + ", " + std::to_string(limbs) + " limbs";
+    const auto top = static_cast<int64_t>(1 + rng() % static_cast<uint64_t>(base - 1));
+    ExpectSquareRoots(WithTopLimb(base, limbs, top, rng), what);
+    ExpectSquareRoots(WithTopLimb(base, limbs, 1, rng), what + ", top 1");
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+    ExpectSquareRoots(power - 1, what + ", all B - 1");
+  }
+};
 
 // The longest even limb count whose values stay below 2^252 in this base:
 // up to there the root is taken on binary words.
@@ -68,15 +81,7 @@ TEST_F(BigIntRoots, EveryLengthAcrossTheBaseCasesInEveryBase) {
   for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
     SetLimbBase(base);
     const size_t last = 2 * WideLimbs(base) + 6;
-    for (size_t limbs = 1; limbs <= last; ++limbs) {
-      const std::string what = "base " + std::to_string(base) + ", " + std::to_string(limbs) + " limbs";
-      const auto top = static_cast<int64_t>(1 + rng() % static_cast<uint64_t>(base - 1));
-      ExpectSquareRoots(WithTopLimb(base, limbs, top, rng), what);
-      ExpectSquareRoots(WithTopLimb(base, limbs, 1, rng), what + ", top 1");
-      mpz_class power;
-      mpz_ui_pow_ui(power.get_mpz_t(), static_cast<unsigned long>(base), limbs);
-      ExpectSquareRoots(power - 1, what + ", all B - 1");
-    }
+    for (size_t limbs = 1; limbs <= last; ++limbs) ExpectRootsOfEveryShape(base, limbs, rng);
   }
   EXPECT_TRUE(recorder.notices.empty());
 }
@@ -158,15 +163,7 @@ TEST_F(BigIntRoots, CoefficientRecursionAcrossItsSwitchesInEveryBase) {
     std::vector<size_t> lengths;
     for (size_t limbs = 6 * g; limbs <= 14 * g + 8; ++limbs) lengths.push_back(limbs);
     for (size_t limbs : {20 * g + 1, 37 * g, 70 * g - 1}) lengths.push_back(limbs);
-    for (size_t limbs : lengths) {
-      const std::string what = "base " + std::to_string(base) + ", " + std::to_string(limbs) + " limbs";
-      const auto top = static_cast<int64_t>(1 + rng() % static_cast<uint64_t>(base - 1));
-      ExpectSquareRoots(WithTopLimb(base, limbs, top, rng), what);
-      ExpectSquareRoots(WithTopLimb(base, limbs, 1, rng), what + ", top 1");
-      mpz_class power;
-      mpz_ui_pow_ui(power.get_mpz_t(), static_cast<unsigned long>(base), limbs);
-      ExpectSquareRoots(power - 1, what + ", all B - 1");
-    }
+    for (size_t limbs : lengths) ExpectRootsOfEveryShape(base, limbs, rng);
   }
   EXPECT_TRUE(recorder.notices.empty());
 }
