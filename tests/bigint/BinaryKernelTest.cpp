@@ -3,7 +3,7 @@
 // rounds, gcd and inverses, each against GMP's low-level functions.
 #include "BigIntTestSupport.h"
 
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 #include "WordOracle.h"
 
 #include <gmp.h>

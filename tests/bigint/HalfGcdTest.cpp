@@ -5,8 +5,8 @@
 // small operands, and around the real thresholds.
 #include "BigIntTestSupport.h"
 
-#include "BinaryKernel.h"
-#include "HalfGcd.h"
+#include "binary/BinaryKernel.h"
+#include "numtheory/HalfGcd.h"
 #include "WordOracle.h"
 
 #include <gmp.h>

@@ -2,7 +2,7 @@
 // text, and the thresholds are lowered so that the split paths run on values
 // small enough for every build.
 #include "BigIntTestSupport.h"
-#include "HexRadix.h"
+#include "text/Hex.h"
 
 #include <algorithm>
 #include <cctype>

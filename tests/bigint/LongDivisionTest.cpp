@@ -3,7 +3,7 @@
 // on carry-heavy operands, with aliasing, in other bases and through the
 // fixed-modulus reducer.
 #include "BigIntTestSupport.h"
-#include "DivEngine.h"
+#include "div/DivEngine.h"
 
 #include <string>
 

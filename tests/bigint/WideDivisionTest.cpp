@@ -4,7 +4,7 @@
 // the digit estimates and the final corrections at their limits; then
 // through the public forms around the kernel's entry.
 #include "BigIntTestSupport.h"
-#include "DivEngine.h"
+#include "div/DivEngine.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Recursive long division: a 2n-by-n division is two 3h-by-2h divisions
 // (h = n/2), each a recursive h-limb division of the top limbs and one
 // h-by-h product to correct it, so the cost follows the product's.
-#include "DivEngine.h"
-#include "LimbOps.h"
+#include "div/DivEngine.h"
+#include "limbs/LimbOps.h"
 
 #include <algorithm>
 #include <vector>

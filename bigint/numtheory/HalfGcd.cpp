@@ -11,7 +11,7 @@
 // sum of M. So M is sure for the longer values (X > Y > 0, the same steps)
 // when y >= max(m00, m10) and x - y >= max(m00 + m01, m10 + m11); as M grows
 // about as fast as y shrinks, that holds until about half of a is gone.
-#include "HalfGcd.h"
+#include "numtheory/HalfGcd.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 // Division: short division by a machine word, halving, and long division of
 // magnitudes with a scaled divisor.
-#include "DivEngine.h"
+#include "div/DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"

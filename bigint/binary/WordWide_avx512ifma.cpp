@@ -9,7 +9,7 @@
 // below) and puts the 52-bit digits back together as words. A multiply-add
 // forms eight field products where the word kernel's mulx forms one word
 // product.
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 
 #include <immintrin.h>
 

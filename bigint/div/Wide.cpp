@@ -36,7 +36,7 @@
 // and no step ever needs a correction. At the end the remainder is carried, moved into
 // [0, W) by at most two additions or subtractions of the divisor (which
 // adjust the lowest quotient digit), and the quotient is carried.
-#include "DivEngine.h"
+#include "div/DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"

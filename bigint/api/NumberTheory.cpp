@@ -1,5 +1,5 @@
 // Modular powers, gcd, modular inverse, primality and random values.
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"

@@ -2,9 +2,9 @@
 // and the binary kernel's conversions both ways (its splits are products, so
 // the cost grows about as its products do); very long values are split at
 // 16^(2^j), which the unit's own product turns into two halves.
-#include "HexRadix.h"
+#include "text/Hex.h"
 
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 
 #include <algorithm>
 #include <array>

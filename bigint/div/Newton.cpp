@@ -3,8 +3,8 @@
 // of the quotient from one product with it and one product to check it.
 // With a quasi-linear product this costs a few products, where the
 // recursive division costs about log2(n) of them.
-#include "DivEngine.h"
-#include "LimbOps.h"
+#include "div/DivEngine.h"
+#include "limbs/LimbOps.h"
 
 #include <algorithm>
 #include <vector>

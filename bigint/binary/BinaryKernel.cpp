@@ -1,8 +1,8 @@
 // The binary working form: conversion, word products and division, modular
 // powers, Miller-Rabin rounds, Lehmer gcd and the modular inverse.
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 
-#include "HalfGcd.h"
+#include "numtheory/HalfGcd.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 /// and InvModWords use it above a size threshold. Unit-internal.
 #pragma once
 
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 
 #include <cstddef>
 

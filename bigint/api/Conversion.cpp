@@ -1,5 +1,5 @@
 // Decimal and hexadecimal text, conversion to int64_t and the bit count.
-#include "HexRadix.h"
+#include "text/Hex.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"

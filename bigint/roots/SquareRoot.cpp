@@ -1,6 +1,6 @@
 // Integer roots: a floating-point root for 64-bit values, a recursive
 // square root for longer ones, and Newton's iteration for other degrees.
-#include "DivEngine.h"
+#include "div/DivEngine.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
