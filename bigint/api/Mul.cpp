@@ -8,20 +8,6 @@
 namespace vorlane {
 namespace bigint_detail {
 
-void DoCarry(int64_t* r, int64_t base, int64_t count, std::string_view notice) {
-  int64_t carry = 0;
-  for (int64_t i = 0; i < count; ++i) {
-    const int64_t v = r[i] + carry;
-    // Floor division, so that a negative limb borrows from the next one.
-    carry = v >= 0 ? v / base : (v + 1) / base - 1;
-    r[i] = v - carry * base;
-  }
-  if (carry != 0 && count > 0) {
-    r[count - 1] += carry * base;
-    ShowNotice(notice);
-  }
-}
-
 namespace {
 
 // Shorter operand length from which FastMult leaves schoolbook, and the
@@ -54,7 +40,7 @@ void TInteger::Mult(const TInteger& I2) {
 
 void TInteger::Mult(int64_t I2) {
   Prepare(*this);
-  const uint64_t m = I2 < 0 ? uint64_t{0} - static_cast<uint64_t>(I2) : static_cast<uint64_t>(I2);
+  const uint64_t m = Magnitude(I2);
   if (m > 2147483647U) {
     Scratch t(I2);
     Mult(*t);

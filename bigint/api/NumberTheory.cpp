@@ -44,7 +44,7 @@ void AppendRandomDigits(std::string& text, int64_t count, int32_t limit) {
 
 // The magnitude of a 64-bit value in words.
 TWords Int64Words(int64_t v) {
-  const uint64_t m = v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const uint64_t m = Magnitude(v);
   return m == 0 ? TWords{} : TWords{m};
 }
 

@@ -51,11 +51,6 @@ void FillPool() {
   FillPool();
 }
 
-// Magnitude of an int64_t without overflow for the most negative one.
-uint64_t Magnitude(int64_t v) {
-  return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-}
-
 }  // namespace
 
 // The first use may come after a caller seeded the general generator for a

@@ -10,6 +10,9 @@
 // forms eight field products where the word kernel's mulx forms one word
 // product.
 #include "binary/BinaryKernel.h"
+#include "cpu/Kernels.h"
+
+#if VORLANE_X86_64
 
 #include <immintrin.h>
 
@@ -25,13 +28,7 @@ constexpr uint64_t kMask52 = (uint64_t{1} << 52) - 1;
 
 #define VORLANE_WORD_IFMA __attribute__((target("avx512f,avx512ifma")))
 
-bool Available() {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
-  }();
-  return available;
-}
+bool Available() { return Kernels().fusedMultiplyAdd52; }
 
 size_t FieldCount(size_t words) { return (words * 64 + 51) / 52; }
 
@@ -195,8 +192,6 @@ VORLANE_WORD_IFMA void CarryColumns(uint64_t* lo, uint64_t* hi, size_t n) {
 
 }  // namespace
 
-bool WideWordsAvailable() { return Available(); }
-
 bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r) {
   if (!Available() || radix >= (uint64_t{1} << 50)) return false;
   const size_t rows = std::min(na, nb), cols = std::max(na, nb);
@@ -309,3 +304,15 @@ bool MulWordsWide(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, ui
 }
 
 }  // namespace vorlane::bigint_detail
+
+#else  // not x86-64: no 52-bit multiply-adds, so every entry declines
+
+namespace vorlane::bigint_detail {
+
+bool MulDigitsWide(const int64_t*, size_t, const int64_t*, size_t, uint64_t, int64_t*) { return false; }
+bool HornerWide(const uint64_t*, size_t, uint64_t, TWords&) { return false; }
+bool MulWordsWide(const uint64_t*, size_t, const uint64_t*, size_t, uint64_t*) { return false; }
+
+}  // namespace vorlane::bigint_detail
+
+#endif  // VORLANE_X86_64

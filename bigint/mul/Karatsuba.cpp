@@ -6,9 +6,9 @@
 // A limb is below 10^6 < 2^20, so it fits 32 bits and a product of two limbs
 // is below 2^40: a column of up to 2^22 products is summed in 64 bits without
 // any carry, and the 32x32-bit products map onto vector multiplies.
-#include "UBigIntsV4Internal.h"
-
-#include <immintrin.h>
+#include "cpu/Kernels.h"
+#include "limbs/Dividers.h"
+#include "mul/LimbProducts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,18 +17,6 @@
 namespace vorlane::bigint_detail {
 
 size_t KaratsubaThreshold = 64;
-bool UseWideSchool = true;
-// Decimal digits of the shorter operand from which the transform runs, as
-// measured with bench_bigint_product (BM_ProdKernel, base 10^5, medians of
-// three): against the wide schoolbook, 33 against 54 us at 8000 digits, 67
-// against 64 to 72 at 12000 and 112 against 109 to 129 at 16000, so level
-// from about 12000; against Karatsuba on 17-bit limbs (no wide multiply-adds),
-// level at 6000 digits (51 and 53 us) and 148 against 111 us at 12000.
-size_t TransformThresholdDigits = WideMulAvailable() ? 12000 : 6000;
-// With the longer operand at least 8 times the shorter, the transform cut
-// into pieces wins much earlier (BM_ProdFastMult_Ours, 10^6 digits times
-// 1000, 2000, 4000: 4.7, 4.2, 3.9 ms against 5.0, 5.6, 6.9 ms schoolbook).
-size_t TransformUnbalancedDigits = WideMulAvailable() ? 1000 : 6000;
 
 namespace {
 
@@ -72,81 +60,10 @@ const Ctx& MakeCtx(int64_t base) {
   return cached;
 }
 
-// acc[i + j] += a[i] * b[j] for i < na, j < nb, limbs of magnitude below
-// 2^31 held in 64-bit words, which is what the signed 32x32->64-bit vector
-// multiply reads. Normalised limbs and the signed limbs of the lazy
-// recursion below both qualify.
-void AccumulateSignedDefault(int64_t* __restrict acc, const int64_t* __restrict a, size_t na,
-                             const int64_t* __restrict b, size_t nb) {
-  for (size_t i = 0; i < na; ++i) {
-    const int64_t ai = a[i];
-    int64_t* __restrict r = acc + i;
-    for (size_t j = 0; j < nb; ++j) r[j] += ai * b[j];
-  }
-}
-
-__attribute__((target("avx2"))) void AccumulateSignedAvx2(int64_t* __restrict acc,
-                                                          const int64_t* __restrict a, size_t na,
-                                                          const int64_t* __restrict b, size_t nb) {
-  // b framed by zeros, so that the ragged ends of a four-row block's columns
-  // take the same vector steps as the middle.
-  constexpr size_t kMaxFramed = 256;
-  if (nb > kMaxFramed || na < 4) {
-    AccumulateSignedDefault(acc, a, na, b, nb);
-    return;
-  }
-  alignas(32) int64_t frame[kMaxFramed + 16];
-  std::fill(frame, frame + 4, 0);
-  int64_t* bp = frame + 4;
-  std::copy(b, b + nb, bp);
-  std::fill(bp + nb, bp + nb + 8, 0);
-  size_t i = 0;
-  for (; i + 4 <= na; i += 4) {
-    int64_t* r = acc + i;
-    const __m256i a0 = _mm256_set1_epi64x(a[i]);
-    const __m256i a1 = _mm256_set1_epi64x(a[i + 1]);
-    const __m256i a2 = _mm256_set1_epi64x(a[i + 2]);
-    const __m256i a3 = _mm256_set1_epi64x(a[i + 3]);
-    size_t k = 0;
-    for (; k + 4 <= nb + 3; k += 4) {
-      __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
-      const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k));
-      const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 1));
-      const __m256i b2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 2));
-      const __m256i b3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k - 3));
-      s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a0, b0), _mm256_mul_epi32(a1, b1)));
-      s = _mm256_add_epi64(s, _mm256_add_epi64(_mm256_mul_epi32(a2, b2), _mm256_mul_epi32(a3, b3)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), s);
-    }
-    for (; k < nb + 3; ++k)
-      r[k] += a[i] * bp[k] + a[i + 1] * bp[k - 1] + a[i + 2] * bp[k - 2] + a[i + 3] * bp[k - 3];
-  }
-  // The last rows one at a time.
-  for (; i < na; ++i) {
-    int64_t* r = acc + i;
-    const __m256i ai = _mm256_set1_epi64x(a[i]);
-    size_t k = 0;
-    for (; k + 4 <= nb; k += 4) {
-      const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + k));
-      const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bp + k));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + k), _mm256_add_epi64(x, _mm256_mul_epi32(ai, y)));
-    }
-    for (; k < nb; ++k) r[k] += a[i] * bp[k];
-  }
-}
-
-using AccumulateSignedFn = void (*)(int64_t*, const int64_t*, size_t, const int64_t*, size_t);
-
-AccumulateSignedFn ChooseAccumulateSigned() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? AccumulateSignedAvx2 : AccumulateSignedDefault;
-}
-
-// Chosen on first use, so that products made during another unit's static
-// initialisation find it set.
-void AccumulateSigned(int64_t* acc, const int64_t* a, size_t na, const int64_t* b, size_t nb) {
-  static const AccumulateSignedFn chosen = ChooseAccumulateSigned();
-  chosen(acc, a, na, b, nb);
+// Through the kernel chosen for this processor (cpu/Kernels.h).
+inline void AccumulateSigned(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
+                             size_t nb) {
+  Kernels().accumulateSigned(acc, a, na, b, nb);
 }
 
 // Splits n column sums (each below 2^63 minus a carry) into limbs; returns
@@ -495,24 +412,10 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
     AddInto(r + off, na + nb - off, tail.data(), rest + nb, c.base);
   }
 }
-
-size_t DigitsPerLimb(int64_t base) {
-  size_t d = 0;
-  for (int64_t b = base; b > 1; b /= 10) ++d;
-  return d;
-}
-
 }  // namespace
 
-void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-              int64_t base) {
-  const size_t shorter = std::min(na, nb) * DigitsPerLimb(base);
-  if (shorter >= TransformThresholdDigits ||
-      (std::max(na, nb) >= 8 * std::min(na, nb) && shorter >= TransformUnbalancedDigits)) {
-    TransformMulLimbs(a, na, b, nb, r, base);
-    return;
-  }
-  if (UseWideSchool && WideSchoolMul(a, na, b, nb, r, base)) return;
+void KaratsubaMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base) {
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   // Reused buffers: the products below call nothing that comes back here.
   thread_local std::vector<Limb> x, y, p;
@@ -523,12 +426,7 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
   std::copy(p.begin(), p.begin() + static_cast<ptrdiff_t>(na + nb), r);
 }
 
-void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  if (n * DigitsPerLimb(base) >= TransformThresholdDigits) {
-    TransformSquareLimbs(a, n, r, base);
-    return;
-  }
-  if (UseWideSchool && WideSchoolMul(a, n, a, n, r, base)) return;
+void KaratsubaSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   const Ctx c = MakeCtx(base);  // a copy: the products below may ask again
   thread_local std::vector<Limb> x, p;
   x.assign(a, a + n);

@@ -10,6 +10,9 @@
 // Against the 17-bit limbs of the portable kernels this is about nine times
 // the bits per multiply.
 #include "UBigIntsV4Internal.h"
+#include "cpu/Kernels.h"
+
+#if VORLANE_X86_64
 
 #include <immintrin.h>
 
@@ -175,18 +178,9 @@ void SquareColumns(const uint64_t* x, size_t n, uint64_t* lo, uint64_t* hi,
   SquareColumns(x + h, n - h, lo + 2 * h, hi + 2 * h, scratch);
 }
 
-bool Available() {
-  static const bool available = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512ifma");
-  }();
-  return available;
-}
+bool Available() { return Kernels().fusedMultiplyAdd52; }
 
 }  // namespace
-
-bool WideMulAvailable() { return Available(); }
 
 void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* lo,
                  uint64_t* hi) {
@@ -273,3 +267,13 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
 }
 
 }  // namespace vorlane::bigint_detail
+
+#else  // not x86-64: no 52-bit multiply-adds, so the schoolbook always declines
+
+namespace vorlane::bigint_detail {
+
+bool WideSchoolMul(const int64_t*, size_t, const int64_t*, size_t, int64_t*, int64_t) { return false; }
+
+}  // namespace vorlane::bigint_detail
+
+#endif  // VORLANE_X86_64
