@@ -1,5 +1,6 @@
-// Factorial and powers.
+// Factorial, powers and roots.
 #include "UBigIntsV4Internal.h"
+#include "roots/Roots.h"
 
 #include "vorlane/Platform.h"
 
@@ -173,5 +174,47 @@ void TInteger::Pow(int64_t exponent) {
   Assign(*a);
   if (Sign != 0) Sign = sign;
 }
+
+void TInteger::NRoot(int64_t Root) {
+  Prepare(*this);
+  if (Root < 2 || Sign != 1) {
+    AssignZero();
+    return;
+  }
+  int64_t N = 0;
+  // 20 limbs or more under a nonzero top one hold at least 10^19, beyond
+  // 64 bits in every base.
+  const bool tooLong = fDigits.size() >= 20 && fDigits.back() != 0;
+  if (!tooLong && ConvertToInt64(N)) {
+    Assign(static_cast<int64_t>(roots::SmallRoot(static_cast<uint64_t>(N), Root)));
+    return;
+  }
+  // The value is at least 2^63, so its square root is above 1.
+  if (Root == 2) {
+    roots::LargeSquareRoot(*this, *this);
+    return;
+  }
+  // It is below 2^Root exactly when its root is
+  // 1; decimal digits decide that without forming 2^Root unless the value
+  // lies within one digit of it.
+  const long double log2Upper = static_cast<long double>(DigitCount()) * std::log2(10.0L);
+  const long double log2Lower = log2Upper - std::log2(10.0L);
+  if (log2Upper <= static_cast<long double>(Root)) {
+    AssignOne();
+    return;
+  }
+  if (log2Lower < static_cast<long double>(Root) + 1) {
+    TInteger two = TInteger::Create(2);
+    two.Pow(Root);
+    if (Compare(two) < 0) {
+      AssignOne();
+      return;
+    }
+  }
+  const TInteger v = *this;
+  Assign(roots::LargeRoot(v, Root));
+}
+
+void TInteger::Sqroot() { NRoot(2); }
 
 }  // namespace vorlane
