@@ -2,6 +2,7 @@
 // the base in a word for short values, splits at powers of 2^64 joined by
 // the product engine for long ones (on 15-digit digits for base 10^5).
 #include "binary/WordOps.h"
+#include "limbs/LimbOps.h"
 
 #include <deque>
 #include <utility>
@@ -178,12 +179,8 @@ bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
   if (!MulDigitsWide(hi.data(), hi.size(), p.data(), p.size(), kDigitRadix, out.data())) return false;
   // lo < 2^(64k): the carry of the sum ends inside the product's digits.
   const auto radix = static_cast<int64_t>(kDigitRadix);
-  int64_t carry = 0;
-  for (size_t i = 0; i < lo.size() || carry != 0; ++i) {
-    const int64_t t = out[i] + carry + (i < lo.size() ? lo[i] : 0);
-    carry = t >= radix ? 1 : 0;
-    out[i] = t - carry * radix;
-  }
+  const int64_t carry = AddLimbsInPlace(out.data(), lo.data(), lo.size(), radix);
+  PropagateLimbs(out.data() + lo.size(), out.size() - lo.size(), carry, radix);
   TrimDigits(out);
   return true;
 }
@@ -224,12 +221,8 @@ void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, 
   MulLimbs(hi.data(), hi.size(), p.data(), p.size(), out.data(), base);
   // lo < 2^(64k), so the sum stays below (hi + 1) * 2^(64k) and its carry
   // ends inside the product's limbs.
-  int64_t carry = 0;
-  for (size_t i = 0; i < lo.size() || carry != 0; ++i) {
-    int64_t t = out[i] + carry + (i < lo.size() ? lo[i] : 0);
-    carry = t >= base ? 1 : 0;
-    out[i] = t - carry * base;
-  }
+  const int64_t carry = AddLimbsInPlace(out.data(), lo.data(), lo.size(), base);
+  PropagateLimbs(out.data() + lo.size(), out.size() - lo.size(), carry, base);
   TrimLimbs(out);
 }
 

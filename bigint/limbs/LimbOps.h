@@ -1,6 +1,6 @@
 /// \file
-/// Carry and borrow primitives on normalised limb arrays in one base, shared
-/// by the recursive and the Newton division; not installed.
+/// Carry and borrow primitives on normalised limb arrays in one base (or on
+/// coefficients in theirs), shared by the engines; not installed.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 // is below 2^40: a column of up to 2^22 products is summed in 64 bits without
 // any carry, and the 32x32-bit products map onto vector multiplies.
 #include "cpu/Kernels.h"
-#include "limbs/Dividers.h"
+#include "limbs/Carry.h"
 #include "mul/LimbProducts.h"
 
 #include <algorithm>
@@ -290,8 +290,7 @@ void CarryLazy(const int64_t* acc, size_t count, Limb* r, const Ctx& c) {
   int64_t carry = 0;
   for (size_t k = 0; k < count; ++k) {
     const int64_t v = acc[k] + carry;
-    carry = v >= 0 ? static_cast<int64_t>(c.div.Div(static_cast<uint64_t>(v)))
-                   : -static_cast<int64_t>(c.div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
+    carry = FloorDiv(v, c.div);
     r[k] = static_cast<Limb>(v - carry * B);
   }
 }

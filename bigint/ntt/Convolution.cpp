@@ -3,6 +3,7 @@
 // taken and recombined, and the limbs unpacked.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "limbs/LimbOps.h"
 #include "ntt/Ntt.h"
 
 #include <algorithm>
@@ -217,13 +218,8 @@ void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const 
     ProductAcc(a, na, b, h, k, r);
     std::fill(r + na + h, r + na + nb, 0);
     ProductAcc(a, na, b + h, nb - h, k, hi.data());
-    int64_t carry = 0;
-    const auto B = static_cast<int64_t>(k.base);
-    for (size_t i = 0; i < hi.size(); ++i) {
-      int64_t s = r[h + i] + hi[i] + carry;
-      carry = s >= B ? 1 : 0;
-      r[h + i] = s - carry * B;
-    }
+    // The sum is the product, so nothing carries out of its limbs.
+    AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
     return;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;

@@ -5,6 +5,7 @@
 #include "text/Hex.h"
 
 #include "binary/BinaryKernel.h"
+#include "limbs/Coefficients.h"
 
 #include <algorithm>
 #include <array>
@@ -96,12 +97,6 @@ struct HexTable {
 constexpr HexTable kHexTable;
 
 inline uint64_t DigitValue(char ch) { return kHexTable.value[static_cast<unsigned char>(ch)]; }
-
-int DigitsOfBase(uint64_t base) {
-  int k = 0;
-  for (uint64_t b = base; b > 1; b /= 10) ++k;
-  return k;
-}
 
 // ---- Powers of 16 and of 625 ----
 
