@@ -119,8 +119,4 @@ class ModReducer {
   int32_t base_ = 0;
 };
 
-/// Square roots take the recursion on the wide division's coefficients
-/// where it runs (cleared to compare with the recursion on limbs).
-extern bool UseCoefficientSqrt;
-
 }  // namespace vorlane::bigint_detail

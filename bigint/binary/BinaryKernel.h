@@ -40,11 +40,9 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb);
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
 /// r[0 .. 2n) := a * a; r does not overlap a.
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r);
-/// The transform product that MulWords and SqrWords use from
-/// WordTransformThreshold words of the shorter operand (a square when a is
-/// b and na is nb); same contract as MulWords.
+/// The transform product that MulWords and SqrWords take for long
+/// operands (a square when a is b and na is nb); same contract as MulWords.
 void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r);
-extern size_t WordTransformThreshold;
 /// Schoolbook on 52-bit fields with vector multiply-adds (r := a * b, same
 /// contract as MulWords, for a shorter operand of at most 1664 words);
 /// false, with r untouched, where the processor lacks them or the operand
@@ -61,12 +59,6 @@ bool HornerWide(const uint64_t* groups, size_t count, uint64_t power, TWords& ou
 /// sums; false, r untouched, without the vector multiply-adds or when the
 /// shorter operand has more than 2^11 digits.
 bool MulDigitsWide(const int64_t* a, size_t na, const int64_t* b, size_t nb, uint64_t radix, int64_t* r);
-/// MulWords uses MulWordsWide for its schoolbook products from this many
-/// words of the shorter operand, SqrWords from twice as many (where the
-/// processor has the vector multiply-adds).
-extern size_t WideWordsFrom;
-/// MulWords splits by Karatsuba from this many words of the shorter operand.
-extern size_t KaratsubaWordsFrom;
 /// r[0..n) := a[0..n) * b + c, returning the carry word: the kernel chosen
 /// for this processor and the portable form (r may be a itself).
 uint64_t MulAddWord(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c);
@@ -120,13 +112,13 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
 /// gcd of two magnitudes (either may be zero: gcd(x, 0) = x), by Lehmer's
 /// method on the leading 62 bits and plain division steps where those decide
 /// nothing.
-/// From HalfGcdThresholds().gcd words on, half-gcd calls (HalfGcd.h) first.
-/// From HalfGcdThresholds().blockFrom words on, the passes run on the
-/// leading words and the low words follow by products with their matrix.
+/// From Tuning().halfGcdFromWords words on, half-gcd calls (HalfGcd.h)
+/// first. From lehmerBlocksFromWords on, the passes run on the leading words
+/// and the low words follow by products with their matrix.
 TWords GcdWords(TWords a, TWords b);
 
 /// The inverse of a modulo m (1 <= a < m), or false when gcd(a, m) != 1.
-/// From HalfGcdThresholds().inverse words on, half-gcd calls first.
+/// From Tuning().halfGcdInverseFromWords words on, half-gcd calls first.
 bool InvModWords(const TWords& a, const TWords& m, TWords& inverse);
 
 /// \name Lehmer's step (also the base case of the half-gcd)

@@ -3,6 +3,7 @@
 // the product engine for long ones (on 15-digit digits for base 10^5).
 #include "binary/WordOps.h"
 #include "limbs/LimbOps.h"
+#include "tuning/Thresholds.h"
 
 #include <deque>
 #include <utility>
@@ -11,18 +12,10 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
-// Up to this many words a value is written out by repeated short divisions
-// by the largest power of the base in a word (quadratic in the length);
-// above it the words are split at a power of 2^64 and the halves, converted
-// apart, are joined by one decimal product. Measured (bench_numtheory
-// BM_FromWords, base 10^5, pinned) with four division chains a sweep:
-// leaves of 16, 24 and 32 words give 2.8-3.0 us at 10^3 digits, 76-79 us at
-// 10^4 and 32-34 ms at 10^6, level within the noise; 48 and 64 words lose
-// up to 40% at 10^3..10^5 digits (one chain of divisions a sweep took 5.2 us
-// at 10^3 digits). Before that, 8 or 12 words lost up to a third at
-// 10^5..10^6 digits (the product setup dominates), 64 or 128 words 30-50%
-// everywhere (the short divisions grow with the square).
-constexpr size_t kFromWordsLeaf = 24;
+// Up to Tuning().fromWordsLeafWords words a value is written out by repeated
+// short divisions by the largest power of the base in a word (quadratic in
+// the length); above it the words are split at a power of 2^64 and the
+// halves, converted apart, are joined by one decimal product.
 
 // 2^(64 * 2^level) in limbs is kept per base and thread up to this level
 // (2^17 words, about 2.5 million digits): the kept squares then take at
@@ -133,12 +126,11 @@ const TDigits& WordPower(int64_t base, size_t level, TDigits& spare) {
   return spare;
 }
 
-// Up to this many words, values in base 10^5 are converted into digits of
-// 10^15 (three limbs each) and split into limbs once at the end: the joins
-// then multiply those digits directly with the vector column sums, where
-// the decimal product would pack limbs into digits and unpack them again
-// at every level.
-constexpr size_t kDigitWords = 1024;
+// Up to Tuning().fromWordsDigitsUpToWords words, values in base 10^5 are
+// converted into digits of 10^15 (three limbs each) and split into limbs
+// once at the end: the joins then multiply those digits directly with the
+// vector column sums, where the decimal product would pack limbs into
+// digits and unpack them again at every level.
 constexpr uint64_t kDigitRadix = 1000000000000000;  // 10^15 = (10^5)^3
 
 void TrimDigits(TDigits& d) {
@@ -148,7 +140,7 @@ void TrimDigits(TDigits& d) {
 // |w[0..n)| in digits of 10^15, lowest first, no zero digit on top.
 bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
   while (n > 0 && w[n - 1] == 0) --n;
-  if (n <= kFromWordsLeaf) {
+  if (n <= Tuning().fromWordsLeafWords) {
     ShortWordsToLimbs(w, n, static_cast<int64_t>(kDigitRadix), kDigitRadix, 1, out);
     return true;
   }
@@ -162,7 +154,7 @@ bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
     return true;
   }
   // 2^(64k) in digits, made once per thread and level from the cache of
-  // limbs in base 10^5, three limbs a digit (k is at most kDigitWords / 2).
+  // limbs in base 10^5, three limbs a digit (k is below the words converted so).
   thread_local std::vector<TDigits> powers;
   if (powers.size() <= level) powers.resize(level + 1);
   TDigits& p = powers[level];
@@ -189,11 +181,11 @@ bool WordsToDigitsRec(const uint64_t* w, size_t n, TDigits& out) {
 void WordsToLimbsRec(const uint64_t* w, size_t n, int64_t base, uint64_t power, size_t group,
                      TDigits& out) {
   while (n > 0 && w[n - 1] == 0) --n;
-  if (n <= kFromWordsLeaf) {
+  if (n <= Tuning().fromWordsLeafWords) {
     ShortWordsToLimbs(w, n, base, power, group, out);
     return;
   }
-  if (base == 100000 && n <= kDigitWords && WideWordsAvailable()) {
+  if (base == 100000 && n <= Tuning().fromWordsDigitsUpToWords && Kernels().fusedMultiplyAdd52) {
     thread_local TDigits digits;
     if (WordsToDigitsRec(w, n, digits)) {
       out.resize(3 * digits.size());

@@ -2,6 +2,7 @@
 // (with vector multiply-adds on 52-bit limbs where the processor has them),
 // halves of long values joined by word products.
 #include "binary/WordOps.h"
+#include "tuning/Thresholds.h"
 
 #include <utility>
 #include <vector>
@@ -11,26 +12,11 @@ namespace vorlane::bigint_detail {
 namespace {
 
 
-// Below this many words a limb array is converted by one multiply-add per
-// limb group; above it the halves are converted apart and joined by one
-// product with a power of the base. Measured (bench_numtheory BM_ToWords):
-// without the split 10^4 digits take 145 us and 10^5 digits 14.5 ms, with
-// it 70-75 us and 3.2-3.6 ms; leaves of 24, 64 or 200 words differ by less
-// than the noise between runs. Again with the mulx step, Karatsuba from 48
-// words and the transform from 384: leaves of 64, 128 and 200 words give
-// 0.88-1.0 us at 10^3 digits, 57-58 us at 10^4, 1.50-1.53 ms at 10^5 and
-// 28 ms at 10^6.
-//
-// With the steps on 52-bit vector limbs (below) for base 10^5, leaves of
-// 200 and 400 groups gave 29.7 and 28.3 us at 10^4 digits, 800 30 us,
-// and 1.13 ms at 10^5 digits all three.
-constexpr size_t kConvertSplitWords = 400;
-// Leaves of at least this many groups go through the vector form of the
-// same steps where the group's power is below 2^50 (base 10^5: 10^15):
-// BM_ToWords at 10^4 digits 33.5 us before, 27-28 us with it; at 10^3
-// digits (67 groups) the scalar steps were level or slightly ahead
-// (0.87-0.93 against 0.90-0.96 us).
-constexpr size_t kVectorHornerGroups = 100;
+// Limb arrays of up to Tuning().toWordsLeafWords groups (a group: the limbs
+// of one word) are converted by one multiply-add per group, through the
+// vector steps from toWordsVectorFromWords groups where the group's power is
+// below 2^50 (base 10^5: 10^15); longer ones as halves joined by one product
+// with a power of the base.
 
 // Powers base^(group * 2^k) in words, built once per base and thread.
 const TWords& GroupPower(int64_t base, size_t level) {
@@ -55,8 +41,8 @@ const TWords& GroupPower(int64_t base, size_t level) {
 void LimbsToWordsRec(const int64_t* limbs, size_t count, int64_t base, uint64_t power, size_t group,
                      TWords& out) {
   const size_t groups = (count + group - 1) / group;
-  if (groups <= kConvertSplitWords) {
-    if (groups >= kVectorHornerGroups && power < (uint64_t{1} << 50)) {
+  if (groups <= Tuning().toWordsLeafWords) {
+    if (groups >= Tuning().toWordsVectorFromWords && power < (uint64_t{1} << 50)) {
       thread_local TWords chunks;
       chunks.resize(groups);
       const auto b = static_cast<uint64_t>(base);

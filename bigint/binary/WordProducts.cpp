@@ -1,6 +1,7 @@
 // Word products: mulx rows, a schoolbook on 52-bit fields with vector
 // multiply-adds, Karatsuba, and the decimal unit's transform for long ones.
 #include "binary/WordOps.h"
+#include "tuning/Paths.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,32 +9,13 @@
 
 namespace vorlane::bigint_detail {
 
-// Schoolbook below KaratsubaWordsFrom words (of the shorter operand),
-// Karatsuba above. Measured (bench_numtheory BM_MulWords, pinned): on the
-// mulx rows, with the additions as adc chains and the short last block of
-// an unbalanced product no longer padded, products of 128 words take 7.5
-// us with the switch at 160, 6.4 at 80 and 6.0 at 48, of 256 words 23.4,
-// 19.8 and 18.2 us. With the 52-bit vector schoolbook (from 8 words) the
-// schoolbook alone takes 64 words in 0.99 us, 128 in 2.9, 256 in 10.3, 384
-// in 21, 512 in 38 and 768 in 83 us, Karatsuba on it from 384 words 34 us
-// at 512 and 64 us at 768: so the switch is at 384 words there. Squares
-// of 256 words took the same time both ways and of 1024 words 253 us
-// against 143-155 us; with the vector schoolbook under both, Karatsuba's
-// square from 256 words beats it from 1000 at 384 to 1024 words by 15-30%.
-size_t KaratsubaWordsFrom = WideWordsAvailable() ? 384 : 48;
-// The vector kernel's fixed work (cutting into fields, the carry pass)
-// loses on short operands: products of 8, 16 and 32 words took 0.04, 0.13
-// and 0.53 us on the mulx rows and 0.11, 0.20-0.32 and 0.40-0.43 us on it;
-// squares of 32 words, which the mulx rows form from the half triangle,
-// 0.34 against 0.40-0.52 us. So products switch at 24 words, squares at 48.
-size_t WideWordsFrom = 24;
-
 namespace {
 
-constexpr size_t kKaratsubaSqrWords = 256;
-
-void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
-  if (nb >= WideWordsFrom && MulWordsWide(a, na, b, nb, r)) return;
+// r[0 .. na+nb) := a * b by the schoolbook of the path chosen (the rows, or
+// the fields where that path was chosen and takes the lengths).
+void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r,
+               TWordProduct path) {
+  if (path == TWordProduct::kWideSchoolbook && MulWordsWide(a, na, b, nb, r)) return;
   r[na] = Mul1(r, a, na, b[0]);
   for (size_t j = 1; j < nb; ++j) r[na + j] = AddMul1(r + j, a, na, b[j]);
 }
@@ -41,9 +23,12 @@ void MulSchool(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint6
 // r[0..2n) := a * b for two n-word operands, with scratch of 4n words.
 void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch);
 
+// The blocks of Karatsuba's levels, which a transform never takes (the
+// product they belong to was below its switch).
 void MulBalanced(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, uint64_t* scratch) {
-  if (n < KaratsubaWordsFrom)
-    MulSchool(a, n, b, n, r);
+  const TWordProduct path = WordProductPath(n, n, false);
+  if (path == TWordProduct::kRows || path == TWordProduct::kWideSchoolbook)
+    MulSchool(a, n, b, n, r, path);
   else
     MulKaratsubaN(a, b, n, r, scratch);
 }
@@ -104,7 +89,8 @@ void MulKaratsubaN(const uint64_t* a, const uint64_t* b, size_t n, uint64_t* r, 
 // r[0..2n) := a * a: the products below the diagonal once, doubled, then
 // the squares of the words.
 void SqrSchool(const uint64_t* a, size_t n, uint64_t* r) {
-  if (n >= 2 * WideWordsFrom && MulWordsWide(a, n, a, n, r)) return;
+  if (WordProductPath(n, n, true) == TWordProduct::kWideSchoolbook && MulWordsWide(a, n, a, n, r))
+    return;
   std::fill(r, r + 2 * n, 0);
   for (size_t i = 0; i + 1 < n; ++i) r[i + n] = AddMul1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   uint64_t top = 0;
@@ -138,7 +124,8 @@ void SqrKaratsubaN(const uint64_t* a, size_t n, uint64_t* r, uint64_t* scratch) 
   std::copy(a + l, a + n, ah);
   AbsDiff(a, ah, l, da);
   auto sqr = [next](const uint64_t* x, size_t len, uint64_t* out) {
-    if (len < kKaratsubaSqrWords)
+    const TWordProduct path = WordProductPath(len, len, true);
+    if (path == TWordProduct::kRows || path == TWordProduct::kWideSchoolbook)
       SqrSchool(x, len, out);
     else
       SqrKaratsubaN(x, len, out, next);
@@ -174,12 +161,13 @@ int CompareWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb) {
 }
 
 void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
-  if (nb >= WordTransformThreshold) {
+  const TWordProduct path = WordProductPath(na, nb, false);
+  if (path == TWordProduct::kTransform) {
     MulWordsTransform(a, na, b, nb, r);
     return;
   }
-  if (nb < KaratsubaWordsFrom) {
-    MulSchool(a, na, b, nb, r);
+  if (path != TWordProduct::kKaratsuba) {
+    MulSchool(a, na, b, nb, r, path);
     return;
   }
   // Balanced blocks of nb words from a, each by Karatsuba; a shorter last
@@ -204,11 +192,12 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
 }
 
 void SqrWords(const uint64_t* a, size_t n, uint64_t* r) {
-  if (n >= WordTransformThreshold) {
+  const TWordProduct path = WordProductPath(n, n, true);
+  if (path == TWordProduct::kTransform) {
     MulWordsTransform(a, n, a, n, r);
     return;
   }
-  if (n >= kKaratsubaSqrWords) {
+  if (path == TWordProduct::kKaratsuba) {
     std::vector<uint64_t> scratch(20 * n + 256);
     SqrKaratsubaN(a, n, r, scratch.data());
     return;

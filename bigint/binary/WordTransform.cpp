@@ -42,12 +42,6 @@ void FieldsToWords(const int64_t* f, size_t m, uint64_t* r, size_t nr) {
 
 }  // namespace
 
-// Measured (BM_MulWords): on the mulx rows the transform beats Karatsuba
-// from about 400 words (512 words 54 against 75 us); on the vector
-// schoolbook and Karatsuba above it, from about 1000 words (768: 73
-// against 64 us, 1024: 122 against 105, 1536: 152 against 201).
-size_t WordTransformThreshold = WideWordsAvailable() ? 1024 : 384;
-
 void MulWordsTransform(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* r) {
   // Field arrays kept for the thread up to 2^16 words of operands (about 2
   // MB for the three); longer products use their own for the call.

@@ -59,7 +59,7 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     scaledRem.resize(n, 0);
   } else {
     quotient.resize(r.size() - n + 1);
-    if (!SchoolbookLengths(n, r.size() - n + 1))
+    if (IsRecursive(DivisionPath(n, r.size() - n + 1, base, TDivisionRule::kWhole)))
       RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
     else
       SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
@@ -90,10 +90,13 @@ namespace {
 // those came to a fifth of the time.
 bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
   const size_t m = u.size(), n = v.size();
-  if (m < n || n < WideDivideEntry) return false;
-  // Scaling may add a limb on top; any length that could reach the
-  // recursive engine keeps the scaled path.
-  if (!SchoolbookLengths(n, m - n + 1) || !SchoolbookLengths(n, m - n + 2)) return false;
+  if (m < n) return false;
+  // Scaling may add a limb on top; a length that could take any other path
+  // keeps the scaled one.
+  const TDivisionRule whole = TDivisionRule::kWhole;
+  if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
+      DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
+    return false;
   // rem may be u itself (ModReducer), so the remainder is written aside.
   TDigits remainder(n);
   if (q != nullptr) q->resize(m - n + 1);

@@ -36,7 +36,7 @@ void Product(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* 
 // T = B^(n+h) - A Xh (brought below A by lowering Xh), and the correction
 // Xh * T, of which only the top limbs count.
 void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
-  if (n <= NewtonReciprocalLeaf) {
+  if (n <= Tuning().newtonReciprocalLeafLimbs) {
     const Limbs top(2 * n, base - 1);
     const Limbs a(A, A + n);
     Limbs q, r;

@@ -97,7 +97,8 @@ struct PaddedDivisor {
   size_t n = 0, s = 0, blk = 0;
   PaddedDivisor(const int64_t* v, size_t len) : n(len) {
     size_t k = 0;
-    while ((len >> k) >= 2 * RecursiveDivideLeaf) ++k;
+    const size_t leaf = Tuning().recursiveLeafLimbs;
+    while ((len >> k) >= 2 * leaf) ++k;
     const size_t j = (len + (size_t{1} << k) - 1) >> k;
     blk = j << k;
     s = blk - len;
@@ -114,7 +115,7 @@ void DivideStep(const PaddedDivisor& p, const int64_t* lo, const int64_t* hi, in
   std::vector<int64_t> a(2 * blk, 0), qb(blk);
   std::copy(lo, lo + n, a.begin() + static_cast<ptrdiff_t>(s));
   std::copy(hi, hi + n, a.begin() + static_cast<ptrdiff_t>(s + n));
-  Divide2By1(a.data(), p.w.data(), blk, qb.data(), Ctx{base, RecursiveDivideLeaf});
+  Divide2By1(a.data(), p.w.data(), blk, qb.data(), Ctx{base, Tuning().recursiveLeafLimbs});
   std::copy(qb.begin(), qb.begin() + static_cast<ptrdiff_t>(qlen), q);
   std::copy(a.begin() + static_cast<ptrdiff_t>(s), a.begin() + static_cast<ptrdiff_t>(s + n), rem);
 }
@@ -166,16 +167,20 @@ void DivideLongQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, 
 
 void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                int64_t* rem) {
-  const size_t t = m - n + 1;
-  if (n < RecursiveDivideEntry || t < RecursiveDivideEntry) {
-    const int64_t den = w[n - 1] * base + w[n - 2];
-    SchoolbookDivide(u, m, w, n, den, base, q, rem);
-  } else if (t + 1 < n) {
-    DivideShortQuotient(u, m, w, n, base, q, rem);
-  } else if (n >= NewtonDivideEntry) {
-    NewtonDivide(u, m, w, n, base, q, rem);
-  } else {
-    DivideLongQuotient(u, m, w, n, base, q, rem);
+  switch (DivisionPath(n, m - n + 1, base, TDivisionRule::kInside)) {
+    case TDivision::kSchoolbook:
+    case TDivision::kWideSchoolbook:
+      SchoolbookDivide(u, m, w, n, w[n - 1] * base + w[n - 2], base, q, rem);
+      return;
+    case TDivision::kShortQuotient:
+      DivideShortQuotient(u, m, w, n, base, q, rem);
+      return;
+    case TDivision::kNewton:
+      NewtonDivide(u, m, w, n, base, q, rem);
+      return;
+    case TDivision::kBlocks:
+      DivideLongQuotient(u, m, w, n, base, q, rem);
+      return;
   }
 }
 

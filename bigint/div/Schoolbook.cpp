@@ -55,7 +55,8 @@ constexpr size_t kSplitInterval = 256;
 // both into normal form.
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem) {
-  if (n >= WideDivideEntry && WideDivide(u, m, w, n, base, q, rem)) return;
+  if (SchoolbookPath(n, base) == TDivision::kWideSchoolbook && WideDivide(u, m, w, n, base, q, rem))
+    return;
   const auto B = static_cast<uint64_t>(base);
   const Divider div(B);
   // Two zero limbs on top: the first step folds r[m + 1] into r[m].

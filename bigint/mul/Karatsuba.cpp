@@ -9,14 +9,13 @@
 #include "cpu/Kernels.h"
 #include "limbs/Carry.h"
 #include "mul/LimbProducts.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace vorlane::bigint_detail {
-
-size_t KaratsubaThreshold = 64;
 
 namespace {
 
@@ -30,6 +29,7 @@ struct Ctx {
   Limb base;
   Divider div;
   int lazyLevels;
+  size_t leaf;  // the schoolbook's longest operand (tuning/)
 };
 
 // Levels of the lazy recursion for a base (see LazyMul): operand limbs stay
@@ -52,10 +52,11 @@ int LazyLevels(uint64_t base, size_t leaf) {
 const Ctx& MakeCtx(int64_t base) {
   thread_local Ctx cached{0, Divider(), 0};
   thread_local size_t cachedLeaf = 0;
-  if (cached.base != static_cast<Limb>(base) || cachedLeaf != KaratsubaThreshold) {
+  const size_t leaf = Tuning().karatsubaLeafLimbs;
+  if (cached.base != static_cast<Limb>(base) || cachedLeaf != leaf) {
     const auto b = static_cast<uint64_t>(base);
-    cached = Ctx{static_cast<Limb>(base), Divider(b), LazyLevels(b, KaratsubaThreshold)};
-    cachedLeaf = KaratsubaThreshold;
+    cached = Ctx{static_cast<Limb>(base), Divider(b), LazyLevels(b, leaf), leaf};
+    cachedLeaf = leaf;
   }
   return cached;
 }
@@ -224,7 +225,7 @@ Limb SumHalves(const Limb* lo, size_t h, const Limb* hi, size_t l, Limb* s, Limb
 // operands and one of doubled ones), starting from the leaves' column sums;
 // LazyLevels keeps the first below 2^31 and the second below 2^62. The
 // block's result is carried once, at the end.
-size_t LazyLimit(const Ctx& c) { return KaratsubaThreshold << c.lazyLevels; }
+size_t LazyLimit(const Ctx& c) { return c.leaf << c.lazyLevels; }
 
 size_t WorkSize(size_t n, const Ctx& c) {
   size_t w = 0;
@@ -244,8 +245,8 @@ void JoinLazy(int64_t* r, int64_t* m, size_t h, size_t l) {
   for (size_t i = 0; i < 2 * h; ++i) r[h + i] += m[i];
 }
 
-void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* w) {
-  if (n <= KaratsubaThreshold) {
+void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* w, size_t leaf) {
+  if (n <= leaf) {
     std::fill(r, r + 2 * n, 0);
     AccumulateSigned(r, a, n, b, n);
     return;
@@ -259,14 +260,14 @@ void LazyMul(const int64_t* a, const int64_t* b, size_t n, int64_t* r, int64_t* 
     da[i] = a[i] - (i < l ? a[h + i] : 0);
     db[i] = b[i] - (i < l ? b[h + i] : 0);
   }
-  LazyMul(a, b, h, r, next);
-  LazyMul(a + h, b + h, l, r + 2 * h, next);
-  LazyMul(da, db, h, m, next);
+  LazyMul(a, b, h, r, next, leaf);
+  LazyMul(a + h, b + h, l, r + 2 * h, next, leaf);
+  LazyMul(da, db, h, m, next, leaf);
   JoinLazy(r, m, h, l);
 }
 
-void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w) {
-  if (n <= KaratsubaThreshold) {
+void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w, size_t leaf) {
+  if (n <= leaf) {
     // At leaf size the full product runs faster than the triangle of cross
     // products, whose short rows do not fill the vector unit.
     std::fill(r, r + 2 * n, 0);
@@ -278,9 +279,9 @@ void LazySquare(const int64_t* a, size_t n, int64_t* r, int64_t* w) {
   int64_t* m = w + 2 * h;
   int64_t* next = w + 4 * h;
   for (size_t i = 0; i < h; ++i) d[i] = a[i] - (i < l ? a[h + i] : 0);
-  LazySquare(a, h, r, next);
-  LazySquare(a + h, l, r + 2 * h, next);
-  LazySquare(d, h, m, next);
+  LazySquare(a, h, r, next, leaf);
+  LazySquare(a + h, l, r + 2 * h, next, leaf);
+  LazySquare(d, h, m, next, leaf);
   JoinLazy(r, m, h, l);
 }
 
@@ -309,10 +310,10 @@ void LazyProduct(const Limb* a, const Limb* b, size_t n, Limb* r, const Ctx& c) 
   int64_t* w = acc + 2 * n;
   std::copy(a, a + n, x);
   if (a == b) {
-    LazySquare(x, n, acc, w);
+    LazySquare(x, n, acc, w, c.leaf);
   } else {
     std::copy(b, b + n, y);
-    LazyMul(x, y, n, acc, w);
+    LazyMul(x, y, n, acc, w, c.leaf);
   }
   CarryLazy(acc, 2 * n, r, c);
 }
@@ -382,7 +383,7 @@ void MulAny(const Limb* a, size_t na, const Limb* b, size_t nb, Limb* r, const C
   }
   std::fill(r, r + na + nb, 0);
   if (nb == 0) return;
-  if (nb <= KaratsubaThreshold) {
+  if (nb <= c.leaf) {
     // Schoolbook in slices of rows so that no column overflows.
     std::vector<Limb> piece(nb + std::min(na, kMaxRows));
     for (size_t off = 0; off < na; off += kMaxRows) {
@@ -432,7 +433,7 @@ void KaratsubaSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) 
   p.resize(2 * n);
   if (n > kMaxRows) {
     MulAny(x.data(), n, x.data(), n, p.data(), c);
-  } else if (n <= KaratsubaThreshold) {
+  } else if (n <= c.leaf) {
     SchoolSquare(x.data(), n, p.data(), c);
   } else {
     std::vector<Limb> work(WorkSize(n, c) + 2 * n);

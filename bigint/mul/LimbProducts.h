@@ -16,7 +16,7 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
               int64_t base);
 /// r[0 .. 2n) := a * a, normalised.
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
-/// The limb Karatsuba engine (schoolbook below KaratsubaThreshold), same
+/// The limb Karatsuba engine (schoolbook up to karatsubaLeafLimbs), same
 /// contract as MulLimbs and SquareLimbs.
 void KaratsubaMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                        int64_t base);
@@ -28,16 +28,6 @@ void KaratsubaSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 void AccumulateSignedDefault(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
                              size_t nb);
 void AccumulateSignedAvx2(int64_t* acc, const int64_t* a, size_t na, const int64_t* b, size_t nb);
-/// Shorter operand length from which MulLimbs leaves schoolbook.
-extern size_t KaratsubaThreshold;
-/// MulLimbs and SquareLimbs use WideSchoolMul below the transform
-/// threshold where it runs (cleared to compare with the limb kernels).
-extern bool UseWideSchool;
-/// Decimal digits of the shorter operand from which MulLimbs and
-/// SquareLimbs use the transform product.
-extern size_t TransformThresholdDigits;
-/// The same for a longer operand of at least 8 times the shorter's limbs.
-extern size_t TransformUnbalancedDigits;
 /// The transform product itself (three-prime number-theoretic transform),
 /// for any lengths, same contract as MulLimbs; about n log n.
 void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
@@ -48,6 +38,11 @@ void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// where it does not or the shorter operand is too long for its columns.
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base);
+/// The wide schoolbook's coefficients are powers of the base up to this
+/// (below 2^50, the multiply-adds' inputs), and its shorter operand has at
+/// most kWideSchoolMaxRows of them (the column sums' bound).
+constexpr uint64_t kWideSchoolCoefficientLimit = 1000000000000000ULL;
+constexpr size_t kWideSchoolMaxRows = size_t{1} << 11;
 bool WideMulAvailable();
 /// The column sums of the wide schoolbook kernel (AVX-512 IFMA; callers
 /// check WideMulAvailable): lo[i + j] += the low 52 bits of a[i] b[j] and
@@ -56,9 +51,6 @@ bool WideMulAvailable();
 /// for na + nb + 16 columns; with at most 2^11 rows no column sum overflows.
 void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* lo,
                  uint64_t* hi);
-/// When set, the transform product uses its portable kernel even where the
-/// vector one could run (so that tests can compare the two).
-extern bool TransformPortableOnly;
 /// @}
 
 }  // namespace vorlane::bigint_detail

@@ -11,6 +11,7 @@
 // the bits per multiply.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "tuning/Thresholds.h"
 
 #if VORLANE_X86_64
 
@@ -147,21 +148,15 @@ VORLANE_IFMA_DQ void DivideColumns(uint64_t* lo, uint64_t* hi, uint64_t* s, size
 
 #pragma GCC diagnostic pop
 
-// Below this many coefficients a square takes the full rows-by-columns pass.
-// Measured (bench_bigint BM_Square_Ours, one core, medians of 3): 16, 32 and
-// 64 gave 1.48, 1.35 and 1.28 us at 10^3 digits and 34.6, 33.5 and 30.5 us
-// at 10^4 (the full pass: 1.52 and 47.6 us).
-constexpr size_t kSquareSplit = 64;
-
 // lo, hi (as Columns) += the column sums of x * x for n coefficients. Above
-// kSquareSplit, x = A C^h + B gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross
+// split coefficients (Tuning().wideSquareSplitCoefficients), x = A C^h + B gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross
 // product once, with doubled rows (2a < 2^51 still fits the multiply-add),
 // so about half the multiply-adds of the full product; the column sums are
 // those of the full product, so its bounds hold. scratch takes the framed
 // copies, and is free again before each recursive call.
 void SquareColumns(const uint64_t* x, size_t n, uint64_t* lo, uint64_t* hi,
-                   std::vector<uint64_t>& scratch) {
-  if (n <= kSquareSplit) {
+                   std::vector<uint64_t>& scratch, size_t split) {
+  if (n <= split) {
     scratch.assign(n + 32, 0);
     std::copy(x, x + n, scratch.data() + 7);
     Columns(x, n, scratch.data() + 7, n, lo, hi);
@@ -174,8 +169,8 @@ void SquareColumns(const uint64_t* x, size_t n, uint64_t* lo, uint64_t* hi,
   for (size_t i = h; i < n; ++i) twice[i - h] = 2 * x[i];
   std::copy(x, x + h, low);
   Columns(twice, n - h, low, h, lo + h, hi + h);
-  SquareColumns(x, h, lo, hi, scratch);
-  SquareColumns(x + h, n - h, lo + 2 * h, hi + 2 * h, scratch);
+  SquareColumns(x, h, lo, hi, scratch, split);
+  SquareColumns(x + h, n - h, lo + 2 * h, hi + 2 * h, scratch, split);
 }
 
 bool Available() { return Kernels().fusedMultiplyAdd52; }
@@ -225,7 +220,7 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   if (a == b && na == nb) {
     thread_local std::vector<uint64_t> squareScratch;
     pack(a, na, x);
-    SquareColumns(x, ca, lo, hi, squareScratch);
+    SquareColumns(x, ca, lo, hi, squareScratch, Tuning().wideSquareSplitCoefficients);
   } else {
     if (ca <= cb) {
       pack(a, na, x);

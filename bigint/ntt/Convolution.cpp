@@ -5,14 +5,13 @@
 #include "cpu/Kernels.h"
 #include "limbs/LimbOps.h"
 #include "ntt/Ntt.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace vorlane::bigint_detail {
-
-bool TransformPortableOnly = false;
 
 namespace ntt {
 namespace {
@@ -27,7 +26,7 @@ struct Kernel {
 
 Kernel ChooseKernel(size_t n) {
 #if VORLANE_X86_64
-  if (n >= 64 && !TransformPortableOnly && Kernels().fusedMultiplyAdd52)
+  if (n >= 64 && Tuning().transformVector && Kernels().fusedMultiplyAdd52)
     return {ForwardVector, InverseVector, PointwiseVector};
 #else
   (void)n;

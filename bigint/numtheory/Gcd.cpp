@@ -3,6 +3,7 @@
 // switch.
 #include "binary/WordOps.h"
 #include "numtheory/HalfGcd.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
 #include <bit>
@@ -204,8 +205,8 @@ TWords GcdWords(TWords a, TWords b) {
   Normalise(a);
   Normalise(b);
   TWords q, r;
-  const THalfGcdThresholds limits = HalfGcdThresholds();
-  const size_t halfGcdFrom = limits.gcd;
+  const TThresholds& limits = Tuning();
+  const size_t halfGcdFrom = limits.halfGcdFromWords;
   TBlockScratch scratch;
   for (;;) {
     if (CompareWords(a.data(), a.size(), b.data(), b.size()) < 0) a.swap(b);
@@ -225,7 +226,7 @@ TWords GcdWords(TWords a, TWords b) {
       }
       continue;
     }
-    if (b.size() >= limits.blockFrom && ReduceBlock(a, b, limits.block, scratch)) continue;
+    if (b.size() >= limits.lehmerBlocksFromWords && ReduceBlock(a, b, limits.lehmerBlockWords, scratch)) continue;
     int64_t A = 0, B = 0, C = 0, D = 0;
     size_t steps = 0;
     if (LehmerMatrix(a, b, A, B, C, D, steps)) {
@@ -246,8 +247,8 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
   TWords u, v{1};  // |t| of a and of b
   size_t parity = 1;  // index of b's entry in the remainder sequence
   TWords q, r, prod;
-  const THalfGcdThresholds limits = HalfGcdThresholds();
-  const size_t halfGcdFrom = limits.inverse;
+  const TThresholds& limits = Tuning();
+  const size_t halfGcdFrom = limits.halfGcdInverseFromWords;
   TBlockScratch scratch;
   for (;;) {
     if (b.empty()) break;
@@ -291,7 +292,7 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
         continue;
       }
     }
-    if (b.size() >= limits.blockFrom && ReduceBlock(a, b, limits.block, scratch)) {
+    if (b.size() >= limits.lehmerBlocksFromWords && ReduceBlock(a, b, limits.lehmerBlockWords, scratch)) {
       // As for the half-gcd's matrix: (u, v) := (v m1 + u m3, v m0 + u m2).
       TBlockScratch& s = scratch;
       MulEntry(s.m[1], v.data(), v.size(), s.t1);

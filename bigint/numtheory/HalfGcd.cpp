@@ -12,43 +12,14 @@
 // when y >= max(m00, m10) and x - y >= max(m00 + m01, m10 + m11); as M grows
 // about as fast as y shrinks, that holds until about half of a is gone.
 #include "numtheory/HalfGcd.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace vorlane::bigint_detail {
 
 namespace {
-
-// Operands at or above these sizes (words of the smaller one) go through
-// the half-gcd; below `base` words the half-gcd runs Lehmer's steps. With
-// the Karatsuba products of MulWords the matrix products cost about as
-// much as the Lehmer passes they replace until the operands are several
-// thousand words long, so both switches sit well above 10^4 digits (520
-// words). Measured on random operands, pinned, best of two or three runs,
-// as times against Lehmer alone (the machine was loaded; single runs moved
-// by 10-30 %, the ratios by about 5 %): 5200 words: gcd 0.93-0.96,
-// inverse 0.80-0.85; 10^4 words: gcd 0.79, inverse 0.68. For the gcd a
-// switch at 4000 words, so that 10^5 digits take one call and leave the
-// rest to Lehmer, gave 0.89 at 5200 words against 0.93 at 2500; for the
-// inverse, whose Lehmer loop also carries a cofactor, 1500 to 2500 were
-// alike. Base 300 and 200 were alike, 400 2-5 % and 500 5-8 % slower, 100
-// 20-40 % slower (more levels of small, schoolbook-sized products).
-// Measured again once the blocked Lehmer passes (below the switches, see
-// THalfGcdThresholds) had made the plain path faster (BM_GcdSwitch and
-// BM_InvModSwitch, pinned, best of three): gcd at 30000 digits (1557
-// words) 3.4 ms by blocks against 4.1 with the half-gcd from 1500 words;
-// at 10^5 digits 18.6 ms with the switch at 4000 against 20.0-20.2 at 6000
-// or without it. Inverse at 10^5 digits: switch at 1000 31.7 ms, 2000
-// 32.1, 3000 34.8, 4000 38.1, none 39.7; at 1557 words 5.5 ms from 1000
-// against 4.5-4.7 without. So both switches stay where they were.
-constexpr size_t kGcdThreshold = 4000;
-constexpr size_t kInverseThreshold = 2000;
-constexpr size_t kBaseThreshold = 300;
-
-std::atomic<size_t> gGcd{kGcdThreshold}, gInverse{kInverseThreshold}, gBase{kBaseThreshold};
-std::atomic<size_t> gBlockFrom{THalfGcdThresholds::kLehmerBlockFrom}, gBlock{THalfGcdThresholds::kLehmerBlockWords};
 
 int Compare(const TWords& a, const TWords& b) { return CompareWords(a.data(), a.size(), b.data(), b.size()); }
 
@@ -250,7 +221,7 @@ bool Recurse(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TC
     y = b;
     return false;
   }
-  if (n < gBase.load(std::memory_order_relaxed) || n < 4) return BaseCase(a, b, m, x, y);
+  if (n < Tuning().halfGcdLeafWords || n < 4) return BaseCase(a, b, m, x, y);
   const bool keepMatrix = leading || wantMatrix;
 
   // The leading half reduced on its own: sure for (a, b).
@@ -338,22 +309,6 @@ bool SureForLongerPairs(const TWords& m00, const TWords& m01, const TWords& m10,
 bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TCofactorMatrix& m, TWords& x,
              TWords& y) {
   return Recurse(a, b, leading, wantMatrix, m, x, y);
-}
-
-THalfGcdThresholds DefaultHalfGcdThresholds() { return {kGcdThreshold, kInverseThreshold, kBaseThreshold}; }
-
-THalfGcdThresholds HalfGcdThresholds() {
-  return {gGcd.load(std::memory_order_relaxed), gInverse.load(std::memory_order_relaxed),
-          gBase.load(std::memory_order_relaxed), gBlockFrom.load(std::memory_order_relaxed),
-          gBlock.load(std::memory_order_relaxed)};
-}
-
-void SetHalfGcdThresholds(const THalfGcdThresholds& t) {
-  gGcd.store(t.gcd, std::memory_order_relaxed);
-  gInverse.store(t.inverse, std::memory_order_relaxed);
-  gBase.store(t.base, std::memory_order_relaxed);
-  gBlockFrom.store(t.blockFrom, std::memory_order_relaxed);
-  gBlock.store(t.block, std::memory_order_relaxed);
 }
 
 }  // namespace vorlane::bigint_detail

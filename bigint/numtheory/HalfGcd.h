@@ -40,35 +40,4 @@ bool HalfGcd(const TWords& a, const TWords& b, bool leading, bool wantMatrix, TC
 bool SureForLongerPairs(const TWords& m00, const TWords& m01, const TWords& m10, const TWords& m11,
                         const TWords& x, const TWords& y, TWords& diff, TWords& row);
 
-/// Sizes in words of the smaller operand at which GcdWords (`gcd`) and
-/// InvModWords (`inverse`) switch to the half-gcd, and below which the
-/// half-gcd itself runs Lehmer's steps instead of recursing (`base`).
-struct THalfGcdThresholds {
-  size_t gcd;
-  size_t inverse;
-  size_t base;
-  /// From `blockFrom` words of the smaller operand (below `gcd` and
-  /// `inverse`), Lehmer's passes run on the leading `block` words and the
-  /// rest of the pair follows by products with their accumulated matrix.
-  size_t blockFrom = kLehmerBlockFrom;
-  size_t block = kLehmerBlockWords;
-  /// Measured (BM_GcdBlock, 10^4 digits, pinned, the rows interleaved,
-  /// best of nine): without blocks 598-610 us, blocks of 48 words 587-593
-  /// (their matrix entries, about 24 words, sit at the edge of the vector
-  /// products), 64 words 512-519 (GMP 550-586 in that run); in later runs
-  /// 80 and 96 words came within 4 % of 64 either way and 128 words 4-5 %
-  /// slower (the passes over the leading words grow with the block), and
-  /// switching at 96, 128 or 192 words made no measurable difference.
-  static constexpr size_t kLehmerBlockFrom = 128;
-  static constexpr size_t kLehmerBlockWords = 64;
-};
-
-/// The thresholds in force (the measured defaults unless changed).
-THalfGcdThresholds HalfGcdThresholds();
-/// Replaces them, so that tests can run the recursion on small operands;
-/// not for use while another thread computes a gcd.
-void SetHalfGcdThresholds(const THalfGcdThresholds& t);
-/// The measured defaults.
-THalfGcdThresholds DefaultHalfGcdThresholds();
-
 }  // namespace vorlane::bigint_detail

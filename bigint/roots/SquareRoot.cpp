@@ -9,8 +9,6 @@
 
 namespace vorlane::bigint_detail {
 
-bool UseCoefficientSqrt = true;
-
 namespace roots {
 namespace {
 
@@ -85,10 +83,10 @@ class ScratchClaim {
 // digits, 26 and 28 limbs), two did not (0.51 us against 0.38 at 150
 // digits).
 bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
-  if (!UseCoefficientSqrt || lenc <= kCoefBottom || !WideDivideRowsVectorised()) return false;
+  if (!Tuning().coefficientSqrt || lenc <= kCoefBottom || !Kernels().vectorDivideRows) return false;
   const size_t k = len / 4, h1 = (len - 2 * k) / 2;
   if (len - 2 * k <= c.wideLimbs) return false;
-  return !(h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry);
+  return !IsRecursive(DivisionPath(h1, k + 1, c.base, TDivisionRule::kInside));
 }
 
 }  // namespace

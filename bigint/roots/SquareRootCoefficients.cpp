@@ -22,14 +22,6 @@ namespace vorlane::bigint_detail::roots {
 
 __extension__ using i128 = __int128;
 
-// Quotients up to this many coefficients square on 128-bit columns; longer
-// ones are unpacked for the limb products. Measured with bench_division
-// (Sqroot_Ours, base 10^5, one core, 15 runs each, a shared machine): 16,
-// 24 and 48 gave minima of 1.65, 1.64 and 1.62 us at 10^3 digits, 5.05,
-// 5.27 and 4.97 us at 3000 and 20.3, 19.7 and 19.7 us at 10^4, all within
-// the noise; 24 sits between.
-constexpr size_t kCoefSquareColumns = 24;
-
 // out[0 .. count) := the coefficients of the limbs s[0 .. g count), with
 // the group length G fixed for the compiler where it is known (0: c.g).
 template <size_t G>
@@ -75,7 +67,7 @@ void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const Sqrt
 // out[0 .. 2n) := x[0 .. n)^2 in base C, x[n - 1] nonzero.
 void CoefSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c) {
   const auto C = static_cast<uint64_t>(c.C);
-  if (n > kCoefSquareColumns) {
+  if (n > Tuning().coefSquareUpToCoefficients) {
     thread_local TDigits limbs;
     const size_t nl = c.g * n;
     limbs.resize(3 * nl);

@@ -86,13 +86,8 @@ int RemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq, siz
   return 0;
 }
 
-// Quotients up to this many limbs square on word columns in SqrtRem rather
-// than through SquareLimbs, whose set-up costs more than the whole square
-// at these lengths (a 4-limb square took about a twentieth of a 10^3-digit
-// root there).
-constexpr size_t kShortSquareLimbs = 16;
-
-// out[0 .. 2n) := x[0 .. n)^2 for n <= kShortSquareLimbs: each column sum
+// out[0 .. 2n) := x[0 .. n)^2 for short quotients (tuning/: at most 16
+// limbs, which the bound needs): each column sum
 // is below n B^2 <= 16 * 10^12, and the carry runs through one divider per
 // column.
 void ShortSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c) {
@@ -180,7 +175,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfB);
   HalveInto(num + k, r1, h1, halfB);
   const int64_t odd = a1[0] & 1;
-  if (h1 >= RecursiveDivideEntry && k + 1 >= RecursiveDivideEntry)
+  if (IsRecursive(DivisionPath(h1, k + 1, B, TDivisionRule::kInside)))
     RecursiveDivide(num, h, s1, h1, B, q, u);
   else
     SchoolbookDivide(num, h, s1, h1, s1[h1 - 1] * B + s1[h1 - 2], B, q, u);
@@ -195,7 +190,7 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
       // A q of one word squares in one 128-bit product.
       const auto w = static_cast<uint64_t>(WordOf(x, n, B));
       PutLimbs(static_cast<u128>(w) * w, out, 2 * n, c);
-    } else if (n <= kShortSquareLimbs) {
+    } else if (n <= Tuning().shortSquareUpToLimbs) {
       ShortSquare(x, n, out, c);
     } else {
       SquareLimbs(x, n, out, B);

@@ -6,6 +6,7 @@
 
 #include "binary/BinaryKernel.h"
 #include "limbs/Coefficients.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
 #include <array>
@@ -15,50 +16,10 @@
 
 namespace vorlane::bigint_detail {
 
-// The thresholds were measured on the release build, one core, by sweeping
-// them over values of 10^4 to 2*10^6 decimal digits (BM_HexOutLeaf and
-// BM_HexInLeaf of bench_bigint_hex), with the transform product and the
-// recursive division in place. Medians of three, on a shared machine whose
-// runs moved by up to 25%.
-//
-// Writing: the leaf turns the limbs into binary words with the binary
-// kernel's conversion (halves joined by word products) and prints the words,
-// which took 10^5 digits 4.8-5.8 ms against 10.4 ms for the one-pass Horner
-// accumulator this file had before, and 10^6 digits 0.18-0.22 s against
-// 1.04 s. A split costs two long products (by 625^h and by 16^h). Splitting
-// from 2^16 digits down to leaves of 2^16 was best or level everywhere: 10^5
-// digits 5.9 ms (leaf alone 5.8), 3*10^5 25 ms (33), 10^6 0.12 s (0.22),
-// 2*10^6 0.31 s (0.66); leaves of 2^14 were level to 15% slower, of 2^17
-// and 2^18 level to 10% slower up to 10^6 and 7-17% slower at 2*10^6, 2^19
-// 50% slower at 10^6. Splitting by the long division took 0.18 s at 10^6
-// digits and 0.45 s at 2*10^6, so the product split stays the default.
-//
-// With the binary kernel's conversion on the mulx step and its long
-// products on the transform, the leaf alone won at every length measured
-// (BM_HexOutLeaf, split by product against the leaf alone): 10^5 digits
-// 1.6 ms against 2.3 ms with leaves of 2^16, 3*10^5 6.7 ms against 6.6-12
-// ms, 10^6 30 ms against 55-94 ms, 2*10^6 79 ms against 164-268 ms. So the
-// writer splits only far above that, at 2^21 hexadecimal digits.
-size_t HexWriteSplitDigits = size_t{1} << 21;  // hex digits, about 2.5*10^6 decimal ones
-size_t HexWriteLeafDigits = size_t{1} << 21;
-// Reading: the leaf makes one sweep of one-word divisions over the binary
-// words per 30 to 36 decimal digits, the split one long product. With the
-// transform product 256 and 512 digits were best and level (10^4: 120/118 us,
-// 10^5: 3.2/3.5 ms, 10^6: 47/47 ms); 128 was level to 20% slower, 1024 3-13%
-// slower, 2048 20-34% slower. Leaves through the binary kernel's conversion
-// of words into limbs were level at 512 digits (10^4: 145 us, 10^5: 3.3 ms,
-// 10^6: 48 ms) and slower above it (its splits divide, and its division is
-// the schoolbook one: 1.5 s at 10^6 digits alone), so the reader kept its
-// own leaf.
-//
-// Now that conversion splits by products and its leaf runs four division
-// chains a sweep, the reader's leaf is that conversion (BM_HexInLeaf): leaves
-// of 512, 2048, 8192, 2^16 digits and the leaf alone gave 10^3 digits
-// 5.2/3.8/3.8/4.3/4.4 us, 10^4 95/86/86/99/97 us, 10^5 2.7/2.6/2.9/3.1/3.2
-// ms and 10^6 43/41/45/49/46 ms (the old leaf: 5.2 us, 102 us, 3.0 ms and
-// 48 ms at 512).
-size_t HexReadLeafDigits = 2048;
-bool HexSplitByDivision = false;
+// The writer's and reader's crossovers are in tuning/ (hexWrite..., hexRead...):
+// a split costs two long products (by 625^h and by 16^h), and the binary
+// kernel's conversion of whole values, on word products, beats it up to
+// millions of digits.
 
 namespace {
 
@@ -244,7 +205,7 @@ void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers,
     out.append(width, '0');
     return;
   }
-  if (j < 0 || (size_t{2} << j) <= HexWriteLeafDigits) {
+  if (j < 0 || (size_t{2} << j) <= Tuning().hexWriteLeafHexDigits) {
     AppendLeaf(v, width, out);
     return;
   }
@@ -260,7 +221,7 @@ void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers,
   const int at = j >= 1 && HexDigitsBound(v) <= low + low / 2 ? j - 1 : j;
   const size_t cut = size_t{1} << at;
   TInteger q, r;
-  if (HexSplitByDivision) {
+  if (Tuning().hexSplitByDivision) {
     q = v;
     q.DivideRem(powers.sixteen[at], r);
   } else {
@@ -271,7 +232,7 @@ void WriteHex(const TInteger& v, int j, size_t width, const WritePowers& powers,
 }
 
 TInteger ReadHex(std::string_view hex, int32_t base, const PowerTable& powers) {
-  if (hex.size() <= HexReadLeafDigits) {
+  if (hex.size() <= Tuning().hexReadLeafHexDigits) {
     TInteger v;
     v.Base = base;
     v.fDigits = FromHexDigits(hex, static_cast<uint64_t>(base));
@@ -315,21 +276,21 @@ std::string HexLeafDigits(const int64_t* limbs, size_t n, uint64_t base) {
 
 void AppendHexMagnitude(const TInteger& v, size_t width, std::string& out) {
   const size_t digits = HexDigitsBound(v);
-  if (digits <= HexWriteSplitDigits) {
+  if (digits <= Tuning().hexWriteSplitFromHexDigits) {
     AppendLeaf(v, width, out);
     return;
   }
   int top = 0;
   while ((size_t{2} << top) < digits) ++top;
   const WritePowers powers{PowerTable(16, v.Base, top),
-                           PowerTable(625, v.Base, HexSplitByDivision ? -1 : top)};
+                           PowerTable(625, v.Base, Tuning().hexSplitByDivision ? -1 : top)};
   WriteHex(v, top, width, powers, out);
 }
 
 TInteger ReadHexMagnitude(std::string_view hex, int32_t base) {
   int top = 0;
   while ((size_t{2} << top) < hex.size()) ++top;
-  return ReadHex(hex, base, PowerTable(16, base, hex.size() <= HexReadLeafDigits ? -1 : top));
+  return ReadHex(hex, base, PowerTable(16, base, hex.size() <= Tuning().hexReadLeafHexDigits ? -1 : top));
 }
 
 size_t CachedHexPowers(int32_t base) {

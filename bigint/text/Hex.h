@@ -11,18 +11,6 @@
 
 namespace vorlane::bigint_detail {
 
-/// Values of at most this many hexadecimal digits (as bounded from their limb
-/// count) are written by the leaf writer in one pass; longer ones are split
-/// at powers of 16 down to parts of at most HexWriteLeafDigits digits. See
-/// HexRadix.cpp for how the thresholds were measured.
-extern size_t HexWriteSplitDigits;
-extern size_t HexWriteLeafDigits;
-/// Texts of at most this many hexadecimal digits are read by the leaf reader;
-/// longer ones are read as hi * 16^k + lo.
-extern size_t HexReadLeafDigits;
-/// Long values split by the unit's long division (true) or by a product with
-/// a power of 625 (false); see HexRadix.cpp for the measurements.
-extern bool HexSplitByDivision;
 /// Powers of 16 and 625 of at most this many limbs are kept across calls (per base,
 /// per thread); longer ones are built for the call and dropped.
 constexpr size_t kHexPowerCacheLimbs = size_t{1} << 18;

@@ -5,6 +5,7 @@
 
 #include "binary/BinaryKernel.h"
 #include "WordOracle.h"
+#include "tuning/Thresholds.h"
 
 #include <gmp.h>
 
@@ -286,7 +287,7 @@ TEST(BigIntBinaryKernel, LongProductsMatchGmpAroundTheTransformSwitch) {
   // transform; all-ones operands give the largest coefficients, a single
   // top bit a product with one word set.
   WordMaker maker(17);
-  const size_t t = WordTransformThreshold;
+  const size_t t = Tuning().wordTransformFromWords;
   const std::pair<size_t, size_t> shapes[] = {{t - 1, t - 1}, {t, t},     {t + 1, t + 1}, {t + 1, t},
                                               {5 * t + 3, t}, {4 * t, t - 1}, {2 * t + 7, 2 * t + 7}};
   for (const auto& [na, nb] : shapes) {
@@ -417,15 +418,13 @@ TEST(BigIntBinaryKernel, VectorDigitProductsMatchGmp) {
 }
 
 TEST(BigIntBinaryKernel, ProductsAtTheVectorAndKaratsubaSwitches) {
-  CheckProductSwitches(WideWordsFrom, KaratsubaWordsFrom);
+  CheckProductSwitches(Tuning().wideWordsFromWords, Tuning().karatsubaFromWords);
   // The same with the thresholds of a processor without the vector kernel:
   // Karatsuba on the mulx rows from 48 words.
-  const size_t savedWide = WideWordsFrom, savedKaratsuba = KaratsubaWordsFrom;
-  WideWordsFrom = ~size_t{0};
-  KaratsubaWordsFrom = 48;
+  TTuningOverride tuning;
+  tuning->wideWordsFromWords = ~size_t{0};
+  tuning->karatsubaFromWords = 48;
   CheckProductSwitches(8, 48);
-  WideWordsFrom = savedWide;
-  KaratsubaWordsFrom = savedKaratsuba;
 }
 
 TEST(BigIntBinaryKernel, ProductsAndSquaresAcrossTheirSwitchPoints) {

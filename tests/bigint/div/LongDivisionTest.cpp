@@ -65,7 +65,7 @@ class BigIntLongDivision : public BigIntTest {
 // top-part split (t = n / 2) and block counts above one; divisor lengths
 // that pad to a block (251, 641) and ones that halve down exactly (640).
 TEST_F(BigIntLongDivision, MatchesGmpAroundEverySwitch) {
-  const size_t E = RecursiveDivideEntry;
+  const size_t E = Tuning().recursiveDivideFromLimbs;
   struct Row {
     size_t n, t;
   };
@@ -90,7 +90,7 @@ TEST_F(BigIntLongDivision, MatchesGmpAroundEverySwitch) {
 // several blocks, and the largest quotient and remainder on an all-nines
 // divisor.
 TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
-  const size_t N = NewtonDivideEntry;
+  const size_t N = Tuning().newtonDivideFromLimbs;
   struct Row {
     size_t n, t;
   };
@@ -285,16 +285,17 @@ TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
   struct Row {
     size_t n, t;
   };
-  const Row rows[] = {{NewtonReciprocalLeaf, NewtonReciprocalLeaf},
-                      {NewtonReciprocalLeaf + 1, NewtonReciprocalLeaf + 1},
-                      {2 * NewtonReciprocalLeaf + 1, 2 * NewtonReciprocalLeaf},
+  const size_t leaf = Tuning().newtonReciprocalLeafLimbs;
+  const Row rows[] = {{leaf, leaf},
+                      {leaf + 1, leaf + 1},
+                      {2 * leaf + 1, 2 * leaf},
                       {777, 776},
                       {777, 778},
                       {1024, 3000},
                       {300, 150},
                       // A top part of a few quotient limbs over a full block.
                       {777, 877},
-                      {2 * NewtonReciprocalLeaf + 1, 4 * NewtonReciprocalLeaf + 5}};
+                      {2 * leaf + 1, 4 * leaf + 5}};
   for (const auto& [n, t] : rows) {
     for (int shape = 0; shape < 3; ++shape) {
       // Divisor: top limb at least B/2; all B-1, exactly B/2 then zeros, or random.

@@ -191,7 +191,8 @@ TEST_F(BigIntWideDivision, PublicFormsAroundTheEntry) {
   rng.seed(424242);
   for (int32_t base : {10, 1000, 100000, 1000000}) {
     SetLimbBase(base);
-    for (size_t n : {WideDivideEntry - 1, WideDivideEntry, WideDivideEntry + 1, size_t{400}}) {
+    const size_t entry = ThresholdsFor(TCpuProfile::kAvx512Ifma).wideDivideFromLimbs;
+    for (size_t n : {entry - 1, entry, entry + 1, size_t{400}}) {
       for (size_t t : {size_t{1}, n, 3 * n}) {
         // Exactly n limbs of divisor and n + t - 1 of dividend, signs mixed.
         mpz_class y = Power(base, n - 1) + rng.get_z_range(Power(base, n) - Power(base, n - 1));
@@ -243,7 +244,10 @@ TEST_F(BigIntWideDivision, LengthsAroundTheEngineChoice) {
   struct Row {
     size_t n, t;
   };
-  const size_t E = RecursiveDivideEntry, L = BalancedSchoolbookLimit;
+  // The lengths of the profile with the balanced limit (on the others they
+  // run through the recursive engines).
+  const TThresholds& th = ThresholdsFor(TCpuProfile::kAvx512Ifma);
+  const size_t E = th.recursiveDivideFromLimbs, L = th.balancedSchoolbookBelowLimbs;
   const Row rows[] = {{E - 1, E + 3}, {E, E - 1}, {E, E + 2}, {L - 1, L}, {L - 1, L + 1}, {L, L + 1}};
   for (const auto& [n, t] : rows) {
     const mpz_class y = Power(base, n - 1) * (1 + rng.get_z_range(base - 1)) + rng.get_z_range(Power(base, n - 1));

@@ -16,10 +16,7 @@ using namespace bigint_detail;
 
 class BigIntProductEngine : public BigIntTest {
  protected:
-  void TearDown() override {
-    TransformPortableOnly = false;
-    BigIntTest::TearDown();
-  }
+  TTuningOverride tuning_;  // puts the table back after the test
 };
 
 int DigitsOf(int64_t base) {
@@ -101,7 +98,7 @@ TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
   const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   std::mt19937_64 rng(11);
   for (bool portable : {false, true}) {
-    TransformPortableOnly = portable;
+    tuning_->transformVector = !portable;
     for (int64_t base : bases) {
       // Limbs per coefficient: the largest power of the base up to 10^18.
       size_t per = 0;
@@ -145,7 +142,7 @@ TEST_F(BigIntProductEngine, KernelsBelowTheTransformInEveryBase) {
                                                {31, 64}, {63, 65}, {100, 3}, {200, 210}, {3, 900},
                                                {199, 1600}, {201, 1700}, {1150, 1150}, {1999, 1999}};
   for (bool wide : {true, false}) {
-    UseWideSchool = wide;
+    tuning_->wideSchool = wide;
     for (int64_t base : bases) {
       for (const auto& [na, nb] : lengths) {
         for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
@@ -162,7 +159,6 @@ TEST_F(BigIntProductEngine, KernelsBelowTheTransformInEveryBase) {
       }
     }
   }
-  UseWideSchool = true;
 }
 
 // The public products on both sides of the hand-over, in the unit base and
@@ -171,7 +167,7 @@ TEST_F(BigIntProductEngine, PublicProductsAroundTheThreshold) {
   for (int64_t base : {int64_t{100000}, int64_t{10}, int64_t{1000000}}) {
     SetLimbBase(static_cast<int32_t>(base));
     const size_t k = static_cast<size_t>(DigitsOf(base));
-    const size_t at = (TransformThresholdDigits + k - 1) / k;  // limbs at the threshold
+    const size_t at = (Tuning().transformFromDigits + k - 1) / k;  // limbs at the threshold
     std::mt19937_64 rng(static_cast<uint64_t>(base));
     auto decimal = [&](size_t digits, bool nines) {
       std::string t(digits, '9');

@@ -7,6 +7,7 @@
 
 #include "binary/BinaryKernel.h"
 #include "numtheory/HalfGcd.h"
+#include "tuning/Thresholds.h"
 #include "WordOracle.h"
 
 #include <gmp.h>
@@ -18,14 +19,37 @@ namespace {
 
 using namespace bigint_detail;
 
+// The gcd's and inverse's crossovers in words, as these tests set them:
+// the switches to the half-gcd, its leaf, and the blocked passes.
+struct THalfGcdThresholds {
+  size_t gcd;
+  size_t inverse;
+  size_t base;
+  size_t blockFrom = ThresholdsFor(Cpu().profile).lehmerBlocksFromWords;
+  size_t block = ThresholdsFor(Cpu().profile).lehmerBlockWords;
+};
+
+// The measured ones of this process's profile.
+THalfGcdThresholds DefaultHalfGcdThresholds() {
+  const TThresholds& m = ThresholdsFor(Cpu().profile);
+  return {m.halfGcdFromWords, m.halfGcdInverseFromWords, m.halfGcdLeafWords,
+          m.lehmerBlocksFromWords, m.lehmerBlockWords};
+}
+
 // Lowers the thresholds while it lives, so that the recursion and the
 // switch in GcdWords and InvModWords run at a few words.
 class LoweredThresholds {
  public:
-  explicit LoweredThresholds(THalfGcdThresholds t) { SetHalfGcdThresholds(t); }
-  ~LoweredThresholds() { SetHalfGcdThresholds(DefaultHalfGcdThresholds()); }
-  LoweredThresholds(const LoweredThresholds&) = delete;
-  LoweredThresholds& operator=(const LoweredThresholds&) = delete;
+  explicit LoweredThresholds(THalfGcdThresholds t) {
+    tuning_->halfGcdFromWords = t.gcd;
+    tuning_->halfGcdInverseFromWords = t.inverse;
+    tuning_->halfGcdLeafWords = t.base;
+    tuning_->lehmerBlocksFromWords = t.blockFrom;
+    tuning_->lehmerBlockWords = t.block;
+  }
+
+ private:
+  TTuningOverride tuning_;
 };
 
 // What is wrong with (m, x, y) as a half-gcd of (a, b) (empty when

@@ -132,18 +132,13 @@ size_t CoefficientGroup(int64_t base) {
   return g;
 }
 
-// Restores the choice of recursion when a test ends.
+// Sets the choice of recursion for its lifetime.
 class RecursionChoice {
  public:
-  explicit RecursionChoice(bool coefficients) : saved_(UseCoefficientSqrt) {
-    UseCoefficientSqrt = coefficients;
-  }
-  ~RecursionChoice() { UseCoefficientSqrt = saved_; }
-  RecursionChoice(const RecursionChoice&) = delete;
-  RecursionChoice& operator=(const RecursionChoice&) = delete;
+  explicit RecursionChoice(bool coefficients) { tuning_->coefficientSqrt = coefficients; }
 
  private:
-  bool saved_;
+  TTuningOverride tuning_;
 };
 
 // The recursion on coefficients (g limbs each) starts above 8 coefficients

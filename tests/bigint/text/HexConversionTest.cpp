@@ -3,6 +3,7 @@
 // small enough for every build.
 #include "BigIntTestSupport.h"
 #include "text/Hex.h"
+#include "tuning/Thresholds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,27 +36,23 @@ mpz_class PowerOf16(unsigned long k) {
 #define ASSERT_BIG_EQ_(v, expected, label) \
   ASSERT_PRED_FORMAT2(::vorlane::testing::BigEq, v, ::mpz_class(expected)) << (label)
 
-// Thresholds set for one test and restored after it.
+// Thresholds set for one test and put back after it.
 class HexConversion : public BigIntTest {
  protected:
   void TearDown() override {
-    HexWriteLeafDigits = savedWrite_;
-    HexWriteSplitDigits = savedSplitDigits_;
-    HexReadLeafDigits = savedRead_;
-    HexSplitByDivision = savedSplit_;
     EXPECT_TRUE(recorder.notices.empty()) << recorder.notices.front();
     BigIntTest::TearDown();
   }
   void Defaults() {
-    HexWriteLeafDigits = savedWrite_;
-    HexWriteSplitDigits = savedSplitDigits_;
-    HexReadLeafDigits = savedRead_;
+    tuning_->hexWriteLeafHexDigits = defaults_.hexWriteLeafHexDigits;
+    tuning_->hexWriteSplitFromHexDigits = defaults_.hexWriteSplitFromHexDigits;
+    tuning_->hexReadLeafHexDigits = defaults_.hexReadLeafHexDigits;
   }
   // Splits values above `write` digits into leaves of at most `write`.
   void Thresholds(size_t write, size_t read) {
-    HexWriteLeafDigits = write;
-    HexWriteSplitDigits = write;
-    HexReadLeafDigits = read;
+    tuning_->hexWriteLeafHexDigits = write;
+    tuning_->hexWriteSplitFromHexDigits = write;
+    tuning_->hexReadLeafHexDigits = read;
   }
 
   // x written in the current unit base, then checked both ways against GMP.
@@ -89,10 +86,8 @@ class HexConversion : public BigIntTest {
   }
 
   OperandMaker maker_{1601};
-  const size_t savedWrite_ = HexWriteLeafDigits;
-  const size_t savedSplitDigits_ = HexWriteSplitDigits;
-  const size_t savedRead_ = HexReadLeafDigits;
-  const bool savedSplit_ = HexSplitByDivision;
+  const TThresholds defaults_ = Tuning();
+  TTuningOverride tuning_;  // puts the table back after the test
 };
 
 // Split paths: with leaves of 4 and 16 digits, values of 1 to 1100 digits
@@ -106,8 +101,8 @@ TEST_F(HexConversion, SplitPathsMatchGmpAtEveryBoundary) {
   };
   for (const Config c : {Config{4, 4, false}, Config{16, 16, true}, Config{8, 100, false}}) {
     Thresholds(c.leaf, c.leaf);
-    HexWriteSplitDigits = c.split;
-    HexSplitByDivision = c.byDivision;
+    tuning_->hexWriteSplitFromHexDigits = c.split;
+    tuning_->hexSplitByDivision = c.byDivision;
     for (unsigned long k : {1UL, 3UL, 4UL, 5UL, 15UL, 16UL, 17UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL,
                             99UL, 100UL, 101UL, 127UL, 128UL, 129UL, 255UL, 256UL, 257UL, 1023UL,
                             1024UL, 1025UL, 1100UL}) {
@@ -125,7 +120,7 @@ TEST_F(HexConversion, EveryBaseMatchesGmp) {
     SetLimbBase(base);
     for (int mode : {0, 1, 2}) {  // product split, division split, defaults
       if (mode < 2) Thresholds(8, 8); else Defaults();
-      HexSplitByDivision = mode == 1;
+      tuning_->hexSplitByDivision = mode == 1;
       for (unsigned long k : {1UL, 15UL, 16UL, 17UL, 200UL, 513UL}) {
         for (const auto& [label, x] : Shapes(k)) CheckBothWays(x, label + " k=" + std::to_string(k));
       }
@@ -148,8 +143,8 @@ TEST_F(HexConversion, EveryBaseMatchesGmp) {
 // bound from the limb count, at most a few digits above the true length, so
 // w - 16 digits stay whole and w + 1 split).
 TEST_F(HexConversion, SizeClassesAtDefaultThresholds) {
-  const size_t r = HexReadLeafDigits;
-  const size_t w = HexWriteSplitDigits;
+  const size_t r = tuning_->hexReadLeafHexDigits;
+  const size_t w = tuning_->hexWriteSplitFromHexDigits;
   std::vector<unsigned long> sizes = {r - 1, r, r + 1, 2 * r - 1, 2 * r, 2 * r + 1, 830, 8300};
   // The writer's split sits at millions of digits: its two sides only in
   // the long run.
@@ -168,7 +163,7 @@ TEST_F(HexConversion, SizeClassesAtDefaultThresholds) {
 // zeros, and on the first other character false with the digits before it
 // shifted up one place.
 TEST_F(HexConversion, ReaderRulesOnLongTexts) {
-  Thresholds(HexWriteLeafDigits, 16);
+  Thresholds(tuning_->hexWriteLeafHexDigits, 16);
   std::string text(700, '0');
   for (auto& ch : text) ch = "0123456789abcdefABCDEF"[maker_.Next() % 22];
   const mpz_class x(text, 16);
