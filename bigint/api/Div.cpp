@@ -116,9 +116,13 @@ void TInteger::Modulo(const TInteger& I2) {
     AssignSmall(rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
-  Assign(*rem);
+  // Zero is a single limb, so d is not; a shorter magnitude is its own
+  // remainder. Without a quotient some engines cost half.
+  if (d.IsZero() || MagnitudeCompare(*this, d) < 0) return;
+  TDigits r;
+  LongRemainder(fDigits, d.fDigits, Base, r);
+  fDigits.swap(r);
+  Normalize();
 }
 
 void TInteger::Modulo(int64_t N) {

@@ -5,8 +5,10 @@
 // longer than its carry intervals; and the int64_t forms across the sizes
 // that choose between them.
 #include "BigIntTestSupport.h"
+#include "div/DivEngine.h"
 
 #include <string>
+#include <vector>
 
 namespace vorlane::testing {
 namespace {
@@ -125,6 +127,56 @@ TEST_F(BigIntShortDivisor, Int64DivisorsMatchGmp) {
       m.Modulo(d);
       EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
       EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The pieces' engine on limb arrays, with and without the quotient: every
+// base, divisor lengths that fill whole coefficients or leave the top one
+// short (the shift), quotients from the fewest digits the pieces take to
+// many pieces' worth and one digit either side of a piece boundary, and
+// dividends that make every quotient coefficient C - 1 or leave the
+// remainder 0 or divisor - 1 (the settling steps of each piece).
+TEST_F(BigIntShortDivisor, PiecesEngineMatchesGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(27182);
+  for (int64_t base : {10, 1000, 10000, 100000, 1000000}) {
+    for (size_t n : {1, 2, 4, 6, 7, 11, 24, 40}) {
+      for (size_t t : {size_t{60}, size_t{250}, size_t{1201}, size_t{4000}}) {
+        for (int shape = 0; shape < 4; ++shape) {
+          const mpz_class y = Divisor(base, n, shape, rng);
+          mpz_class x;
+          if (shape == 2)
+            x = (Power(base, t) - 1) * y + y - 1;  // the largest quotient and remainder
+          else if (shape == 1)
+            x = (Power(base, t - 1) + rng.get_z_range(Power(base, t - 1))) * y;
+          else
+            x = Power(base, n + t - 2) + rng.get_z_range(Power(base, n + t - 1) - Power(base, n + t - 2));
+          const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                   " t=" + std::to_string(t) + " shape " + std::to_string(shape);
+          SetLimbBase(static_cast<int32_t>(base));
+          const TInteger a = FromMpz(x), d = FromMpz(y);
+          ASSERT_EQ(d.fDigits.size(), n) << what;
+          const size_t m = a.fDigits.size();
+          for (bool withQuotient : {true, false}) {
+            std::vector<int64_t> q(m - n + 1, -1), r(n, -1);
+            if (!InterleavedDivide(a.fDigits.data(), m, d.fDigits.data(), n, base,
+                                   withQuotient ? q.data() : nullptr, r.data()))
+              continue;  // a quotient too short for the pieces
+            TInteger qv, rv;
+            qv.Base = rv.Base = static_cast<int32_t>(base);
+            qv.fDigits = q;
+            rv.fDigits = r;
+            qv.Sign = rv.Sign = 1;
+            qv.Normalize();
+            rv.Normalize();
+            if (withQuotient) EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+          }
+        }
+      }
     }
   }
   SetLimbBase(100000);
