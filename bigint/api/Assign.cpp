@@ -1,6 +1,8 @@
 // Construction and assignment, sign and size.
 #include "UBigIntsV4Internal.h"
 
+#include <utility>
+
 namespace vorlane {
 
 using namespace bigint_detail;
@@ -12,6 +14,26 @@ TInteger::TInteger(int64_t initialValue) {
 }
 
 TInteger TInteger::Create(int64_t initialValue) { return TInteger(initialValue); }
+
+// The implicit moves would leave the source's Sign beside an empty limb
+// array: a value that IsZero calls nonzero while every limb reader finds
+// nothing to read.
+TInteger::TInteger(TInteger&& other) noexcept
+    : Sign(other.Sign), fDigits(std::move(other.fDigits)), Base(other.Base) {
+  other.Sign = 0;
+  other.fDigits.clear();
+}
+
+TInteger& TInteger::operator=(TInteger&& other) noexcept {
+  if (this != &other) {
+    Sign = other.Sign;
+    fDigits = std::move(other.fDigits);
+    Base = other.Base;
+    other.Sign = 0;
+    other.fDigits.clear();
+  }
+  return *this;
+}
 
 void TInteger::Free() {
   TDigits().swap(fDigits);

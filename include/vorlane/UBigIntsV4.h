@@ -79,7 +79,10 @@ using TDigits = std::vector<int64_t>;
 /// - zero is exactly Sign 0 with fDigits [0]; a nonzero value has Sign +1/-1.
 ///
 /// A default-constructed value has never been assigned (Sign 0, no limbs,
-/// Base 0); every operation treats it as zero in the unit base.
+/// Base 0); every operation treats it as zero in the unit base. A value
+/// moved from, or given up with Free, is zero in the same way (Sign 0, no
+/// limbs, its Base kept): IsZero() and == 0 both hold, and every operation,
+/// as target or as argument, treats it as the value 0.
 ///
 /// Methods change the value they are called on; TInteger arguments are read
 /// only and may be the value itself (x.Add(x), x.Mult(x) and so on).
@@ -93,6 +96,13 @@ struct TInteger {
 
   /// A value never assigned: Sign 0, no limbs, Base 0 (read as zero).
   TInteger() = default;
+  TInteger(const TInteger&) = default;
+  TInteger& operator=(const TInteger&) = default;
+  /// Takes \p other's limbs; \p other is left zero without limbs (as after
+  /// Free), so that it reads as 0 and costs nothing.
+  TInteger(TInteger&& other) noexcept;
+  /// As the move constructor; moving a value into itself changes nothing.
+  TInteger& operator=(TInteger&& other) noexcept;
   /// Same as Create: the value \p initialValue in the unit base. Implicit, so
   /// that `x + 1` and `x == 0` work.
   TInteger(int64_t initialValue);  // NOLINT(google-explicit-constructor)
