@@ -332,3 +332,72 @@ TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+// The recursive engine on limb arrays directly, with its crossovers lowered
+// so that a few dozen limbs reach every part on any profile: short
+// quotients, the block recursion (2n-by-n and 3h-by-2h steps, divisors
+// padded to whole blocks, odd halves left to the schoolbook), long
+// quotients whose top part is shorter or longer than half a block, and
+// Newton's engine above its entry; in the smallest, the unit's and the
+// largest base.
+TEST_F(BigIntLongDivision, RecursiveEngineOnLimbsAtLoweredCrossovers) {
+  TTuningOverride tuning;
+  tuning->recursiveDivideFromLimbs = 24;
+  tuning->recursiveLeafLimbs = 6;
+  tuning->newtonDivideFromLimbs = 150;
+  tuning->newtonReciprocalLeafLimbs = 20;
+  tuning->balancedSchoolbookBelowLimbs = 0;
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(2500);
+  struct Row {
+    size_t n, t;
+  };
+  const Row rows[] = {{24, 24},  {25, 24},  {40, 24},  {48, 47},  {49, 97},  {64, 64},  {77, 200},
+                      {96, 150}, {97, 30},  {120, 390}, {149, 149}, {150, 151}, {161, 500}};
+  for (const int64_t base : {int64_t{10}, int64_t{100000}, int64_t{1000000}}) {
+    auto power = [&](size_t limbs) {
+      mpz_class p;
+      mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+      return p;
+    };
+    auto limbsOf = [&](const mpz_class& v, size_t count) {
+      std::vector<int64_t> out(count, 0);
+      mpz_class x = v;
+      for (size_t i = 0; i < count; ++i) {
+        out[i] = mpz_class(x % static_cast<unsigned long>(base)).get_si();
+        x /= static_cast<unsigned long>(base);
+      }
+      return out;
+    };
+    auto valueOf = [&](const std::vector<int64_t>& limbs) {
+      mpz_class v = 0;
+      for (size_t i = limbs.size(); i-- > 0;) v = v * static_cast<unsigned long>(base) + limbs[i];
+      return v;
+    };
+    for (const auto& [n, t] : rows) {
+      for (int shape = 0; shape < 3; ++shape) {
+        // The engines take divisors scaled to a top limb of at least B/2.
+        const mpz_class top = power(n - 1) * (base / 2);
+        const mpz_class y = shape == 0 ? mpz_class(power(n) - 1) : mpz_class(top + rng.get_z_range(top));
+        const size_t m = n + t - 1;
+        mpz_class x = shape == 1 ? mpz_class(y * (power(t) - 1) + y - 1)
+                                 : mpz_class(rng.get_z_range(power(m) - power(m - 1)) + power(m - 1));
+        if (x >= power(m)) x = power(m) - 1;
+        const std::vector<int64_t> u = limbsOf(x, m), w = limbsOf(y, n);
+        std::vector<int64_t> q(t, -1), r(n, -1);
+        RecursiveDivide(u.data(), m, w.data(), n, base, q.data(), r.data());
+        const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                 " t=" + std::to_string(t) + " shape " + std::to_string(shape);
+        EXPECT_EQ(valueOf(q), mpz_class(x / y)) << what;
+        EXPECT_EQ(valueOf(r), mpz_class(x % y)) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+}  // namespace
+}  // namespace vorlane::testing
