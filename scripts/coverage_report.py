@@ -16,7 +16,7 @@ import sys
 
 
 def gcov_records(build, source_root):
-    objects = os.path.join(build, "bigint", "CMakeFiles", "vorlane_bigint.dir")
+    objects = os.path.abspath(os.path.join(build, "bigint", "CMakeFiles", "vorlane_bigint.dir"))
     for folder, _, files in os.walk(objects):
         for name in files:
             if not name.endswith(".gcda"):
