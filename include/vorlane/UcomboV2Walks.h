@@ -37,8 +37,11 @@ struct TRankRange {
 
 /// Splits ranks 1..\p count into min(\p parts, \p count) consecutive ranges
 /// in ascending order whose sizes differ by at most one (the longer ones
-/// first). A \p count of 0 gives no range.
-/// \throws std::invalid_argument for \p count < 0 or \p parts < 1.
+/// first). A \p count of 0 gives no range. Any count up to INT64_MAX: the
+/// last range then ends at INT64_MAX.
+/// \throws std::invalid_argument for \p count < 0 or \p parts < 1;
+/// std::length_error or std::bad_alloc when min(\p parts, \p count) ranges
+/// do not fit in memory.
 std::vector<TRankRange> SplitRanks(int64_t count, int64_t parts);
 
 /// Number of sequences that WalkRanks and ParallelWalk visit for \p kind,
