@@ -2,7 +2,8 @@
 /// Exhaustive walks of TComboSet split by rank: a walk over any range of
 /// ranks, the split of a walk into ranges, and one walk spread over threads.
 /// Included by <vorlane/UcomboV2.h>; nothing here changes a TComboSet that a
-/// caller owns.
+/// caller owns, so an exception (std::bad_alloc, or whatever the visitor
+/// throws) leaves nothing of the caller's half done.
 ///
 /// Ranks make a walk easy to cut: UnRankR positions an object on any rank
 /// and Getnext goes on from there, so the ranges of SplitRanks can be walked
