@@ -56,9 +56,9 @@ std::string Sequence(const TComboSet& c) {
 
 struct Combo {
   TComboSet set;
-  int64_t value = 0;     // a rank, or a count
-  bool ok = false;       // a Boolean result
-  TInteger exact;        // an exact rank or count
+  int64_t value = 0;             // a rank, or a count
+  bool ok = false;               // a Boolean result
+  TInteger exact;                // an exact rank or count
   std::array<char, 512> walk{};  // the sequences a walk yielded
   size_t walkLength = 0;
   std::array<int64_t, 20> numbers{};  // several counts
@@ -84,12 +84,10 @@ struct Shape {
 };
 
 std::string Name(T kind) {
-  static const char* const kNames[] = {"Combinations",         "Permutations",
-                                       "CombinationsDown",     "PermutationsDown",
-                                       "CombinationsCoLex",    "CombinationsCoLexDown",
-                                       "PermutationsRepeat",   "PermutationsWithRep",
-                                       "PermutationsRepeatDown", "CombinationsWithrep",
-                                       "CombinationsRepeat",   "CombinationsRepeatDown"};
+  static const char* const kNames[] = {
+      "Combinations",           "Permutations",          "CombinationsDown",   "PermutationsDown",
+      "CombinationsCoLex",      "CombinationsCoLexDown", "PermutationsRepeat", "PermutationsWithRep",
+      "PermutationsRepeatDown", "CombinationsWithrep",   "CombinationsRepeat", "CombinationsRepeatDown"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -106,8 +104,16 @@ Operation ComboRow(std::string name, unsigned reaches, Shape shape, std::functio
         return c;
       },
       std::move(call), std::move(result),
-      [](const Combo& c) { return Describe(c.set) + " value " + std::to_string(c.value) + " ok " +
-                                  std::to_string(c.ok) + " exact " + Text(c.exact) + " walk " + WalkText(c) + " numbers " + std::to_string(c.numbers[0]); },
+      [](const Combo& c) {
+        std::string out = Describe(c.set) + " value " + std::to_string(c.value) + " ok " +
+                          std::to_string(c.ok) + " exact " + Text(c.exact) + " walk " + WalkText(c) +
+                          " numbers";
+        for (const int64_t v : c.numbers) {
+          out += ' ';
+          out += std::to_string(v);
+        }
+        return out;
+      },
       std::move(answer));
 }
 
@@ -134,14 +140,18 @@ mpz_class Power(unsigned long n, unsigned long r) {
 mpz_class CountOf(const Shape& s) {
   switch (s.kind) {
     case T::Permutations:
-    case T::PermutationsDown: return Falling(s.n, s.r);
+    case T::PermutationsDown:
+      return Falling(s.n, s.r);
     case T::PermutationsRepeat:
     case T::PermutationsWithRep:
-    case T::PermutationsRepeatDown: return Power(s.n, s.r);
+    case T::PermutationsRepeatDown:
+      return Power(s.n, s.r);
     case T::CombinationsWithrep:
     case T::CombinationsRepeat:
-    case T::CombinationsRepeatDown: return Binomial(s.n + s.r - 1u, s.r);
-    default: return Binomial(s.n, s.r);
+    case T::CombinationsRepeatDown:
+      return Binomial(s.n + s.r - 1u, s.r);
+    default:
+      return Binomial(s.n, s.r);
   }
 }
 
@@ -161,7 +171,8 @@ std::vector<Operation> ComboOperations() {
       [](const Combo& c) { return Sequence(c.set) + " " + std::to_string(c.set.GetCount()); },
       [] { return "0,600 359400"; }));
   rows.push_back(ComboRow(
-      "SetupRFirstLast", kNothing, small, {}, [](Combo& c) { c.set.SetupRFirstLast(2, 4, T::PermutationsDown); },
+      "SetupRFirstLast", kNothing, small, {},
+      [](Combo& c) { c.set.SetupRFirstLast(2, 4, T::PermutationsDown); },
       [](const Combo& c) { return Sequence(c.set) + " " + std::to_string(c.set.GetCount()); },
       [] { return "4,3 12"; }));
   rows.push_back(ComboRow(
@@ -200,14 +211,17 @@ std::vector<Operation> ComboOperations() {
         *out++ = TComboSet::Factorial(20);
         *out++ = TComboSet::GetRPermute(2, 4);
         *out++ = TComboSet::GetRepRPermute(2, 4);
-        *out++ = c.set.GetCount() * 1000 + c.set.GetN() * 100 + c.set.GetR() * 10 + static_cast<int>(c.set.GetCtype());
+        *out++ = c.set.GetCount() * 1000 + c.set.GetN() * 100 + c.set.GetR() * 10 +
+                 static_cast<int>(c.set.GetCtype());
       },
       [](const Combo& c) {
         std::string out;
         for (const int64_t v : c.numbers) out += std::to_string(v) + " ";
         return out;
       },
-      [] { return std::string("6 12 6 12 6 6 16 16 16 10 10 10 0 0 1 35 2432902008176640000 12 16 6420 "); }));
+      [] {
+        return std::string("6 12 6 12 6 6 16 16 16 10 10 10 0 0 1 35 2432902008176640000 12 16 6420 ");
+      }));
   // A count past the range is an error; making its message is the one
   // allocation.
   rows.push_back(ComboRow(
@@ -228,48 +242,52 @@ std::vector<Operation> ComboOperations() {
     bool (TComboSet::*rule)();
     const char* answer;
   };
+  // The documented walks of R = 2, N = 4, each kind in its own order.
+  const char* const kLex = "12 13 14 23 24 34 ";
+  const char* const kLexDown = "34 24 23 14 13 12 ";
+  const char* const kCoLex = "12 13 23 14 24 34 ";
+  const char* const kCoLexDown = "34 24 14 23 13 12 ";
+  const char* const kPermutations = "12 13 14 21 23 24 31 32 34 41 42 43 ";
+  const char* const kPermutationsDown = "43 42 41 34 32 31 24 23 21 14 13 12 ";
+  const char* const kRepeat = "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 ";
+  const char* const kRepeatDown = "44 43 42 41 34 33 32 31 24 23 22 21 14 13 12 11 ";
+  const char* const kMultisets = "11 12 13 14 22 23 24 33 34 44 ";
+  const char* const kMultisetsDown = "44 34 33 24 23 22 14 13 12 11 ";
   const Walk walks[] = {
-      {"Getnext_Combinations", T::Combinations, &TComboSet::Getnext, "12 13 14 23 24 34 "},
-      {"Getnext_Permutations", T::Permutations, &TComboSet::Getnext, "12 13 14 21 23 24 31 32 34 41 42 43 "},
-      {"Getnext_CombinationsDown", T::CombinationsDown, &TComboSet::Getnext, "34 24 23 14 13 12 "},
-      {"Getnext_PermutationsDown", T::PermutationsDown, &TComboSet::Getnext,
-       "43 42 41 34 32 31 24 23 21 14 13 12 "},
-      {"Getnext_CombinationsCoLex", T::CombinationsCoLex, &TComboSet::Getnext, "12 13 23 14 24 34 "},
-      {"Getnext_CombinationsCoLexDown", T::CombinationsCoLexDown, &TComboSet::Getnext, "34 24 14 23 13 12 "},
-      {"Getnext_PermutationsRepeat", T::PermutationsRepeat, &TComboSet::Getnext,
-       "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 "},
-      {"Getnext_PermutationsRepeatDown", T::PermutationsRepeatDown, &TComboSet::Getnext,
-       "44 43 42 41 34 33 32 31 24 23 22 21 14 13 12 11 "},
-      {"Getnext_CombinationsWithrep", T::CombinationsWithrep, &TComboSet::Getnext, "11 12 13 14 22 23 24 33 34 44 "},
-      {"Getnext_CombinationsRepeatDown", T::CombinationsRepeatDown, &TComboSet::Getnext,
-       "44 34 33 24 23 22 14 13 12 11 "},
-      {"GetNextPrevR", T::PermutationsWithRep, &TComboSet::GetNextPrevR, "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 "},
-      {"NextR", T::CombinationsRepeat, &TComboSet::NextR, "11 12 13 14 22 23 24 33 34 44 "},
+      {"Getnext_Combinations", T::Combinations, &TComboSet::Getnext, kLex},
+      {"Getnext_Permutations", T::Permutations, &TComboSet::Getnext, kPermutations},
+      {"Getnext_CombinationsDown", T::CombinationsDown, &TComboSet::Getnext, kLexDown},
+      {"Getnext_PermutationsDown", T::PermutationsDown, &TComboSet::Getnext, kPermutationsDown},
+      {"Getnext_CombinationsCoLex", T::CombinationsCoLex, &TComboSet::Getnext, kCoLex},
+      {"Getnext_CombinationsCoLexDown", T::CombinationsCoLexDown, &TComboSet::Getnext, kCoLexDown},
+      {"Getnext_PermutationsRepeat", T::PermutationsRepeat, &TComboSet::Getnext, kRepeat},
+      {"Getnext_PermutationsRepeatDown", T::PermutationsRepeatDown, &TComboSet::Getnext, kRepeatDown},
+      {"Getnext_CombinationsWithrep", T::CombinationsWithrep, &TComboSet::Getnext, kMultisets},
+      {"Getnext_CombinationsRepeatDown", T::CombinationsRepeatDown, &TComboSet::Getnext, kMultisetsDown},
+      {"GetNextPrevR", T::PermutationsWithRep, &TComboSet::GetNextPrevR, kRepeat},
+      {"NextR", T::CombinationsRepeat, &TComboSet::NextR, kMultisets},
       {"NextRDown", T::CombinationsDown, &TComboSet::NextR, ""},
-      {"PrevR", T::PermutationsDown, &TComboSet::PrevR, "43 42 41 34 32 31 24 23 21 14 13 12 "},
+      {"PrevR", T::PermutationsDown, &TComboSet::PrevR, kPermutationsDown},
       {"PrevRForward", T::Combinations, &TComboSet::PrevR, ""},
-      {"NextLexRCombo", T::Combinations, &TComboSet::NextLexRCombo, "12 13 14 23 24 34 "},
-      {"NextCoLexRCombo", T::CombinationsCoLex, &TComboSet::NextCoLexRCombo, "12 13 23 14 24 34 "},
-      {"NextLexRepRCombo", T::CombinationsWithrep, &TComboSet::NextLexRepRCombo, "11 12 13 14 22 23 24 33 34 44 "},
-      {"NextLexRepRPermute", T::PermutationsRepeat, &TComboSet::NextLexRepRPermute,
-       "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 "},
-      {"NextLexRPermute", T::Permutations, &TComboSet::NextLexRPermute, "12 13 14 21 23 24 31 32 34 41 42 43 "},
-      {"PrevLexRCombo", T::CombinationsDown, &TComboSet::PrevLexRCombo, "34 24 23 14 13 12 "},
-      {"PrevCoLexRCombo", T::CombinationsCoLexDown, &TComboSet::PrevCoLexRCombo, "34 24 14 23 13 12 "},
-      {"PrevLexRepRCombo", T::CombinationsRepeatDown, &TComboSet::PrevLexRepRCombo, "44 34 33 24 23 22 14 13 12 11 "},
-      {"PrevLexRepRPermute", T::PermutationsRepeatDown, &TComboSet::PrevLexRepRPermute,
-       "44 43 42 41 34 33 32 31 24 23 22 21 14 13 12 11 "},
-      {"PrevLexRPermute", T::PermutationsDown, &TComboSet::PrevLexRPermute, "43 42 41 34 32 31 24 23 21 14 13 12 "},
-      {"GetNextCombo", T::Combinations, &TComboSet::GetNextCombo, "12 13 14 23 24 34 "},
-      {"GetNextPermute", T::Permutations, &TComboSet::GetNextPermute, "12 13 14 21 23 24 31 32 34 41 42 43 "},
-      {"GetNextComboWithRep", T::CombinationsRepeat, &TComboSet::GetNextComboWithRep, "11 12 13 14 22 23 24 33 34 44 "},
-      {"GetNextPermuteWithRep", T::PermutationsRepeat, &TComboSet::GetNextPermuteWithRep,
-       "11 12 13 14 21 22 23 24 31 32 33 34 41 42 43 44 "},
+      {"NextLexRCombo", T::Combinations, &TComboSet::NextLexRCombo, kLex},
+      {"NextCoLexRCombo", T::CombinationsCoLex, &TComboSet::NextCoLexRCombo, kCoLex},
+      {"NextLexRepRCombo", T::CombinationsWithrep, &TComboSet::NextLexRepRCombo, kMultisets},
+      {"NextLexRepRPermute", T::PermutationsRepeat, &TComboSet::NextLexRepRPermute, kRepeat},
+      {"NextLexRPermute", T::Permutations, &TComboSet::NextLexRPermute, kPermutations},
+      {"PrevLexRCombo", T::CombinationsDown, &TComboSet::PrevLexRCombo, kLexDown},
+      {"PrevCoLexRCombo", T::CombinationsCoLexDown, &TComboSet::PrevCoLexRCombo, kCoLexDown},
+      {"PrevLexRepRCombo", T::CombinationsRepeatDown, &TComboSet::PrevLexRepRCombo, kMultisetsDown},
+      {"PrevLexRepRPermute", T::PermutationsRepeatDown, &TComboSet::PrevLexRepRPermute, kRepeatDown},
+      {"PrevLexRPermute", T::PermutationsDown, &TComboSet::PrevLexRPermute, kPermutationsDown},
+      {"GetNextCombo", T::Combinations, &TComboSet::GetNextCombo, kLex},
+      {"GetNextPermute", T::Permutations, &TComboSet::GetNextPermute, kPermutations},
+      {"GetNextComboWithRep", T::CombinationsRepeat, &TComboSet::GetNextComboWithRep, kMultisets},
+      {"GetNextPermuteWithRep", T::PermutationsRepeat, &TComboSet::GetNextPermuteWithRep, kRepeat},
   };
   for (const Walk& w : walks) {
     rows.push_back(ComboRow(
-        w.name, kNothing, Shape{w.kind, 2, 4}, {}, [rule = w.rule](Combo& c) { WalkWith(c, rule); },
-        WalkText, [answer = std::string(w.answer)] { return answer; }));
+        w.name, kNothing, Shape{w.kind, 2, 4}, {}, [rule = w.rule](Combo& c) { WalkWith(c, rule); }, WalkText,
+        [answer = std::string(w.answer)] { return answer; }));
   }
   // Four steps of Combinations, then the other way.
   rows.push_back(ComboRow(
@@ -299,9 +317,9 @@ std::vector<Operation> ComboOperations() {
     int64_t rank;
     const char* sequence;
   };
-  const Ranked ranked[] = {{T::Combinations, 5, "2,4"},  {T::CombinationsDown, 2, "2,4"},
-                           {T::CombinationsCoLex, 5, "2,4"}, {T::CombinationsCoLexDown, 2, "2,4"},
-                           {T::Permutations, 7, "3,1"},  {T::PermutationsDown, 6, "3,1"},
+  const Ranked ranked[] = {{T::Combinations, 5, "2,4"},       {T::CombinationsDown, 2, "2,4"},
+                           {T::CombinationsCoLex, 5, "2,4"},  {T::CombinationsCoLexDown, 2, "2,4"},
+                           {T::Permutations, 7, "3,1"},       {T::PermutationsDown, 6, "3,1"},
                            {T::PermutationsRepeat, 9, "3,1"}, {T::PermutationsRepeatDown, 8, "3,1"},
                            {T::CombinationsRepeat, 6, "2,3"}, {T::CombinationsRepeatDown, 5, "2,3"}};
   using RankMethod = int64_t (TComboSet::*)();
@@ -317,7 +335,8 @@ std::vector<Operation> ComboOperations() {
     switch (kind) {
       case T::Combinations:
       case T::CombinationsDown:
-        return Methods{"LexRCombo", &TComboSet::RankLexRCombo, &TComboSet::UnRankLexRCombo, &TComboSet::RandomLexRCombo};
+        return Methods{"LexRCombo", &TComboSet::RankLexRCombo, &TComboSet::UnRankLexRCombo,
+                       &TComboSet::RandomLexRCombo};
       case T::CombinationsCoLex:
       case T::CombinationsCoLexDown:
         return Methods{"CoLexRCombo", &TComboSet::RankCoLexRCombo, &TComboSet::UnRankCoLexRCombo,
@@ -345,72 +364,77 @@ std::vector<Operation> ComboOperations() {
       c.set.Selected[2] = seq[2] - '0';
     };
     const std::string rank = std::to_string(r.rank);
-    rows.push_back(ComboRow("RankR_" + kind, kNothing, Shape{r.kind, 2, 4}, place,
-                            [](Combo& c) { c.value = c.set.RankR(); }, ValueOf, [rank] { return rank; }));
-    rows.push_back(ComboRow(std::string("Rank") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, place,
-                            [method = m.rank](Combo& c) { c.value = (c.set.*method)(); }, ValueOf,
-                            [rank] { return rank; }));
-    rows.push_back(ComboRow("UnRankR_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
-                            [v = r.rank](Combo& c) { c.ok = c.set.UnRankR(v); }, OkAndSequence,
-                            [seq] { return "1 " + seq; }));
-    rows.push_back(ComboRow(std::string("UnRank") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
-                            [method = m.unrank, v = r.rank](Combo& c) { c.ok = (c.set.*method)(v); },
-                            OkAndSequence, [seq] { return "1 " + seq; }));
+    rows.push_back(ComboRow(
+        "RankR_" + kind, kNothing, Shape{r.kind, 2, 4}, place, [](Combo& c) { c.value = c.set.RankR(); },
+        ValueOf, [rank] { return rank; }));
+    rows.push_back(ComboRow(
+        std::string("Rank") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, place,
+        [method = m.rank](Combo& c) { c.value = (c.set.*method)(); }, ValueOf, [rank] { return rank; }));
+    rows.push_back(ComboRow(
+        "UnRankR_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
+        [v = r.rank](Combo& c) { c.ok = c.set.UnRankR(v); }, OkAndSequence, [seq] { return "1 " + seq; }));
+    rows.push_back(ComboRow(
+        std::string("UnRank") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
+        [method = m.unrank, v = r.rank](Combo& c) { c.ok = (c.set.*method)(v); }, OkAndSequence,
+        [seq] { return "1 " + seq; }));
     // The draw replays from a fixed seed; its rank and sequence must agree.
-    rows.push_back(ComboRow("RandomR_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
-                            [k = r.kind](Combo& c) {
-                              RandSeed64 = 20270103;
-                              c.ok = c.set.RandomR(2, 4, k);
-                              c.value = c.set.RankR();
-                            },
-                            [](const Combo& c) {
-                              return std::to_string(c.ok) + " " + std::to_string(c.value == c.set.RandomRank);
-                            },
-                            [] { return "1 1"; }));
-    rows.push_back(ComboRow(std::string("Random") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
-                            [method = m.random](Combo& c) {
-                              RandSeed64 = 20270103;
-                              c.ok = (c.set.*method)(2, 4);
-                              c.value = c.set.RankR();
-                            },
-                            [](const Combo& c) {
-                              return std::to_string(c.ok) + " " + std::to_string(c.value == c.set.RandomRank);
-                            },
-                            [] { return "1 1"; }));
+    rows.push_back(ComboRow(
+        "RandomR_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
+        [k = r.kind](Combo& c) {
+          RandSeed64 = 20270103;
+          c.ok = c.set.RandomR(2, 4, k);
+          c.value = c.set.RankR();
+        },
+        [](const Combo& c) {
+          return std::to_string(c.ok) + " " + std::to_string(c.value == c.set.RandomRank);
+        },
+        [] { return "1 1"; }));
+    rows.push_back(ComboRow(
+        std::string("Random") + m.family + "_" + kind, kNothing, Shape{r.kind, 2, 4}, {},
+        [method = m.random](Combo& c) {
+          RandSeed64 = 20270103;
+          c.ok = (c.set.*method)(2, 4);
+          c.value = c.set.RankR();
+        },
+        [](const Combo& c) {
+          return std::to_string(c.ok) + " " + std::to_string(c.value == c.set.RandomRank);
+        },
+        [] { return "1 1"; }));
   }
 
   // ---- Exact counts, ranks, unranking and draws ----
   // Shapes within 64 bits (where the 64-bit methods are the oracle) and
   // beyond; 3 of 65535 makes the unranker jump across long walks.
   const Shape exactShapes[] = {{T::Combinations, 12, 30},        {T::CombinationsCoLexDown, 40, 100},
-                               {T::CombinationsCoLex, 3, 65535},  {T::PermutationsDown, 30, 40},
-                               {T::PermutationsWithRep, 5, 7},    {T::PermutationsRepeatDown, 30, 40},
-                               {T::CombinationsRepeat, 20, 50},   {T::CombinationsRepeatDown, 6, 9}};
+                               {T::CombinationsCoLex, 3, 65535}, {T::PermutationsDown, 30, 40},
+                               {T::PermutationsWithRep, 5, 7},   {T::PermutationsRepeatDown, 30, 40},
+                               {T::CombinationsRepeat, 20, 50},  {T::CombinationsRepeatDown, 6, 9}};
   for (const Shape& shape : exactShapes) {
-    const std::string label = Name(shape.kind) + "_" + std::to_string(shape.r) + "_of_" + std::to_string(shape.n);
-    const unsigned reaches = kAllocations | (IsRepPermutation(shape.kind) ? static_cast<unsigned>(kPendingMessages) : 0U);
+    const std::string label =
+        Name(shape.kind) + "_" + std::to_string(shape.r) + "_of_" + std::to_string(shape.n);
+    const unsigned reaches =
+        kAllocations | (IsRepPermutation(shape.kind) ? static_cast<unsigned>(kPendingMessages) : 0U);
     const mpz_class count = CountOf(shape);
     // A rank about a third of the way in.
     const mpz_class third = count / 3 + 1;
     const std::string thirdText = third.get_str();
     const bool fits = count < (mpz_class(1) << 62);
-    rows.push_back(ComboRow("GetCountExact_" + label, reaches, shape, {},
-                            [](Combo& c) { c.exact = c.set.GetCountExact(); }, ExactOf,
-                            [count] { return count.get_str(); }));
+    rows.push_back(ComboRow(
+        "GetCountExact_" + label, reaches, shape, {}, [](Combo& c) { c.exact = c.set.GetCountExact(); },
+        ExactOf, [count] { return count.get_str(); }));
     const auto unrankThere = [thirdText](Combo& c) {
       TInteger rank;
       rank.Assign(thirdText);
       c.set.UnRankRExact(rank);
     };
-        // A forward kind's rank needs no count, so no power either.
+    // A forward kind's rank needs no count, so no power either.
     const unsigned rankReaches =
         shape.kind == T::PermutationsWithRep ? reaches & ~static_cast<unsigned>(kPendingMessages) : reaches;
-    rows.push_back(ComboRow("RankRExact_" + label, rankReaches,
-                            shape, unrankThere, [](Combo& c) { c.exact = c.set.RankRExact(); }, ExactOf,
-                            [thirdText] { return thirdText; }));
     rows.push_back(ComboRow(
-        "UnRankRExact_" + label, reaches, shape,
-        [thirdText](Combo& c) { c.exact.Assign(thirdText); },
+        "RankRExact_" + label, rankReaches, shape, unrankThere,
+        [](Combo& c) { c.exact = c.set.RankRExact(); }, ExactOf, [thirdText] { return thirdText; }));
+    rows.push_back(ComboRow(
+        "UnRankRExact_" + label, reaches, shape, [thirdText](Combo& c) { c.exact.Assign(thirdText); },
         [](Combo& c) { c.ok = c.set.UnRankRExact(c.exact); }, OkAndSequence,
         fits ? std::function<std::string()>([shape, thirdText] {
           TComboSet plain;
@@ -426,27 +450,30 @@ std::vector<Operation> ComboOperations() {
           c.ok = c.set.RandomRExact();
         },
         [](const Combo& c) {
-          return std::to_string(c.ok) + " " + std::to_string(c.set.RankRExact().Compare(c.set.RandomRankExact) == 0);
+          return std::to_string(c.ok) + " " +
+                 std::to_string(c.set.RankRExact().Compare(c.set.RandomRankExact) == 0);
         },
         [] { return "1 1"; }));
   }
 
   // ---- The free exact counts ----
-  rows.push_back(ComboRow("GetRComboExact", kAllocations, small, {},
-                          [](Combo& c) { c.exact = GetRComboExact(300, 600); }, ExactOf,
-                          [] { return Binomial(600, 300).get_str(); }));
-  rows.push_back(ComboRow("GetRepRComboExact", kAllocations, small, {},
-                          [](Combo& c) { c.exact = GetRepRComboExact(40, 90); }, ExactOf,
-                          [] { return Binomial(129, 40).get_str(); }));
-  rows.push_back(ComboRow("GetRPermuteExact", kAllocations, small, {},
-                          [](Combo& c) { c.exact = GetRPermuteExact(60, 100); }, ExactOf,
-                          [] { return Falling(100, 60).get_str(); }));
-  rows.push_back(ComboRow("GetRepRPermuteExact", kAllocations | kPendingMessages, small, {},
-                          [](Combo& c) { c.exact = GetRepRPermuteExact(200, 600); }, ExactOf,
-                          [] { return Power(600, 200).get_str(); }));
-  rows.push_back(ComboRow("GetNumberSubsetsExact", kAllocations, small, {},
-                          [](Combo& c) { c.exact = GetNumberSubsetsExact(30, 70, T::PermutationsDown); }, ExactOf,
-                          [] { return Falling(70, 30).get_str(); }));
+  rows.push_back(ComboRow(
+      "GetRComboExact", kAllocations, small, {}, [](Combo& c) { c.exact = GetRComboExact(300, 600); },
+      ExactOf, [] { return Binomial(600, 300).get_str(); }));
+  rows.push_back(ComboRow(
+      "GetRepRComboExact", kAllocations, small, {}, [](Combo& c) { c.exact = GetRepRComboExact(40, 90); },
+      ExactOf, [] { return Binomial(129, 40).get_str(); }));
+  rows.push_back(ComboRow(
+      "GetRPermuteExact", kAllocations, small, {}, [](Combo& c) { c.exact = GetRPermuteExact(60, 100); },
+      ExactOf, [] { return Falling(100, 60).get_str(); }));
+  rows.push_back(ComboRow(
+      "GetRepRPermuteExact", kAllocations | kPendingMessages, small, {},
+      [](Combo& c) { c.exact = GetRepRPermuteExact(200, 600); }, ExactOf,
+      [] { return Power(600, 200).get_str(); }));
+  rows.push_back(ComboRow(
+      "GetNumberSubsetsExact", kAllocations, small, {},
+      [](Combo& c) { c.exact = GetNumberSubsetsExact(30, 70, T::PermutationsDown); }, ExactOf,
+      [] { return Falling(70, 30).get_str(); }));
 
   // ---- Walks by rank ----
   rows.push_back(ComboRow(
@@ -456,9 +483,9 @@ std::vector<Operation> ComboOperations() {
         c.value = ranges.back().First;
       },
       ValueOf, [] { return "7905747460161236407"; }));
-  rows.push_back(ComboRow("WalkCount", kNothing, small, {},
-                          [](Combo& c) { c.value = WalkCount(T::Permutations, 7, 515); }, ValueOf,
-                          [] { return Falling(515, 7).get_str(); }));
+  rows.push_back(ComboRow(
+      "WalkCount", kNothing, small, {}, [](Combo& c) { c.value = WalkCount(T::Permutations, 7, 515); },
+      ValueOf, [] { return Falling(515, 7).get_str(); }));
   // The visitors add the ranks' sequences up without allocating.
   const auto sum = [](const TComboSet& s) {
     int64_t v = 0;
@@ -468,7 +495,8 @@ std::vector<Operation> ComboOperations() {
   rows.push_back(ComboRow(
       "WalkRanks", kNothing, small, {},
       [sum](Combo& c) {
-        c.value = WalkRanks(T::PermutationsDown, 3, 6, TRankRange{17, 95}, [&](const TComboSet& s) { c.set.RandomRank += sum(s); });
+        c.value = WalkRanks(T::PermutationsDown, 3, 6, TRankRange{17, 95},
+                            [&](const TComboSet& s) { c.set.RandomRank += sum(s); });
       },
       [](const Combo& c) { return std::to_string(c.value) + " " + std::to_string(c.set.RandomRank); }));
   for (const int threads : {1, 3}) {
@@ -476,8 +504,9 @@ std::vector<Operation> ComboOperations() {
         "ParallelWalk_" + std::to_string(threads), kAllocations, small, {},
         [sum, threads](Combo& c) {
           std::array<int64_t, 3> perWorker{};
-          c.value = ParallelWalk(T::PermutationsDown, 3, 6, TRankRange{17, 95}, threads,
-                                 [&](const TComboSet& s, int w) { perWorker[static_cast<size_t>(w)] += sum(s); });
+          c.value =
+              ParallelWalk(T::PermutationsDown, 3, 6, TRankRange{17, 95}, threads,
+                           [&](const TComboSet& s, int w) { perWorker[static_cast<size_t>(w)] += sum(s); });
           c.set.RandomRank = perWorker[0] + perWorker[1] + perWorker[2];
         },
         [](const Combo& c) { return std::to_string(c.value) + " " + std::to_string(c.set.RandomRank); }));

@@ -3,12 +3,12 @@
 // Under AddressSanitizer these replace the sanitizer's own operator new;
 // it still sees every block through malloc and free, so leaks and misuse
 // are still reported (only new/delete mismatches are not).
+#include "FaultInjection.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#include "FaultInjection.h"
 
 namespace vorlane::fault {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -21,9 +21,12 @@ enum class Fault { Allocation, PendingMessages, Notice };
 
 unsigned BitOf(Fault f) {
   switch (f) {
-    case Fault::Allocation: return kAllocations;
-    case Fault::PendingMessages: return kPendingMessages;
-    case Fault::Notice: return kNotices;
+    case Fault::Allocation:
+      return kAllocations;
+    case Fault::PendingMessages:
+      return kPendingMessages;
+    case Fault::Notice:
+      return kNotices;
   }
   return 0;
 }
@@ -34,11 +37,15 @@ class Injector {
  public:
   Injector(Fault fault, int64_t k) : fault_(fault), k_(k) {
     switch (fault) {
-      case Fault::Allocation: FailAllocation(k); break;
+      case Fault::Allocation:
+        FailAllocation(k);
+        break;
       case Fault::PendingMessages:
         previousMessages_ = SetPendingMessagesHook([this] { Event(); });
         break;
-      case Fault::Notice: previousNotice_ = SetNoticeHook([this](std::string_view) { Event(); }); break;
+      case Fault::Notice:
+        previousNotice_ = SetNoticeHook([this](std::string_view) { Event(); });
+        break;
     }
   }
   ~Injector() { Stop(); }
@@ -54,8 +61,12 @@ class Injector {
         fired_ = AllocationFailed();
         StopAllocationFaults();
         break;
-      case Fault::PendingMessages: SetPendingMessagesHook(previousMessages_); break;
-      case Fault::Notice: SetNoticeHook(previousNotice_); break;
+      case Fault::PendingMessages:
+        SetPendingMessagesHook(previousMessages_);
+        break;
+      case Fault::Notice:
+        SetNoticeHook(previousNotice_);
+        break;
     }
   }
   int64_t Events() const { return events_; }
@@ -167,7 +178,9 @@ void Exercise(const Operation& op, Fault fault) {
 class FaultInjection : public testing::TestWithParam<Operation> {
  protected:
   // Notices are counted by the injector or dropped, never printed.
-  void SetUp() override { previous_ = SetNoticeHook([](std::string_view) {}); }
+  void SetUp() override {
+    previous_ = SetNoticeHook([](std::string_view) {});
+  }
   void TearDown() override { SetNoticeHook(previous_); }
 
  private:
@@ -175,9 +188,7 @@ class FaultInjection : public testing::TestWithParam<Operation> {
 };
 
 TEST_P(FaultInjection, OutOfMemoryAtEveryAllocation) { Exercise(GetParam(), Fault::Allocation); }
-TEST_P(FaultInjection, PendingMessagesHookThrowsAtEveryCall) {
-  Exercise(GetParam(), Fault::PendingMessages);
-}
+TEST_P(FaultInjection, PendingMessagesHookThrowsAtEveryCall) { Exercise(GetParam(), Fault::PendingMessages); }
 TEST_P(FaultInjection, NoticeHookThrowsAtEveryCall) { Exercise(GetParam(), Fault::Notice); }
 
 }  // namespace

@@ -57,19 +57,24 @@ std::vector<Operation> IntegerOperations() {
   std::vector<Operation> rows;
   for (const int digits : {40, 3000}) {
     const std::string size = std::to_string(digits);
-    rows.push_back(PairRow("Mult_" + size, digits, digits / 2 + 3, [](Pair& p) { p.x.Mult(p.y); },
-                           [digits] {
-                             return mpz_class(mpz_class(Digits(digits, '3')) * mpz_class(Digits(digits / 2 + 3, '8'))).get_str();
-                           }));
-    rows.push_back(PairRow("Square_" + size, digits, 1, [](Pair& p) { p.x.Square(); }, [digits] {
-      const mpz_class x(Digits(digits, '3'));
-      return mpz_class(x * x).get_str();
-    }));
-    rows.push_back(PairRow("NRoot3_" + size, digits, 1, [](Pair& p) { p.x.NRoot(3); }, [digits] {
-      mpz_class r;
-      mpz_root(r.get_mpz_t(), mpz_class(Digits(digits, '3')).get_mpz_t(), 3);
-      return r.get_str();
-    }));
+    rows.push_back(PairRow(
+        "Mult_" + size, digits, digits / 2 + 3, [](Pair& p) { p.x.Mult(p.y); },
+        [digits] {
+          return mpz_class(mpz_class(Digits(digits, '3')) * mpz_class(Digits(digits / 2 + 3, '8'))).get_str();
+        }));
+    rows.push_back(PairRow(
+        "Square_" + size, digits, 1, [](Pair& p) { p.x.Square(); },
+        [digits] {
+          const mpz_class x(Digits(digits, '3'));
+          return mpz_class(x * x).get_str();
+        }));
+    rows.push_back(PairRow(
+        "NRoot3_" + size, digits, 1, [](Pair& p) { p.x.NRoot(3); },
+        [digits] {
+          mpz_class r;
+          mpz_root(r.get_mpz_t(), mpz_class(Digits(digits, '3')).get_mpz_t(), 3);
+          return r.get_str();
+        }));
   }
   return rows;
 }

@@ -104,8 +104,7 @@ Operation QueryRow(std::string name, unsigned reaches, bool used, std::function<
         }
         return q;
       },
-      std::move(call), std::move(result), [](const Query& q) { return Describe(q.t); },
-      std::move(answer));
+      std::move(call), std::move(result), [](const Query& q) { return Describe(q.t); }, std::move(answer));
 }
 
 std::string Value(const Query& q) { return std::to_string(q.value); }
