@@ -139,7 +139,9 @@ TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtyp
 /// std::overflow_error where a count does not fit in 64 bits (see above);
 /// std::bad_alloc from the exact methods (GetCountExact, RankRExact,
 /// UnRankRExact, RandomRExact; the 64-bit methods, the set-ups and the
-/// stepping rules allocate nothing); and whatever a hook of
+/// stepping rules allocate nothing but the message of an overflow_error they
+/// throw, and out of memory throw std::bad_alloc in its place); and whatever
+/// a hook of
 /// <vorlane/Platform.h> throws: the exact counts of the repetition-permutation
 /// kinds take a power, which lets pending messages run, and a set-up with R
 /// above 600 shows a notice. Three departures from "as it was", each one a
