@@ -193,9 +193,11 @@ int64_t TComboSet::Factorial(int32_t Number) {
 // ---- Set-up ----
 
 void TComboSet::MaxValuesError() {
-  ShowNotice("Values for N, R, and selected type exceed max values");
+  // The sizes go first: a notice hook that throws must not leave an R above
+  // 600 behind, which the rules would read past the arrays with.
   N = 0;
   R = 0;
+  ShowNotice("Values for N, R, and selected type exceed max values");
 }
 
 void TComboSet::ClearR() {
@@ -235,8 +237,8 @@ void TComboSet::Setup(uint16_t newR, uint16_t newN, TCombotype NewCtype) {
 void TComboSet::Place(TCombotype kind, bool firstItself) {
   if (R > kMaxValue) {
     // The rules read position R+1; above 600 it would lie past the arrays.
-    MaxValuesError();
     NumberOfSubsets = 0;
+    MaxValuesError();
     return;
   }
   // Per family: the start state before the first sequence, the first

@@ -133,6 +133,24 @@ TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtyp
 /// stepping rules' contract: the result is then unspecified, but the object
 /// still reads and writes only inside its arrays.
 ///
+/// Exceptions: a method that throws leaves the object as it was and the
+/// integer unit's pool of temporaries as it found it; the object works on,
+/// and the same call made again gives the full answer. What can be thrown:
+/// std::overflow_error where a count does not fit in 64 bits (see above);
+/// std::bad_alloc from the exact methods (GetCountExact, RankRExact,
+/// UnRankRExact, RandomRExact; the 64-bit methods, the set-ups and the
+/// stepping rules allocate nothing but the message of an overflow_error they
+/// throw, and out of memory throw std::bad_alloc in its place); and whatever
+/// a hook of
+/// <vorlane/Platform.h> throws: the exact counts of the repetition-permutation
+/// kinds take a power, which lets pending messages run, and a set-up with R
+/// above 600 shows a notice. Three departures from "as it was", each one a
+/// state the object could be in anyway: RankR and the family ranking methods
+/// rebuild the in-use flags from Selected before they count (as
+/// IsValidRSequence does); a set-up whose notice throws has already left the
+/// object without a sequence (N = R = 0, count 0, both arrays clear, the new
+/// kind); and a random selection may have advanced the 64-bit generator.
+///
 /// Threads: one object is used by one thread at a time; calls on one object
 /// from several threads at once (SharedComboSet included) are the caller's
 /// error. Each thread makes its own object, which costs nothing but its
