@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgmp-dev libboost-dev libprimesieve-dev libflint-dev
+  libgmp-dev libmpfr-dev libboost-dev libprimesieve-dev libflint-dev
   doxygen dpkg-dev file lintian desktop-file-utils
   libopenmpi-dev openmpi-bin
 )
