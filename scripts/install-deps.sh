@@ -21,6 +21,12 @@ plot_packages=(python3-matplotlib)
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-16 libclang-rt-16-dev llvm-16)
 fi
+# `scripts/install-deps.sh arm64` adds the amd64 side of the arm64 cross
+# build: Debian's cross compiler and the user-mode emulator that runs the
+# tests (the arm64 libraries come from scripts/arm64-sysroot, not from here).
+if [ "${1:-}" = arm64 ]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
