@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "HexRadix.h"
+#include "text/Hex.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "BinaryKernel.h"
-#include "HalfGcd.h"
+#include "binary/BinaryKernel.h"
+#include "numtheory/HalfGcd.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
