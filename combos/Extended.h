@@ -1,10 +1,10 @@
 // Floating point with a 64-bit mantissa, the precision the counts of
 // GetRCombo are accumulated in. x86-64's long double is that format; where
 // long double is wider (aarch64's has 113 bits) a product of large factors
-// keeps bits that x86-64 rounds away, and counts above 2^61 would come out
-// exact there and one unit off here. SoftExtended rounds every operation to
-// 64 significant bits, to nearest with ties to even, as the x87 unit does, so
-// that every platform gives x86-64's counts.
+// keeps bits that x86-64 rounds away, and the counts above 2^61 that x86-64
+// leaves one unit off would come out exact. SoftExtended rounds every
+// operation to 64 significant bits, to nearest with ties to even, as the x87
+// unit does, so that every platform gives x86-64's counts.
 #pragma once
 
 #include <cassert>
