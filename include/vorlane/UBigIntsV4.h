@@ -96,7 +96,9 @@ struct TInteger {
 
   /// A value never assigned: Sign 0, no limbs, Base 0 (read as zero).
   TInteger() = default;
+  /// An independent copy, in the same base.
   TInteger(const TInteger&) = default;
+  /// Makes this value an independent copy, in the source's base.
   TInteger& operator=(const TInteger&) = default;
   /// Takes \p other's limbs; \p other is left zero without limbs (as after
   /// Free), so that it reads as 0 and costs nothing.
