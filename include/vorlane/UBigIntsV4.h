@@ -20,6 +20,13 @@
 /// the top limb is nonzero, and zero is Sign 0 with the one limb 0 (see
 /// TInteger).
 ///
+/// When an operation throws (std::bad_alloc when memory runs out, or an
+/// exception out of the pending-messages hook, the notice hook or a
+/// conversion's std::range_error), every TInteger it was given is as it was
+/// before the call: the value it was called on, its arguments and a remain
+/// (the results are built apart and taken only once complete). The pool of
+/// temporaries is back at the count it had, and the unit works on.
+///
 /// Costs, for operands of n limbs (5 decimal digits each):
 /// - linear: Add, Subtract, Compare, every operation with an int64_t operand,
 ///   decimal text in and out (Assign from text, ConvertToDecimalString),
