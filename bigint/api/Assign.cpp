@@ -136,12 +136,14 @@ int32_t DecimalDigits(int64_t v) {
 
 }  // namespace
 
-int32_t TInteger::DigitCount() const {
+int64_t TInteger::DigitCount64() const {
   if (fDigits.empty()) return 0;
   const int64_t top = fDigits.back();
-  int32_t count = DigitsPerLimb() * static_cast<int32_t>(fDigits.size() - 1);
+  int64_t count = int64_t{DigitsPerLimb()} * static_cast<int64_t>(fDigits.size() - 1);
   if (top > 0) count += DecimalDigits(top);
   return count;
 }
+
+int32_t TInteger::DigitCount() const { return bigint_detail::CountAsInt32(DigitCount64(), "DigitCount"); }
 
 }  // namespace vorlane

@@ -162,7 +162,10 @@ struct TInteger {
   /// The base of this value's limbs (0 when never assigned).
   int32_t GetBase() const { return Base; }
   /// Decimal digits of the magnitude; 0 for zero.
+  /// \throws std::range_error above 2^31 - 1 digits (DigitCount64 gives them).
   int32_t DigitCount() const;
+  /// Decimal digits of the magnitude, for any value that fits in memory.
+  int64_t DigitCount64() const;
   /// Decimal digits per limb of this value's own base.
   int32_t DigitsPerLimb() const;
   /// Restores the normalised form after limbs were written directly.
@@ -266,7 +269,11 @@ struct TInteger {
   /// follows Mult there.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
+  /// \throws std::range_error above 2^31 - 1 bits (about 646 million
+  /// digits; BitCount64 gives them).
   int32_t BitCount() const;
+  /// Binary digits of a positive value, for any value that fits in memory.
+  int64_t BitCount64() const;
   /// @}
 
   /// \name Powers, roots and factorial
