@@ -311,8 +311,8 @@ TEST_F(BigIntCore, CountsInSixtyFourBitsAndTheirInt32Forms) {
 // Values of more than 2^31 digits, and of more than 2^31 bits: built limb by
 // limb (10^(D-1) with D = 2^31 + 4, 3.4 GB of limbs; and 10^(D-1) with D =
 // 650,000,000, whose 2,159,245,909 bits BitCount64 finds through powers of
-// two of the same size). The run's peak is about 3.5 GB for the first and
-// 6 GB for the second (measured with /usr/bin/time -v): only in the long run.
+// two of the same size). The whole test peaks at 6.8 GB resident and takes
+// about 45 s (measured with /usr/bin/time -v): only in the long run.
 TEST_F(BigIntCore, CountsBeyondInt32InTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
   auto power = [](int64_t digits) {
