@@ -126,6 +126,44 @@ void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W, const do
                                const Coefficients& k, double k3h, double k3l, double k2d,
                                double k1d, double k0d, size_t& rows);
 
+// The closing steps of a division on coefficients, once its digits are
+// found: the remainder R[0 .. nc) carried and moved into [0, W) (it lies in
+// [-eps W, (1 + eps) W], so at most a step or two), the count of those steps
+// added to Q[0], and the qc digits carried into [0, C) when \p quotient.
+// Returns false on a quotient or remainder that does not fit.
+inline bool SettleCoefficients(int64_t* R, const int64_t* W, size_t nc, int64_t* Q, size_t qc,
+                               const Coefficients& k, bool quotient) {
+  CarryCoefficients(R, 0, nc, k);
+  auto compare = [&] {
+    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
+    for (size_t i = nc; i-- > 0;)
+      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
+    return 0;
+  };
+  int64_t q0 = 0;
+  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
+    CarryCoefficients(R, 0, nc, k);
+    --q0;
+  }
+  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
+    CarryCoefficients(R, 0, nc, k);
+    ++q0;
+  }
+  if (!quotient) return R[nc] == 0 && compare() < 0;
+  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
+  // sum inside the divider's range.
+  Q[0] += q0;
+  int64_t carry = 0;
+  for (size_t i = 0; i < qc; ++i) {
+    const int64_t t = Q[i] + carry;
+    carry = k.FloorDiv(t);
+    Q[i] = t - carry * k.C;
+  }
+  return carry == 0 && R[nc] == 0 && compare() < 0;
+}
+
 // The division proper, on coefficients: R (mc + 16 entries, R[mc + 1 ..]
 // zero; R[mc] zero too, or a further top coefficient of the dividend that
 // the first digit's fold takes in, as long as the quotient still fits) by W
@@ -249,72 +287,7 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
     digits(std::false_type{});
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
   // (the remainder lies in [-eps W, (1 + eps) W]).
-  CarryCoefficients(R, 0, nc, k);
-  auto compare = [&] {
-    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
-    for (size_t i = nc; i-- > 0;)
-      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
-    return 0;
-  };
-  int64_t q0 = 0;
-  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
-    CarryCoefficients(R, 0, nc, k);
-    --q0;
-  }
-  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
-    CarryCoefficients(R, 0, nc, k);
-    ++q0;
-  }
-  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
-  // sum inside the divider's range.
-  Q[0] += q0;
-  int64_t carry = 0;
-  for (size_t i = 0; i < qc; ++i) {
-    const int64_t t = Q[i] + carry;
-    carry = k.FloorDiv(t);
-    Q[i] = t - carry * k.C;
-  }
-  return carry == 0 && R[nc] == 0 && compare() < 0;
-}
-
-// The closing steps of a division on coefficients, once its digits are
-// found: the remainder R[0 .. nc) carried and moved into [0, W) (it lies in
-// [-eps W, (1 + eps) W], so at most a step or two), the count of those steps
-// added to Q[0], and the qc digits carried into [0, C) when \p quotient.
-// Returns false on a quotient or remainder that does not fit.
-inline bool SettleCoefficients(int64_t* R, const int64_t* W, size_t nc, int64_t* Q, size_t qc,
-                               const Coefficients& k, bool quotient) {
-  CarryCoefficients(R, 0, nc, k);
-  auto compare = [&] {
-    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
-    for (size_t i = nc; i-- > 0;)
-      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
-    return 0;
-  };
-  int64_t q0 = 0;
-  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
-    CarryCoefficients(R, 0, nc, k);
-    --q0;
-  }
-  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
-    CarryCoefficients(R, 0, nc, k);
-    ++q0;
-  }
-  if (!quotient) return R[nc] == 0 && compare() < 0;
-  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
-  // sum inside the divider's range.
-  Q[0] += q0;
-  int64_t carry = 0;
-  for (size_t i = 0; i < qc; ++i) {
-    const int64_t t = Q[i] + carry;
-    carry = k.FloorDiv(t);
-    Q[i] = t - carry * k.C;
-  }
-  return carry == 0 && R[nc] == 0 && compare() < 0;
+  return SettleCoefficients(R, W, nc, Q, qc, k, true);
 }
 
 // The constants of the double-precision estimate of DivideCoefficientsT for

@@ -5,6 +5,7 @@
 // longer than its carry intervals; and the int64_t forms across the sizes
 // that choose between them.
 #include "BigIntTestSupport.h"
+#include "DivisionForms.h"
 #include "div/DivEngine.h"
 
 #include <string>
@@ -35,22 +36,6 @@ class BigIntShortDivisor : public BigIntTest {
       default: return low + rng.get_z_range(Power(base, n) - low);
     }
   }
-
-  // x / y by DivideRem, Divide and Modulo, against GMP's truncating forms.
-  void Expect(const mpz_class& x, const mpz_class& y, const std::string& what) {
-    mpz_class tq, tr;
-    mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    const TInteger a = FromMpz(x), b = FromMpz(y);
-    TInteger q = a, r;
-    q.DivideRem(b, r);
-    EXPECT_BIG_EQ(q, tq) << what;
-    EXPECT_BIG_EQ(r, tr) << what;
-    TInteger d = a, m = a;
-    d.Divide(b);
-    m.Modulo(b);
-    EXPECT_BIG_EQ(d, tq) << what;
-    EXPECT_BIG_EQ(m, tr) << what;
-  }
 };
 
 // Every length 1 to 40 in every base, at dividends of 10^3 and 10^4 digits
@@ -66,7 +51,7 @@ TEST_F(BigIntShortDivisor, EveryLengthInEveryBaseMatchesGmp) {
         const mpz_class y = Divisor(base, n, static_cast<int>(n + digits), rng);
         mpz_class x = rng.get_z_range(Power(10, digits));
         if ((n + digits / 1000) % 3 == 0) x = -x;
-        Expect(x, (n % 2 == 0 ? mpz_class(-y) : y),
+        ExpectEveryDivisionForm(x, (n % 2 == 0 ? mpz_class(-y) : y),
                "base " + std::to_string(base) + " n=" + std::to_string(n) + " digits " +
                    std::to_string(digits));
       }
@@ -92,7 +77,7 @@ TEST_F(BigIntShortDivisor, MillionDigitDividendsMatchGmp) {
     for (size_t n : {1, 2, 3, 4, 7, 11, 12, 18, 19, 40}) {
       const mpz_class y = Divisor(B, n, shape++, rng);
       const std::string what = "digits " + std::to_string(digits) + " n=" + std::to_string(n);
-      Expect(rng.get_z_range(Power(10, digits)), y, what);
+      ExpectEveryDivisionForm(rng.get_z_range(Power(10, digits)), y, what);
       const mpz_class qmax = Power(B, limbs - n) - 1;
       for (const mpz_class& r : {mpz_class(0), mpz_class(y - 1)}) {
         TInteger q = FromMpz(qmax * y + r), rem;
