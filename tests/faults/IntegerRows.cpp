@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FaultInjection.h"
@@ -176,20 +177,15 @@ std::vector<Operation> IntegerOperations() {
         if (setup) setup(a.x);
         return a;
       };
-      // Whether the call allocates at all on this shape (short divisions
-      // and copies into room already there do not).
-      Answered warm = make();
-      call(warm.x, warm.y, warm.r);  // caches a first call fills
-      Answered probe = make();
-      FailAllocation(0);
-      call(probe.x, probe.y, probe.r);
-      const unsigned reaches = Allocations() > 0 ? kAllocations : kNothing;
-      StopAllocationFaults();
-      rows.push_back(Row<Answered>(
-          std::string(c.name) + "_" + size, reaches, make,
+      Operation row = Row<Answered>(
+          std::string(c.name) + "_" + size, kAllocations, make,
           [call](Answered& a) { a.answer = call(a.x, a.y, a.r); },
           [](const Answered& a) { return Text(a.x) + " " + Text(a.r) + " " + a.answer; },
-          [](const Answered& a) { return Raw(a.x) + " " + Raw(a.y) + " " + Raw(a.r); }));
+          [](const Answered& a) { return Raw(a.x) + " " + Raw(a.y) + " " + Raw(a.r); });
+      // Short divisions and copies into room already there allocate
+      // nothing, the rest do: the reference run tells.
+      row.allocationsAsTheReference = true;
+      rows.push_back(std::move(row));
     }
   }
   // The factorial lets pending messages run while it works.
