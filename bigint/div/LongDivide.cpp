@@ -84,6 +84,21 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
 
 namespace {
 
+// An engine that takes the divisor as it is (u.size() >= v.size()), with q
+// null for the remainder alone; false when the engine declined.
+template <typename Engine>
+bool Unscaled(Engine engine, const TDigits& u, const TDigits& v, int64_t base, TDigits* q,
+              TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  // rem may be u itself (ModReducer), so the remainder is written aside.
+  TDigits remainder(n);
+  if (q != nullptr) q->resize(m - n + 1);
+  if (!engine(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr, remainder.data()))
+    return false;
+  rem.swap(remainder);
+  return true;
+}
+
 // The wide kernel needs only a nonzero top limb, so where the division goes
 // to it (schoolbook lengths) the scaling of both operands and the short
 // division of the remainder afterwards are saved: at 2*10^3 / 10^3 digits
@@ -97,14 +112,7 @@ bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q
   if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
       DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
     return false;
-  // rem may be u itself (ModReducer), so the remainder is written aside.
-  TDigits remainder(n);
-  if (q != nullptr) q->resize(m - n + 1);
-  if (!WideDivide(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr,
-                  remainder.data()))
-    return false;
-  rem.swap(remainder);
-  return true;
+  return Unscaled([](auto... args) { return WideDivide(args...); }, u, v, base, q, rem);
 }
 
 }  // namespace
@@ -117,14 +125,7 @@ bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits
   const size_t m = u.size(), n = v.size();
   const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
   if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kInterleaved) return false;
-  // rem may be u itself (ModReducer), so the remainder is written aside.
-  TDigits remainder(n);
-  if (q != nullptr) q->resize(m - n + 1);
-  if (!InterleavedDivide(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr,
-                         remainder.data()))
-    return false;
-  rem.swap(remainder);
-  return true;
+  return Unscaled(InterleavedDivide, u, v, base, q, rem);
 }
 
 }  // namespace
