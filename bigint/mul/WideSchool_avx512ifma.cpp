@@ -11,6 +11,7 @@
 // the bits per multiply.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "limbs/Coefficients.h"
 #include "tuning/Thresholds.h"
 
 #if VORLANE_X86_64
@@ -185,14 +186,9 @@ void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uin
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base) {
   if (!Available()) return false;
-  const auto B = static_cast<uint64_t>(base);
-  int per = 0;
-  uint64_t C = 1;
-  while (C <= 1000000000000000ULL / B) {
-    C *= B;
-    ++per;
-  }
-  const auto P = static_cast<size_t>(per);
+  const TCoefficientPacking& packing = PackingFor(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit);
+  const uint64_t C = packing.C;
+  const size_t P = packing.g;
   const size_t ca = (na + P - 1) / P, cb = (nb + P - 1) / P;
   if (std::min(ca, cb) > kMaxRows) return false;
   // Rows from the shorter operand, columns framed by zeros.
@@ -210,13 +206,7 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   uint64_t* lo = x + rows + cols + 32;
   uint64_t* hi = lo + outLen;
   uint64_t* sk = hi + outLen;
-  auto pack = [&](const int64_t* s, size_t n, uint64_t* out) {
-    for (size_t i = 0, c = 0; i < n; i += P, ++c) {
-      uint64_t v = 0;
-      for (size_t t = std::min(n, i + P); t-- > i;) v = v * B + static_cast<uint64_t>(s[t]);
-      out[c] = v;
-    }
-  };
+  auto pack = [&packing](const int64_t* s, size_t n, uint64_t* out) { packing.Pack(s, n, out); };
   if (a == b && na == nb) {
     thread_local std::vector<uint64_t> squareScratch;
     pack(a, na, x);
@@ -235,9 +225,6 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   // columns divided apart, digit k = r_k + u_(k-1) + s_(k-2) + carry is below
   // 3C + 2, so the carry into the next column is 0, 1 or 2.
   DivideColumns(lo, hi, sk, ca + cb, C);
-  Divider byPower[15];  // byPower[j] divides by B^(j+1); per is at most 15
-  uint64_t power = 1;
-  for (int j = 0; j + 1 < per; ++j) byPower[j] = Divider(power *= B);
   const size_t n = na + nb;
   uint64_t carry = 0;
   size_t o = 0;
@@ -248,14 +235,9 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
       digit -= C;
       ++carry;
     }
-    // Limb j is floor(digit / B^j) mod B; the quotients by each power are
-    // taken apart so that they do not wait on one another.
-    uint64_t below = digit;
-    for (int s = 0; s < per && o < n; ++s) {
-      const uint64_t above = s + 1 < per ? byPower[s].Div(digit) : 0;
-      r[o++] = static_cast<int64_t>(below - above * B);
-      below = above;
-    }
+    const size_t take = std::min(P, n - o);
+    packing.Split(digit, r + o, take);
+    o += take;
   }
   std::fill(r + o, r + n, 0);
   return true;
