@@ -14,6 +14,34 @@ namespace vorlane::testing {
 using bigint_detail::TransformMulLimbs;
 using bigint_detail::TransformSquareLimbs;
 
+// base^limbs.
+inline mpz_class Power(int64_t base, size_t limbs) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+  return p;
+}
+
+// Limbs per coefficient of the wide kernels in a base: the largest g with
+// B^g <= 10^15, counted in GMP (independently of the unit's own count).
+inline size_t CoefficientGroup(int64_t base) {
+  size_t g = 0;
+  for (mpz_class p = base; p <= mpz_class("1000000000000000"); p *= base) ++g;
+  return g;
+}
+
+// Limbs of |v| in base 10^digits, lowest first, at least one, through
+// GMP's decimal text.
+inline std::vector<int64_t> ToLimbs(const mpz_class& v, int digits) {
+  const std::string s = mpz_class(abs(v)).get_str();
+  std::vector<int64_t> limbs;
+  for (size_t end = s.size(); end > 0;) {
+    const size_t begin = end > static_cast<size_t>(digits) ? end - static_cast<size_t>(digits) : 0;
+    limbs.push_back(std::stoll(s.substr(begin, end - begin)));
+    end = begin;
+  }
+  return limbs;
+}
+
 inline int DigitsOf(int64_t base) {
   int d = 0;
   for (int64_t b = base; b > 1; b /= 10) ++d;
