@@ -81,15 +81,18 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
   std::fill(out + used, out + n, 0);
 }
 
-// r[0 .. n) := the limbs of the base-C digits acc[0 ..).
-void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+// r[0 .. n) := the limbs of the base-C digits acc[0 ..); returns 1 when the
+// digits hold more than n limbs' worth (0 for every product, which fits its
+// na + nb limbs), so that a caller can report it as the carry past the top.
+int64_t Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
   // Limb t of a digit is floor(v / base^t) mod base; the quotients by each
   // power are taken apart so that they do not wait on one another.
   Divider byPower[18];  // byPower[t] divides by base^(t+1); per is at most 18
   uint64_t power = 1;
   for (int t = 0; t + 1 < k.per; ++t) byPower[t] = Divider(power *= k.base);
-  size_t o = 0;
-  for (size_t i = 0; i < accLen && o < n; ++i) {
+  size_t o = 0, i = 0;
+  uint64_t rest = 0;  // what the last digit unpacked holds above limb n
+  for (; i < accLen && o < n; ++i) {
     const uint64_t v = acc[i];
     uint64_t below = v;
     for (int t = 0; t < k.per && o < n; ++t) {
@@ -97,8 +100,11 @@ void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, si
       r[o++] = static_cast<int64_t>(below - above * k.base);
       below = above;
     }
+    rest = below;
   }
   std::fill(r + o, r + n, 0);
+  for (; i < accLen; ++i) rest |= acc[i];
+  return rest != 0 ? 1 : 0;
 }
 
 size_t Log2(size_t n) {
@@ -202,8 +208,9 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   }
 }
 
-// r[0 .. na+nb) := a * b, normalised, for any lengths.
-void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
+// r[0 .. na+nb) := a * b, normalised, for any lengths; returns the carry
+// past the top limb (0 for every product: see Unpack).
+int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
                 int64_t* r) {
   if (na < nb) {
     std::swap(a, b);
@@ -214,29 +221,29 @@ void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const 
     // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
     const size_t h = nb / 2;
     std::vector<int64_t> hi(na + nb - h);
-    ProductAcc(a, na, b, h, k, r);
+    int64_t spill = ProductAcc(a, na, b, h, k, r);
     std::fill(r + na + h, r + na + nb, 0);
-    ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    spill |= ProductAcc(a, na, b + h, nb - h, k, hi.data());
     // The sum is the product, so nothing carries out of its limbs.
-    AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
-    return;
+    spill |= AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
+    return spill;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
   std::vector<uint64_t> acc(accLen, 0);
   Convolve(a, na, b, nb, square, k, acc.data(), accLen);
-  Unpack(acc.data(), accLen, k, r, na + nb);
+  return Unpack(acc.data(), accLen, k, r, na + nb);
 }
 
 }  // namespace
 }  // namespace ntt
 
-void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-                       int64_t base) {
-  ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
+int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                          int64_t base) {
+  return ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
 }
 
-void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  return ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
 }
 
 }  // namespace vorlane::bigint_detail
