@@ -4,12 +4,12 @@
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 #include "ntt/Ntt.h"
 #include "tuning/Thresholds.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace vorlane::bigint_detail {
 
@@ -162,18 +162,21 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
   const Kernel kernel = ChooseKernel(N);
-  std::vector<uint64_t> fh, ih;
+  // Root tables made for this call, when N is beyond the kept ones.
+  std::optional<TWorkspace> tables;
+  if (N > kCachedLong) tables.emplace(2 * N);
   // Three residue arrays for the product and the shorter operand's
   // transforms (one for a balanced product, three when it is reused).
   const bool pieces = plan.L < ca;
   if (pieces) square = false;  // each piece times the whole operand
   // Every word is written (packed and padded) before it is read.
-  const std::unique_ptr<uint64_t[]> work(new uint64_t[N * (pieces ? 6 : (square ? 3 : 4))]);
-  uint64_t* res[3] = {work.get(), work.get() + N, work.get() + 2 * N};
-  uint64_t* bt[3] = {work.get() + 3 * N, work.get() + 3 * N, work.get() + 3 * N};
+  TWorkspace work(N * (pieces ? 6 : (square ? 3 : 4)));
+  uint64_t* const w = work.words();
+  uint64_t* res[3] = {w, w + N, w + 2 * N};
+  uint64_t* bt[3] = {w + 3 * N, w + 3 * N, w + 3 * N};
   if (pieces) {
-    bt[1] = work.get() + 4 * N;
-    bt[2] = work.get() + 5 * N;
+    bt[1] = w + 4 * N;
+    bt[2] = w + 5 * N;
   }
   const size_t perPiece = plan.L * static_cast<size_t>(k.per);
   for (size_t off = 0; off < ca; off += plan.L) {
@@ -183,7 +186,7 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
     for (int q = 0; q < 3; ++q) {
       const Field& f = cache.fields[q];
       // A table made for this call is made once per prime and call.
-      const Roots roots = RootsFor(q, N, fh, ih);
+      const Roots roots = RootsFor(q, N, tables ? tables->words() : nullptr);
       uint64_t* x = res[q];
       const Divider byP(f.p);
       Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
@@ -220,18 +223,20 @@ int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, con
   if (Coefficients(nb, k) > kDirectCoefficients) {
     // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
     const size_t h = nb / 2;
-    std::vector<int64_t> hi(na + nb - h);
+    const size_t hiLen = na + nb - h;
+    TWorkspace hi(hiLen);
     int64_t spill = ProductAcc(a, na, b, h, k, r);
     std::fill(r + na + h, r + na + nb, 0);
-    spill |= ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    spill |= ProductAcc(a, na, b + h, nb - h, k, hi.limbs());
     // The sum is the product, so nothing carries out of its limbs.
-    spill |= AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
+    spill |= AddLimbsInPlace(r + h, hi.limbs(), hiLen, static_cast<int64_t>(k.base));
     return spill;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
-  std::vector<uint64_t> acc(accLen, 0);
-  Convolve(a, na, b, nb, square, k, acc.data(), accLen);
-  return Unpack(acc.data(), accLen, k, r, na + nb);
+  TWorkspace acc(accLen);
+  std::fill(acc.words(), acc.words() + accLen, 0);
+  Convolve(a, na, b, nb, square, k, acc.words(), accLen);
+  return Unpack(acc.words(), accLen, k, r, na + nb);
 }
 
 }  // namespace
