@@ -2,6 +2,7 @@
 // kernel takes it as it is), then the schoolbook or the recursive engines
 // by length; and the fixed-modulus reducer on the same path.
 #include "div/DivEngine.h"
+#include "limbs/Workspace.h"
 
 #include <algorithm>
 
@@ -32,18 +33,36 @@ void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
 
 namespace {
 
+// rem[0 .. n) := r - q w for the exact quotient q (t limbs) of r (m limbs)
+// by w (n limbs): one product, of which the limbs above n cancel.
+void RemainderOf(const TDigits& r, const TDigits& w, const TDigits& q, int64_t base, TDigits& rem) {
+  const size_t n = w.size(), t = q.size();
+  TWorkspace p(t + n);
+  MulLimbs(w.data(), n, q.data(), t, p.limbs(), base);
+  rem.resize(n);
+  int64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t v = r[i] - p.limbs()[i] - borrow;
+    borrow = v < 0 ? 1 : 0;
+    rem[i] = v + borrow * base;
+  }
+}
+
 // Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
 // already scaled by f so that its top limb is at least B/2, and den its top
-// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
-// when q is given. Long divisors with long quotients go to the recursive
-// division, the rest to the schoolbook one.
+// two limbs; u has m limbs. The quotient goes into q when it is given, the
+// remainder into rem when it is given. Long divisors with long quotients
+// go to the recursive division, the rest to the schoolbook one; where the
+// recursive engines would run and the quotient is no longer than the
+// divisor and a limb, the quotient comes from the divisor's top limbs
+// (NewtonQuotient) and the remainder from one product.
 void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
-                  TDigits* q, TDigits& rem) {
+                  TDigits* q, TDigits* rem) {
   const size_t n = w.size(), m = u.size();
   if (m < n) {
     // A shorter dividend is its own remainder.
     if (q != nullptr) q->assign(1, 0);
-    rem = u;
+    if (rem != nullptr) *rem = u;
     return;
   }
   const auto B = static_cast<uint64_t>(base);
@@ -58,17 +77,24 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     scaledRem.assign(r.begin(), r.end());
     scaledRem.resize(n, 0);
   } else {
-    quotient.resize(r.size() - n + 1);
-    if (IsRecursive(DivisionPath(n, r.size() - n + 1, base, TDivisionRule::kWhole)))
+    const size_t t = r.size() - n + 1;
+    quotient.resize(t);
+    const TDivision path = DivisionPath(n, t, base, TDivisionRule::kWhole);
+    if (IsRecursive(path) && t <= n + 1 &&
+        NewtonQuotient(r.data(), r.size(), w.data(), n, base, quotient.data())) {
+      if (rem != nullptr) RemainderOf(r, w, quotient, base, scaledRem);
+    } else if (IsRecursive(path)) {
       RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
-    else
+    } else {
       SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
                        q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+    }
   }
   if (q != nullptr) q->swap(quotient);
+  if (rem == nullptr) return;
   // The scaled remainder divides exactly by f.
   if (f != 1) ShortDivide(scaledRem, f, B);
-  rem.swap(scaledRem);
+  rem->swap(scaledRem);
 }
 
 // Scales v so that its top limb is at least B/2.
@@ -115,7 +141,17 @@ void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TD
   uint64_t f = 1;
   int64_t den = 0;
   ScaleDivisor(v, base, w, f, den);
-  ScaledDivide(u, w, f, den, base, &q, rem);
+  ScaledDivide(u, w, f, den, base, &q, &rem);
+}
+
+void LongDivideQuotient(const TDigits& u, const TDigits& v, int64_t base, TDigits& q) {
+  TDigits rem;
+  if (DivideUnscaled(u, v, base, &q, rem)) return;
+  TDigits w;
+  uint64_t f = 1;
+  int64_t den = 0;
+  ScaleDivisor(v, base, w, f, den);
+  ScaledDivide(u, w, f, den, base, &q, nullptr);
 }
 
 ModReducer::ModReducer(const TInteger& m) {
@@ -136,7 +172,7 @@ void ModReducer::Reduce(TInteger& x) const {
   } else {
     TDigits rem;
     if (!DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
-      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, &rem);
     x.fDigits.swap(rem);
   }
   x.Normalize();

@@ -124,6 +124,51 @@ void NewtonStep(const int64_t* W, size_t n, const int64_t* X, const int64_t* lo,
 
 }  // namespace
 
+// With W the top k = t + 2 limbs of the divisor (the divisor moved up by
+// zero limbs where it is shorter) and A the dividend cut to match, the
+// quotient of A B^2 by W carries two limbs below floor(A / W). One Newton
+// estimate of it, from the reciprocal of W and one product, lies within 3
+// below it (X < B^2k / W <= X + 2); 64 leaves room. When those two low
+// limbs, give or take 64, neither wrap nor fall below 2B, floor(A / W) is
+// the quotient: it is never below it (A / W bounds the truncated division
+// from above), and its remainder r' = A - floor(A / W) W is then above
+// (2B / B^2) W - 1 >= B^t - 1, above floor(A / W), so the cut-off part of
+// the divisor times the quotient cannot take the whole remainder below
+// zero. About 2 in 10^5 quotients fail the test (the limb below the
+// quotient's lowest is then below 2, or the two are within 64 of B^2:
+// exact divisions and remainders near the divisor among them) and take the
+// full division.
+bool NewtonQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                    int64_t* q) {
+  constexpr size_t kGuard = 2;
+  constexpr int64_t kSlack = 64;
+  const size_t t = m - n + 1, k = t + kGuard;
+  // s > 0: the divisor's low s limbs are cut off; s < 0: both operands move
+  // up by -s zero limbs. Dividend limb i lands at i + kGuard - s of a 2k-limb
+  // array whose top limb stays zero (A < W B^t).
+  const auto s = static_cast<ptrdiff_t>(n) - static_cast<ptrdiff_t>(k);
+  TWorkspace wBuf(k, 0), aBuf(2 * k, 0);
+  int64_t* W = wBuf.limbs();
+  int64_t* A = aBuf.limbs();
+  for (size_t i = 0; i < n; ++i)
+    if (const ptrdiff_t j = static_cast<ptrdiff_t>(i) - s; j >= 0) W[j] = w[i];
+  for (size_t i = 0; i < m; ++i) {
+    const ptrdiff_t j = static_cast<ptrdiff_t>(i) + static_cast<ptrdiff_t>(kGuard) - s;
+    if (j >= 0) A[j] = u[i];
+  }
+  // The estimate needs A's top k limbs below W; a quotient that reaches
+  // B^t (possible only by one unit above the true one) goes the full way.
+  if (CompareLimbs(A + k, W, k) >= 0) return false;
+  TWorkspace xBuf(k + 1), pBuf(2 * k + 2);
+  Reciprocal(W, k, base, xBuf.limbs());
+  Product(A + k - 1, k + 1, xBuf.limbs(), k + 1, pBuf.limbs(), base);
+  const int64_t* e = pBuf.limbs() + k + 1;  // k + 1 limbs, the estimate
+  const int64_t low = e[0] + e[1] * base;
+  if (e[k] != 0 || low < 2 * base + kSlack || low > base * base - 1 - kSlack) return false;
+  std::copy(e + kGuard, e + kGuard + t, q);
+  return true;
+}
+
 void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                   int64_t* q, int64_t* rem) {
   const size_t t = m - n + 1;
