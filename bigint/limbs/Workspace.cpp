@@ -1,89 +1,89 @@
-// The kept working memory of the long engines, one list of blocks per
-// thread.
+// The kept working memory of the long engines: per thread, a stack of
+// leases over a list of chunks.
+//
+// The engines take their leases in nested scopes (a product inside a
+// division inside a square root), so a stack holds them without gaps. A
+// lease that does not fit the chunk in use goes to the next chunk that can
+// hold it, or to a new one of its own size at the end. Once no lease is
+// left, a thread with several chunks replaces them by one chunk of the
+// most it had in use at once: every later call of the same lengths then
+// runs in that one chunk, and the thread keeps no more than it needs.
 #include "limbs/Workspace.h"
 
 #include <algorithm>
-#include <utility>
+#include <new>
 #include <vector>
-
 
 namespace vorlane::bigint_detail {
 
 namespace {
 
-uint64_t* Allocate(size_t words);
-void Deallocate(uint64_t* p, size_t words);
-
-// A kept block; moved, never copied, and freed with its own size.
-struct Block {
+struct Chunk {
   uint64_t* data = nullptr;
   size_t size = 0;
-  bool busy = false;
-  Block() = default;
-  Block(uint64_t* d, size_t n) : data(d), size(n) {}
-  Block(Block&& o) noexcept : data(std::exchange(o.data, nullptr)), size(o.size), busy(o.busy) {}
-  Block& operator=(Block&& o) noexcept {
-    if (this != &o) {
-      if (data != nullptr) Deallocate(data, size);
-      data = std::exchange(o.data, nullptr);
-      size = o.size;
-      busy = o.busy;
-    }
-    return *this;
-  }
-  ~Block() {
-    if (data != nullptr) Deallocate(data, size);
-  }
+  size_t used = 0;  // the stack's top within the chunk
+  size_t live = 0;  // words of leases not yet given back
 };
 
 struct Kept {
-  std::vector<Block> blocks;
-  size_t words = 0;
+  std::vector<Chunk> chunks;
+  size_t words = 0;     // the chunks' sizes
+  size_t inUse = 0;     // words of leases not yet given back
+  size_t mostInUse = 0;  // the most at once since the chunks were last merged
+  ~Kept() { FreeAll(); }
+  void FreeAll() {
+    for (auto& c : chunks) delete[] c.data;
+    chunks.clear();
+    words = 0;
+  }
 };
 
 thread_local Kept kept;
 
-// Sizes rounded up to an eighth of their power of two, so that calls of
-// nearly the same length share a block, for at most 12.5 % more memory.
-size_t RoundedSize(size_t count) {
-  size_t p = 8;
-  while (p < count) p *= 2;
-  const size_t step = p / 8;
-  return (count + step - 1) / step * step;
+// Leases start on 64-byte lines.
+size_t Rounded(size_t count) { return (std::max<size_t>(count, 1) + 7) / 8 * 8; }
+
+// The chunk holding the stack's top: the last one in use, or the first.
+size_t CurrentChunk() {
+  for (size_t i = kept.chunks.size(); i-- > 0;)
+    if (kept.chunks[i].used != 0) return i;
+  return 0;
 }
 
-// Frees free blocks, the largest first, while the thread keeps more than
-// the bound.
-void Trim() {
-  while (kept.words > kMaxKeptWorkspaceWords) {
-    auto largest = kept.blocks.end();
-    for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it)
-      if (!it->busy && (largest == kept.blocks.end() || it->size > largest->size)) largest = it;
-    if (largest == kept.blocks.end()) return;
-    kept.words -= largest->size;
-    kept.blocks.erase(largest);
+// With no lease left: several chunks become one of the most in use at once
+// (within the bound), and a thread over the bound keeps nothing. Never
+// throws: without memory for the one chunk, the thread keeps none.
+void Settle() {
+  if (kept.inUse != 0) return;
+  const size_t want = std::min(kept.mostInUse, kMaxKeptWorkspaceWords);
+  if (kept.chunks.size() > 1 || kept.words > kMaxKeptWorkspaceWords) {
+    kept.FreeAll();
+    if (want > 0) {
+      if (uint64_t* data = new (std::nothrow) uint64_t[want]) {
+        kept.chunks.push_back(Chunk{data, want, 0, 0});
+        kept.words = want;
+      }
+    }
   }
+  kept.mostInUse = 0;
 }
-
-uint64_t* Allocate(size_t words) { return new uint64_t[words]; }
-
-void Deallocate(uint64_t* p, size_t) { delete[] p; }
 
 }  // namespace
 
-TWorkspace::TWorkspace(size_t count) : data_(nullptr) {
-  Block* best = nullptr;
-  for (auto& b : kept.blocks)
-    if (!b.busy && b.size >= count && (best == nullptr || b.size < best->size)) best = &b;
-  if (best == nullptr) {
-    const size_t size = RoundedSize(std::max<size_t>(count, 1));
-    kept.blocks.reserve(kept.blocks.size() + 1);  // may throw before anything is kept
-    kept.blocks.emplace_back(Allocate(size), size);
-    kept.words += size;
-    best = &kept.blocks.back();
+TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
+  size_t i = CurrentChunk();
+  while (i < kept.chunks.size() && kept.chunks[i].size - kept.chunks[i].used < size_) ++i;
+  if (i == kept.chunks.size()) {
+    kept.chunks.reserve(kept.chunks.size() + 1);  // may throw before anything is kept
+    kept.chunks.push_back(Chunk{new uint64_t[size_], size_, 0, 0});
+    kept.words += size_;
   }
-  best->busy = true;
-  data_ = best->data;
+  Chunk& c = kept.chunks[i];
+  data_ = c.data + c.used;
+  c.used += size_;
+  c.live += size_;
+  kept.inUse += size_;
+  kept.mostInUse = std::max(kept.mostInUse, kept.inUse);
 }
 
 TWorkspace::TWorkspace(size_t count, int64_t fill) : TWorkspace(count) {
@@ -91,19 +91,22 @@ TWorkspace::TWorkspace(size_t count, int64_t fill) : TWorkspace(count) {
 }
 
 TWorkspace::~TWorkspace() {
-  for (auto& b : kept.blocks) {
-    if (b.data == data_) {
-      b.busy = false;
+  for (auto& c : kept.chunks) {
+    if (data_ >= c.data && data_ < c.data + c.size) {
+      c.live -= size_;
+      if (data_ + size_ == c.data + c.used) c.used = static_cast<size_t>(data_ - c.data);
+      if (c.live == 0) c.used = 0;
       break;
     }
   }
-  Trim();
+  kept.inUse -= size_;
+  Settle();
 }
 
 void ReleaseWorkspaces() {
-  std::erase_if(kept.blocks, [](const Block& b) { return !b.busy; });
-  kept.words = 0;
-  for (const auto& b : kept.blocks) kept.words += b.size;
+  if (kept.inUse != 0) return;
+  kept.FreeAll();
+  kept.mostInUse = 0;
 }
 
 size_t KeptWorkspaceWords() { return kept.words; }

@@ -14,8 +14,9 @@ namespace vorlane::bigint_detail {
 
 /// A block of at least \p count 64-bit words of the calling thread's kept
 /// working memory, held for the object's lifetime; its contents are left
-/// from earlier use (not zeroed). Blocks are handed out best fit from the
-/// thread's free ones, or allocated (and then kept); a lease that cannot be
+/// from earlier use (not zeroed). Leases are meant to end in the reverse
+/// order of their start (nested scopes); one that ends out of order is
+/// reclaimed once its chunk has no lease left. A lease that cannot be
 /// allocated throws std::bad_alloc with nothing kept or changed.
 class TWorkspace {
  public:
@@ -31,16 +32,18 @@ class TWorkspace {
 
  private:
   uint64_t* data_;
+  size_t size_;
 };
 
 /// The most a thread keeps once its leases are given back: 2^24 words (128
 /// MiB), about the working memory of a product of two 3 * 10^7-digit
-/// values. A block given back above it is freed, the largest free ones
-/// first, until the thread keeps no more than this.
+/// values. A thread that had more in use at once keeps a chunk of this size
+/// and takes the rest fresh each time.
 inline constexpr size_t kMaxKeptWorkspaceWords = size_t{1} << 24;
 
-/// Frees the calling thread's blocks that are not in use. A thread's blocks
-/// are freed when it exits; UBigIntsV4Shutdown calls this for its thread.
+/// Frees the calling thread's kept memory when none of it is in use. A
+/// thread's memory is freed when it exits; UBigIntsV4Shutdown calls this for
+/// its thread.
 void ReleaseWorkspaces();
 
 /// Words the calling thread keeps, in use or not.

@@ -50,32 +50,35 @@ TEST(BigIntWorkspace, KeptAcrossCallsWithinTheBound) {
   }).join();
 }
 
-TEST(BigIntWorkspace, BoundAndThrowsAndThreadExit) {
+TEST(BigIntWorkspace, NestingThrowsBoundAndThreadExit) {
   std::thread([] {
     {
       TWorkspace small(1000);
       small.words()[999] = 1;
     }
-    const size_t kept = KeptWorkspaceWords();
-    EXPECT_GE(kept, 1000u);
-    // A block beyond the bound is given back as soon as its lease ends (it
-    // is never touched here, so it costs address space only).
-    { TWorkspace huge(kMaxKeptWorkspaceWords + 1); }
-    EXPECT_EQ(KeptWorkspaceWords(), kept);
-    // A lease ended by a throw is free for the next one.
-    try {
-      TWorkspace lease(1000);
-      throw std::runtime_error("stop");
-    } catch (const std::runtime_error&) {
-    }
-    { TWorkspace again(900); }
-    EXPECT_EQ(KeptWorkspaceWords(), kept);
-    // Nested leases take blocks of their own.
-    {
+    EXPECT_EQ(KeptWorkspaceWords(), 1000u);
+    // Two leases at once: the second takes a chunk of its own, and once
+    // both are given back the two chunks become one that holds both.
+    for (int round = 0; round < 2; ++round) {
       TWorkspace a(1000), b(1000);
       EXPECT_NE(a.words(), b.words());
     }
-    EXPECT_EQ(KeptWorkspaceWords(), 2 * kept);
+    EXPECT_EQ(KeptWorkspaceWords(), 2000u);
+    // A lease ended by a throw is free for the next one.
+    try {
+      TWorkspace lease(1500);
+      throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    { TWorkspace again(2000); }
+    EXPECT_EQ(KeptWorkspaceWords(), 2000u);
+    // More than the bound at once: the thread keeps the bound (never
+    // touched here, so it costs address space only).
+    { TWorkspace huge(kMaxKeptWorkspaceWords + 1); }
+    EXPECT_EQ(KeptWorkspaceWords(), kMaxKeptWorkspaceWords);
+    ReleaseWorkspaces();
+    EXPECT_EQ(KeptWorkspaceWords(), 0u);
+    { TWorkspace small(1000); }
   }).join();
   // A new thread starts with nothing kept: the other's went with it (the
   // sanitizer runs would report a leak otherwise).
