@@ -3,6 +3,7 @@
 // taken and recombined, and the limbs unpacked.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "limbs/Coefficients.h"
 #include "limbs/LimbOps.h"
 #include "limbs/Workspace.h"
 #include "ntt/Ntt.h"
@@ -34,48 +35,29 @@ Kernel ChooseKernel(size_t n) {
   return {Forward, Inverse, Pointwise};
 }
 
-// How limbs pack into coefficients.
-struct Packing {
-  uint64_t base = 0;   // limb base
-  Divider div;         // by the limb base
-  int per = 1;         // limbs per coefficient
-  uint64_t C = 0;      // coefficient base, base^per <= 10^18
-};
+// How limbs pack into coefficients: C = base^g <= 10^18.
+using Packing = TCoefficientPacking;
 
-Packing MakePacking(int64_t base) {
-  Packing k;
-  k.base = static_cast<uint64_t>(base);
-  k.div = Divider(k.base);
-  k.per = 0;
-  k.C = 1;
-  while (k.C <= 1000000000000000000ULL / k.base) {
-    k.C *= k.base;
-    ++k.per;
-  }
-  return k;
+const Packing& MakePacking(int64_t base) {
+  return PackingFor(static_cast<uint64_t>(base), 1000000000000000000ULL);
 }
 
-size_t Coefficients(size_t limbs, const Packing& k) {
-  return (limbs + static_cast<size_t>(k.per) - 1) / static_cast<size_t>(k.per);
-}
+size_t Coefficients(size_t limbs, const Packing& k) { return (limbs + k.g - 1) / k.g; }
 
 // out[0 .. n) := the coefficients of a[0 .. na) modulo p, zero above them.
 void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n,
           const Divider& byP, uint64_t p) {
-  const auto per = static_cast<size_t>(k.per);
+  const size_t per = k.g;
   const size_t full = na / per;
   // Coefficients of 10^16 and more exceed p and need reducing.
   const bool reduce = k.C > p;
   for (size_t i = 0; i < full; ++i) {
-    const int64_t* s = a + i * per;
-    uint64_t v = 0;
-    for (size_t t = per; t-- > 0;) v = v * k.base + static_cast<uint64_t>(s[t]);
+    const uint64_t v = k.Value(a + i * per, per);
     out[i] = reduce ? v - byP.Div(v) * p : v;
   }
   size_t used = full;
   if (full * per < na) {
-    uint64_t v = 0;
-    for (size_t t = na; t-- > full * per;) v = v * k.base + static_cast<uint64_t>(a[t]);
+    const uint64_t v = k.Value(a + full * per, na - full * per);
     out[used++] = v - byP.Div(v) * p;
   }
   std::fill(out + used, out + n, 0);
@@ -85,25 +67,13 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
 // digits hold more than n limbs' worth (0 for every product, which fits its
 // na + nb limbs), so that a caller can report it as the carry past the top.
 int64_t Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
-  // Limb t of a digit is floor(v / base^t) mod base; the quotients by each
-  // power are taken apart so that they do not wait on one another.
-  Divider byPower[18];  // byPower[t] divides by base^(t+1); per is at most 18
-  uint64_t power = 1;
-  for (int t = 0; t + 1 < k.per; ++t) byPower[t] = Divider(power *= k.base);
-  size_t o = 0, i = 0;
-  uint64_t rest = 0;  // what the last digit unpacked holds above limb n
-  for (; i < accLen && o < n; ++i) {
-    const uint64_t v = acc[i];
-    uint64_t below = v;
-    for (int t = 0; t < k.per && o < n; ++t) {
-      const uint64_t above = t + 1 < k.per ? byPower[t].Div(v) : 0;
-      r[o++] = static_cast<int64_t>(below - above * k.base);
-      below = above;
-    }
-    rest = below;
-  }
-  std::fill(r + o, r + n, 0);
-  for (; i < accLen; ++i) rest |= acc[i];
+  k.SplitFirst(acc, accLen, r, n);
+  // The part above limb n of the digit cut short, and every digit above it.
+  const size_t whole = n / k.g;
+  if (whole >= accLen) return 0;
+  const size_t taken = n - whole * k.g;
+  uint64_t rest = taken == 0 ? acc[whole] : k.by[taken].Div(acc[whole]);
+  for (size_t i = whole + 1; i < accLen; ++i) rest |= acc[i];
   return rest != 0 ? 1 : 0;
 }
 
@@ -178,10 +148,10 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
     bt[1] = w + 4 * N;
     bt[2] = w + 5 * N;
   }
-  const size_t perPiece = plan.L * static_cast<size_t>(k.per);
+  const size_t perPiece = plan.L * k.g;
   for (size_t off = 0; off < ca; off += plan.L) {
     const size_t len = std::min(plan.L, ca - off);
-    const size_t limbOff = off * static_cast<size_t>(k.per);
+    const size_t limbOff = off * k.g;
     const size_t pieceLimbs = std::min(perPiece, na - limbOff);
     for (int q = 0; q < 3; ++q) {
       const Field& f = cache.fields[q];
@@ -229,7 +199,7 @@ int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, con
     std::fill(r + na + h, r + na + nb, 0);
     spill |= ProductAcc(a, na, b + h, nb - h, k, hi.limbs());
     // The sum is the product, so nothing carries out of its limbs.
-    spill |= AddLimbsInPlace(r + h, hi.limbs(), hiLen, static_cast<int64_t>(k.base));
+    spill |= AddLimbsInPlace(r + h, hi.limbs(), hiLen, static_cast<int64_t>(k.B));
     return spill;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;

@@ -23,46 +23,18 @@ namespace vorlane::bigint_detail::roots {
 
 __extension__ using i128 = __int128;
 
-// out[0 .. count) := the coefficients of the limbs s[0 .. g count), with
-// the group length G fixed for the compiler where it is known (0: c.g).
-template <size_t G>
-void PackLimbsG(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = G != 0 ? G : c.g;
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t v = 0;
-    for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[i * g + t]) * c.pw[t];
-    out[i] = static_cast<int64_t>(v);
-  }
-}
-
-// out[0 .. g count) := the limbs of the coefficients x[0 .. count), each
-// limb from its own division of the coefficient (no chain within one).
-template <size_t G>
-void UnpackCoefficientsG(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = G != 0 ? G : c.g;
-  const auto B = static_cast<uint64_t>(c.base);
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint64_t>(x[i]);
-    uint64_t below = v;  // v div B^t
-    for (size_t t = 0; t < g; ++t) {
-      const uint64_t above = t + 1 < g ? c.byPow[t + 1].Div(v) : 0;
-      out[i * g + t] = static_cast<int64_t>(below - above * B);
-      below = above;
-    }
-  }
-}
-
-// Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common ones.
+// Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common
+// ones, so those group lengths are fixed for the compiler.
 void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
-  if (c.g == 3) return PackLimbsG<3>(s, count, out, c);
-  if (c.g == 2) return PackLimbsG<2>(s, count, out, c);
-  PackLimbsG<0>(s, count, out, c);
+  if (c.g == 3) return c.packing.PackWhole<3>(s, count, out);
+  if (c.g == 2) return c.packing.PackWhole<2>(s, count, out);
+  c.packing.PackWhole<0>(s, count, out);
 }
 
 void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
-  if (c.g == 3) return UnpackCoefficientsG<3>(x, count, out, c);
-  if (c.g == 2) return UnpackCoefficientsG<2>(x, count, out, c);
-  UnpackCoefficientsG<0>(x, count, out, c);
+  if (c.g == 3) return c.packing.SplitWhole<3>(x, count, out);
+  if (c.g == 2) return c.packing.SplitWhole<2>(x, count, out);
+  c.packing.SplitWhole<0>(x, count, out);
 }
 
 // out[0 .. 2n) := x[0 .. n)^2 in base C, x[n - 1] nonzero.

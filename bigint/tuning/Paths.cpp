@@ -16,8 +16,8 @@ TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, co
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
     return TLimbProduct::kTransform;
   if (t.wideSchool && k.fusedMultiplyAdd52) {
-    size_t per = 0;
-    CoefficientBase(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit, per);
+    static_assert(kWideSchoolCoefficientLimit == 1000000000000000ULL);
+    const size_t per = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
     if ((lo + per - 1) / per <= kWideSchoolMaxRows) return TLimbProduct::kWideSchoolbook;
   }
   // A square longer than the schoolbook's row limit goes through the
@@ -40,9 +40,8 @@ TWordProduct WordProductPath(size_t na, size_t nb, bool square, const TKernels& 
 TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThresholds& th) {
   if (!k.vectorDivideRows || n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
   // The kernel wants three coefficients of C = B^g <= 10^15.
-  size_t g = 0;
-  CoefficientBase(static_cast<uint64_t>(base), 1000000000000000ULL, g);
-  return (n + g - 1) / g >= 3 ? TDivision::kWideSchoolbook : TDivision::kSchoolbook;
+  const size_t g = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
+  return n > 2 * g ? TDivision::kWideSchoolbook : TDivision::kSchoolbook;
 }
 
 TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,

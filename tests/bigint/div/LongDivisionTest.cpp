@@ -3,6 +3,8 @@
 // on carry-heavy operands, with aliasing, in other bases and through the
 // fixed-modulus reducer.
 #include "BigIntTestSupport.h"
+#include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "div/DivEngine.h"
 
 #include <algorithm>
@@ -16,34 +18,8 @@ using namespace bigint_detail;
 
 class BigIntLongDivision : public BigIntTest {
  protected:
-  // Every division form on x / y against GMP; the pool count must come back
-  // after each call.
   void ExpectEveryForm(const mpz_class& x, const mpz_class& y, const std::string& what) {
-    const int32_t inUse = ScratchInUse;
-    mpz_class tq, tr, fq, fr, er;
-    mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    mpz_fdiv_qr(fq.get_mpz_t(), fr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    mpz_mod(er.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    const TInteger a = FromMpz(x), b = FromMpz(y);
-    TInteger q = a, r;
-    q.DivideRem(b, r);
-    EXPECT_BIG_EQ(q, tq) << what;
-    EXPECT_BIG_EQ(r, tr) << what;
-    EXPECT_EQ(ScratchInUse, inUse) << what;
-    TInteger f = a, frem;
-    f.DivideRemFloor(b, frem);
-    EXPECT_BIG_EQ(f, fq) << what;
-    EXPECT_BIG_EQ(frem, fr) << what;
-    TInteger e = a, erem;
-    e.DivideRemEuclidean(b, erem);
-    EXPECT_BIG_EQ(e, mpz_class((x - er) / y)) << what;
-    EXPECT_BIG_EQ(erem, er) << what;
-    TInteger d = a, m = a;
-    d.Divide(b);
-    m.Modulo(b);
-    EXPECT_BIG_EQ(d, tq) << what;
-    EXPECT_BIG_EQ(m, tr) << what;
-    EXPECT_EQ(ScratchInUse, inUse) << what;
+    ExpectEveryDivisionForm(x, y, what);
   }
 
   // x = q * y + r with the given parts, divided; q and r must come back.
@@ -53,12 +29,6 @@ class BigIntLongDivision : public BigIntTest {
     quotient.DivideRem(FromMpz(y), rem);
     EXPECT_BIG_EQ(quotient, q) << what;
     EXPECT_BIG_EQ(rem, r) << what;
-  }
-
-  static mpz_class PowerOfBase(size_t limbs) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 100000, limbs);
-    return p;
   }
 };
 
@@ -103,8 +73,8 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
     const mpz_class x = maker.Make(n + t - 1, OperandMaker::kRandom, maker.Next() % 2 == 0);
     ExpectEveryForm(x, y, "n=" + std::to_string(n) + " t=" + std::to_string(t));
   }
-  const mpz_class nines = PowerOfBase(N) - 1;
-  ExpectParts(nines, PowerOfBase(N + 1) - 1, nines - 1, "all nines");
+  const mpz_class nines = Power(100000, N) - 1;
+  ExpectParts(nines, Power(100000, N + 1) - 1, nines - 1, "all nines");
   EXPECT_TRUE(recorder.notices.empty());
 }
 
@@ -123,7 +93,7 @@ TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
     std::vector<size_t> lengths = {1, 2, E - 1, E, E + 1, n / 2, n - 3, n - 2, n - 1, n, n + 1, n + 2};
     std::erase_if(lengths, [&](size_t t) { return t == 0 || t > n + 2; });
     const mpz_class y = maker.Make(n, OperandMaker::kRandom, false);
-    const mpz_class nines = PowerOfBase(n) - 1;
+    const mpz_class nines = Power(100000, n) - 1;
     for (size_t t : lengths) {
       const std::string what = "n=" + std::to_string(n) + " t=" + std::to_string(t);
       const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
@@ -131,7 +101,7 @@ TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
       ExpectEveryForm(q * y + r, t % 2 == 0 ? y : mpz_class(-y), what);
       ExpectEveryForm(-(q * y), y, what + " remainder 0");
       ExpectEveryForm(q * y + y - 1, y, what + " remainder y-1");
-      ExpectEveryForm(PowerOfBase(n + t - 1) - 1, nines, what + " all nines");
+      ExpectEveryForm(Power(100000, n + t - 1) - 1, nines, what + " all nines");
     }
   }
   EXPECT_TRUE(recorder.notices.empty());
@@ -147,7 +117,7 @@ TEST_F(BigIntLongDivision, QuotientEstimateSettlesOrDeclines) {
   for (size_t n : {size_t{40}, size_t{150}, size_t{700}}) {
     for (size_t t : {size_t{1}, n / 3, n - 2, n + 1}) {
       // A divisor with its top limb at least B/2, as the engines want it.
-      const mpz_class y = PowerOfBase(n - 1) * 60000 + abs(maker.Make(n - 1, OperandMaker::kRandom, false));
+      const mpz_class y = Power(100000, n - 1) * 60000 + abs(maker.Make(n - 1, OperandMaker::kRandom, false));
       const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
       for (const mpz_class& r : {mpz_class(abs(maker.Make(n, OperandMaker::kRandom, false)) % y), mpz_class(0)}) {
         const mpz_class x = q * y + r;
@@ -179,13 +149,13 @@ TEST_F(BigIntLongDivision, QuotientEstimateSettlesOrDeclines) {
 TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
   OperandMaker maker(4242);
   for (size_t n : {size_t{300}, size_t{800}}) {
-    const mpz_class top1 = PowerOfBase(n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
-    const mpz_class half = PowerOfBase(n - 1) * 50000;
-    const mpz_class sparse = PowerOfBase(n - 1) * 7 + PowerOfBase(n / 2) * 3 + 1;
-    const mpz_class nines = PowerOfBase(n) - 1;
+    const mpz_class top1 = Power(100000, n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
+    const mpz_class half = Power(100000, n - 1) * 50000;
+    const mpz_class sparse = Power(100000, n - 1) * 7 + Power(100000, n / 2) * 3 + 1;
+    const mpz_class nines = Power(100000, n) - 1;
     const mpz_class divisors[] = {top1, half, sparse, nines};
     for (size_t t : {n / 3, n, 2 * n + 1}) {
-      const mpz_class qs[] = {PowerOfBase(t) - 1, PowerOfBase(t - 1),
+      const mpz_class qs[] = {Power(100000, t) - 1, Power(100000, t - 1),
                               abs(maker.Make(t, OperandMaker::kRandom, false))};
       for (size_t i = 0; i < 4; ++i) {
         const mpz_class& y = divisors[i];
@@ -194,8 +164,8 @@ TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
             ExpectParts(y, q, r, "n=" + std::to_string(n) + " t=" + std::to_string(t) +
                                      " divisor " + std::to_string(i));
       }
-      ExpectEveryForm(-(PowerOfBase(n + t) - 1), nines, "all nines t=" + std::to_string(t));
-      ExpectEveryForm(PowerOfBase(n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
+      ExpectEveryForm(-(Power(100000, n + t) - 1), nines, "all nines t=" + std::to_string(t));
+      ExpectEveryForm(Power(100000, n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
     }
   }
   EXPECT_TRUE(recorder.notices.empty());
@@ -394,6 +364,75 @@ TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
       EXPECT_BIG_EQ(rv, mpz_class(x % y)) << n << " " << t << " shape " << shape;
     }
   }
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+// The recursive engine on limb arrays directly, with its crossovers lowered
+// so that a few dozen limbs reach every part on any profile: short
+// quotients, the block recursion (2n-by-n and 3h-by-2h steps, divisors
+// padded to whole blocks, odd halves left to the schoolbook), long
+// quotients whose top part is shorter or longer than half a block, and
+// Newton's engine above its entry; in the smallest, the unit's and the
+// largest base.
+TEST_F(BigIntLongDivision, RecursiveEngineOnLimbsAtLoweredCrossovers) {
+  TTuningOverride tuning;
+  tuning->recursiveDivideFromLimbs = 24;
+  tuning->recursiveLeafLimbs = 6;
+  tuning->newtonDivideFromLimbs = 150;
+  tuning->newtonReciprocalLeafLimbs = 20;
+  tuning->balancedSchoolbookBelowLimbs = 0;
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(2500);
+  struct Row {
+    size_t n, t;
+  };
+  const Row rows[] = {{24, 24},  {25, 24},  {40, 24},  {48, 47},  {49, 97},  {64, 64},  {77, 200},
+                      {96, 150}, {97, 30},  {120, 390}, {149, 149}, {150, 151}, {161, 500}};
+  for (const int64_t base : {int64_t{10}, int64_t{100000}, int64_t{1000000}}) {
+    auto power = [&](size_t limbs) {
+      mpz_class p;
+      mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+      return p;
+    };
+    auto limbsOf = [&](const mpz_class& v, size_t count) {
+      std::vector<int64_t> out(count, 0);
+      mpz_class x = v;
+      for (size_t i = 0; i < count; ++i) {
+        out[i] = mpz_class(x % static_cast<unsigned long>(base)).get_si();
+        x /= static_cast<unsigned long>(base);
+      }
+      return out;
+    };
+    auto valueOf = [&](const std::vector<int64_t>& limbs) {
+      mpz_class v = 0;
+      for (size_t i = limbs.size(); i-- > 0;) v = v * static_cast<unsigned long>(base) + limbs[i];
+      return v;
+    };
+    for (const auto& [n, t] : rows) {
+      for (int shape = 0; shape < 3; ++shape) {
+        // The engines take divisors scaled to a top limb of at least B/2.
+        const mpz_class top = power(n - 1) * (base / 2);
+        const mpz_class y = shape == 0 ? mpz_class(power(n) - 1) : mpz_class(top + rng.get_z_range(top));
+        const size_t m = n + t - 1;
+        mpz_class x = shape == 1 ? mpz_class(y * (power(t) - 1) + y - 1)
+                                 : mpz_class(rng.get_z_range(power(m) - power(m - 1)) + power(m - 1));
+        if (x >= power(m)) x = power(m) - 1;
+        const std::vector<int64_t> u = limbsOf(x, m), w = limbsOf(y, n);
+        std::vector<int64_t> q(t, -1), r(n, -1);
+        RecursiveDivide(u.data(), m, w.data(), n, base, q.data(), r.data());
+        const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                 " t=" + std::to_string(t) + " shape " + std::to_string(shape);
+        EXPECT_EQ(valueOf(q), mpz_class(x / y)) << what;
+        EXPECT_EQ(valueOf(r), mpz_class(x % y)) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
 }
 
 }  // namespace
