@@ -44,12 +44,14 @@ void Add(TPiTimes& sum, const TPiTimes& t) {
   sum.text += t.text;
 }
 
-void BM_Pi_Ours(benchmark::State& st) {
+// One computation a run, its phases summed over the runs.
+template <std::string (*Compute)(int64_t, TPiTimes&)>
+void RunPi(benchmark::State& st) {
   const int64_t decimals = st.range(0);
   TPiTimes sum;
   for (auto _ : st) {
     TPiTimes t;
-    std::string digits = PiDigits(decimals, t);
+    std::string digits = Compute(decimals, t);
     benchmark::DoNotOptimize(digits);
     Add(sum, t);
   }
@@ -96,8 +98,8 @@ void SplitGmp(long a, long b, GmpSplit& s, bool wantP) {
   if (wantP) mpz_mul(s.P.get_mpz_t(), s.P.get_mpz_t(), right.P.get_mpz_t());
 }
 
-std::string PiDigitsGmp(long decimals, TPiTimes& times) {
-  const long digits = decimals + kPiGuardDigits;
+std::string PiDigitsGmp(int64_t decimals, TPiTimes& times) {
+  const int64_t digits = decimals + kPiGuardDigits;
   times.terms = ChudnovskyTerms(digits);
 
   auto start = Clock::now();
@@ -130,17 +132,8 @@ std::string PiDigitsGmp(long decimals, TPiTimes& times) {
   return text;
 }
 
-void BM_Pi_Gmp(benchmark::State& st) {
-  const long decimals = static_cast<long>(st.range(0));
-  TPiTimes sum;
-  for (auto _ : st) {
-    TPiTimes t;
-    std::string digits = PiDigitsGmp(decimals, t);
-    benchmark::DoNotOptimize(digits);
-    Add(sum, t);
-  }
-  ReportPhases(st, sum);
-}
+void BM_Pi_Ours(benchmark::State& st) { RunPi<PiDigits>(st); }
+void BM_Pi_Gmp(benchmark::State& st) { RunPi<PiDigitsGmp>(st); }
 
 // Both peers give the same digits: checked once, before any timing, at a
 // length where every engine of the division and the root takes part.
