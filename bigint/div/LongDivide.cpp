@@ -54,8 +54,9 @@ void RemainderOf(const TDigits& r, const TDigits& w, const TDigits& q, int64_t b
 // remainder into rem when it is given. Long divisors with long quotients
 // go to the recursive division, the rest to the schoolbook one; where the
 // recursive engines would run and the quotient is no longer than the
-// divisor and a limb, the quotient comes from the divisor's top limbs
-// (NewtonQuotient) and the remainder from one product.
+// divisor and a limb (and long enough for Newton's engine), the quotient
+// comes from the divisor's top limbs (NewtonQuotient) and the remainder
+// from one product.
 void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
                   TDigits* q, TDigits* rem) {
   const size_t n = w.size(), m = u.size();
@@ -80,8 +81,12 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     const size_t t = r.size() - n + 1;
     quotient.resize(t);
     const TDivision path = DivisionPath(n, t, base, TDivisionRule::kWhole);
-    if (IsRecursive(path) && t <= n + 1 &&
-        NewtonQuotient(r.data(), r.size(), w.data(), n, base, quotient.data())) {
+    // The estimate's reciprocal has t + 2 limbs: only where Newton's engine
+    // would take a reciprocal that long, and never for the reciprocal's own
+    // leaf division (a divisor within the leaf), which would come back here.
+    const bool estimate = IsRecursive(path) && t <= n + 1 && t + 2 >= Tuning().newtonDivideFromLimbs &&
+                          n > Tuning().newtonReciprocalLeafLimbs;
+    if (estimate && NewtonQuotient(r.data(), r.size(), w.data(), n, base, quotient.data())) {
       if (rem != nullptr) RemainderOf(r, w, quotient, base, scaledRem);
     } else if (IsRecursive(path)) {
       RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());

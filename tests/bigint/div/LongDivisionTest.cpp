@@ -80,8 +80,8 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
 
 // Quotients shorter than the divisor (and up to it and a limb), where the
 // quotient comes from the divisor's top limbs: from one limb to past the
-// divisor's length, at and around the recursive entry and the divisor
-// lengths where the whole division leaves the schoolbook, on random and
+// divisor's length, at and around the recursive entry, the divisor lengths
+// where the whole division leaves the schoolbook and Newton's entry, on random and
 // all-nines operands and with remainders 0 and y - 1 (which put the
 // estimate's guard limbs at both ends and send it the full way), through
 // every division form.
@@ -89,7 +89,9 @@ TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
   const size_t E = Tuning().recursiveDivideFromLimbs;
   const size_t whole = std::max(E, Tuning().balancedSchoolbookBelowLimbs);
   OperandMaker maker(2027);
-  for (size_t n : {whole - 1, whole, whole + 7, 2 * whole + 3}) {
+  // The estimate runs from quotients of Newton's entry less two limbs.
+  const size_t newton = Tuning().newtonDivideFromLimbs + 50;
+  for (size_t n : {whole - 1, whole, whole + 7, 2 * whole + 3, newton}) {
     std::vector<size_t> lengths = {1, 2, E - 1, E, E + 1, n / 2, n - 3, n - 2, n - 1, n, n + 1, n + 2};
     std::erase_if(lengths, [&](size_t t) { return t == 0 || t > n + 2; });
     const mpz_class y = maker.Make(n, OperandMaker::kRandom, false);
