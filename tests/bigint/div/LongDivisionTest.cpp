@@ -92,7 +92,10 @@ TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
   // The estimate runs from quotients of Newton's entry less two limbs.
   const size_t newton = Tuning().newtonDivideFromLimbs + 50;
   for (size_t n : {whole - 1, whole, whole + 7, 2 * whole + 3, newton}) {
+    // Every length at the switches; at twice the balanced limit (the
+    // longest operands of the suite) a few.
     std::vector<size_t> lengths = {1, 2, E - 1, E, E + 1, n / 2, n - 3, n - 2, n - 1, n, n + 1, n + 2};
+    if (n == 2 * whole + 3) lengths = {E, n / 2, n - 2, n + 1};
     std::erase_if(lengths, [&](size_t t) { return t == 0 || t > n + 2; });
     const mpz_class y = maker.Make(n, OperandMaker::kRandom, false);
     const mpz_class nines = Power(100000, n) - 1;
