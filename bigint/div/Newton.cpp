@@ -8,6 +8,7 @@
 #include "limbs/Workspace.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vorlane::bigint_detail {
@@ -144,27 +145,31 @@ bool NewtonQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int6
   constexpr int64_t kSlack = 64;
   const size_t t = m - n + 1, k = t + kGuard;
   // s > 0: the divisor's low s limbs are cut off; s < 0: both operands move
-  // up by -s zero limbs. Dividend limb i lands at i + kGuard - s of a 2k-limb
-  // array whose top limb stays zero (A < W B^t).
+  // up by -s zero limbs. Dividend limb i is limb i + kGuard - s of A (2k - 1
+  // limbs).
   const auto s = static_cast<ptrdiff_t>(n) - static_cast<ptrdiff_t>(k);
-  TWorkspace wBuf(k, 0), aBuf(2 * k, 0);
-  int64_t* W = wBuf.limbs();
-  int64_t* A = aBuf.limbs();
-  for (size_t i = 0; i < n; ++i)
-    if (const ptrdiff_t j = static_cast<ptrdiff_t>(i) - s; j >= 0) W[j] = w[i];
-  for (size_t i = 0; i < m; ++i) {
-    const ptrdiff_t j = static_cast<ptrdiff_t>(i) + static_cast<ptrdiff_t>(kGuard) - s;
-    if (j >= 0) A[j] = u[i];
+  // A's limb 2k - 1 is zero, so its top k limbs are below W (whose top limb
+  // is at least B/2) and the estimate has k limbs. Where the divisor is cut
+  // (s >= 2) both are views of the operands; otherwise copies moved up.
+  std::optional<TWorkspace> wBuf, aBuf;
+  const int64_t* W = w + std::max<ptrdiff_t>(s, 0);
+  const int64_t* A = u + std::max<ptrdiff_t>(s - static_cast<ptrdiff_t>(kGuard), 0);
+  if (s < 0) {
+    wBuf.emplace(k, 0);
+    std::copy(w, w + n, wBuf->limbs() - s);
+    W = wBuf->limbs();
   }
-  // The estimate needs A's top k limbs below W; a quotient that reaches
-  // B^t (possible only by one unit above the true one) goes the full way.
-  if (CompareLimbs(A + k, W, k) >= 0) return false;
-  TWorkspace xBuf(k + 1), pBuf(2 * k + 2);
+  if (s < static_cast<ptrdiff_t>(kGuard)) {
+    aBuf.emplace(2 * k - 1, 0);
+    std::copy(u, u + m, aBuf->limbs() + (static_cast<ptrdiff_t>(kGuard) - s));
+    A = aBuf->limbs();
+  }
+  TWorkspace xBuf(k + 1), pBuf(2 * k + 1);
   Reciprocal(W, k, base, xBuf.limbs());
-  Product(A + k - 1, k + 1, xBuf.limbs(), k + 1, pBuf.limbs(), base);
-  const int64_t* e = pBuf.limbs() + k + 1;  // k + 1 limbs, the estimate
+  Product(A + k - 1, k, xBuf.limbs(), k + 1, pBuf.limbs(), base);
+  const int64_t* e = pBuf.limbs() + k + 1;  // k limbs, the estimate
   const int64_t low = e[0] + e[1] * base;
-  if (e[k] != 0 || low < 2 * base + kSlack || low > base * base - 1 - kSlack) return false;
+  if (low < 2 * base + kSlack || low > base * base - 1 - kSlack) return false;
   std::copy(e + kGuard, e + kGuard + t, q);
   return true;
 }

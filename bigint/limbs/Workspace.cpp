@@ -2,12 +2,13 @@
 // leases over a list of chunks.
 //
 // The engines take their leases in nested scopes (a product inside a
-// division inside a square root), so a stack holds them without gaps. A
-// lease that does not fit the chunk in use goes to the next chunk that can
-// hold it, or to a new one of its own size at the end. Once no lease is
-// left, a thread with several chunks replaces them by one chunk of the
-// most it had in use at once: every later call of the same lengths then
-// runs in that one chunk, and the thread keeps no more than it needs.
+// division inside a square root), so each chunk is a stack and holds them
+// without gaps. A lease goes on top of the chunk with the least room that
+// holds it, or into a new chunk of its own size (the empty chunks, too
+// short for it, freed first, so that they do not sit idle beside it). Once
+// no lease is left, a thread with several chunks replaces them by one chunk
+// of the most it had in use at once: every later call of the same lengths
+// then runs in that one chunk, and the thread keeps no more than it needs.
 #include "limbs/Workspace.h"
 
 #include <algorithm>
@@ -43,13 +44,6 @@ thread_local Kept kept;
 // Leases start on 64-byte lines.
 size_t Rounded(size_t count) { return (std::max<size_t>(count, 1) + 7) / 8 * 8; }
 
-// The chunk holding the stack's top: the last one in use, or the first.
-size_t CurrentChunk() {
-  for (size_t i = kept.chunks.size(); i-- > 0;)
-    if (kept.chunks[i].used != 0) return i;
-  return 0;
-}
-
 // With no lease left: several chunks become one of the most in use at once
 // (within the bound), and a thread over the bound keeps nothing. Never
 // throws: without memory for the one chunk, the thread keeps none.
@@ -71,12 +65,26 @@ void Settle() {
 }  // namespace
 
 TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
-  size_t i = CurrentChunk();
-  while (i < kept.chunks.size() && kept.chunks[i].size - kept.chunks[i].used < size_) ++i;
+  // The chunk with the least room above its top that still holds the lease.
+  size_t i = kept.chunks.size();
+  for (size_t j = 0; j < kept.chunks.size(); ++j) {
+    const size_t room = kept.chunks[j].size - kept.chunks[j].used;
+    if (room >= size_ && (i == kept.chunks.size() || room < kept.chunks[i].size - kept.chunks[i].used)) i = j;
+  }
   if (i == kept.chunks.size()) {
-    kept.chunks.reserve(kept.chunks.size() + 1);  // may throw before anything is kept
-    kept.chunks.push_back(Chunk{new uint64_t[size_], size_, 0, 0});
+    // None does: the empty chunks, all too short for it, would only sit
+    // beside the new one, so they go first.
+    kept.chunks.reserve(kept.chunks.size() + 1);
+    auto* data = new uint64_t[size_];  // may throw before anything is kept
+    std::erase_if(kept.chunks, [](const Chunk& c) {
+      if (c.used != 0) return false;
+      kept.words -= c.size;
+      delete[] c.data;
+      return true;
+    });
+    kept.chunks.push_back(Chunk{data, size_, 0, 0});
     kept.words += size_;
+    i = kept.chunks.size() - 1;
   }
   Chunk& c = kept.chunks[i];
   data_ = c.data + c.used;
