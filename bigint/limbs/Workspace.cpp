@@ -15,9 +15,16 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace vorlane::bigint_detail {
 
 namespace {
+
+uint64_t* Allocate(size_t words);
+void Deallocate(uint64_t* p, size_t words);
 
 struct Chunk {
   uint64_t* data = nullptr;
@@ -33,13 +40,45 @@ struct Kept {
   size_t mostInUse = 0;  // the most at once since the chunks were last merged
   ~Kept() { FreeAll(); }
   void FreeAll() {
-    for (auto& c : chunks) delete[] c.data;
+    for (auto& c : chunks) Deallocate(c.data, c.size);
     chunks.clear();
     words = 0;
   }
 };
 
 thread_local Kept kept;
+
+// Chunks from 2^15 words (256 KiB) are mapped pages of their own rather
+// than heap blocks: the digits of pi to 10^6 took 273 ms against 292 ms
+// (medians of three, bench_bigint_pi, one core), a square root of 2*10^6
+// digits 26.8 ms against 29.2 ms after its first call. (Pages made present
+// at once with the mapping made no first call faster, and huge pages on
+// request made it twice as slow: with the kernel's usual setting each of
+// their faults waits for memory to be compacted.)
+constexpr size_t kMappedFromWords = size_t{1} << 15;
+
+uint64_t* Allocate(size_t words) {
+#if defined(__linux__)
+  if (words >= kMappedFromWords) {
+    void* p = mmap(nullptr, words * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<uint64_t*>(p);
+  }
+#endif
+  return new uint64_t[words];
+}
+
+void Deallocate(uint64_t* p, size_t words) {
+#if defined(__linux__)
+  if (words >= kMappedFromWords) {
+    munmap(p, words * sizeof(uint64_t));
+    return;
+  }
+#else
+  (void)words;
+#endif
+  delete[] p;
+}
 
 // Leases start on 64-byte lines.
 size_t Rounded(size_t count) { return (std::max<size_t>(count, 1) + 7) / 8 * 8; }
@@ -53,9 +92,10 @@ void Settle() {
   if (kept.chunks.size() > 1 || kept.words > kMaxKeptWorkspaceWords) {
     kept.FreeAll();
     if (want > 0) {
-      if (uint64_t* data = new (std::nothrow) uint64_t[want]) {
-        kept.chunks.push_back(Chunk{data, want, 0, 0});
+      try {
+        kept.chunks.push_back(Chunk{Allocate(want), want, 0, 0});
         kept.words = want;
+      } catch (const std::bad_alloc&) {
       }
     }
   }
@@ -75,11 +115,11 @@ TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
     // None does: the empty chunks, all too short for it, would only sit
     // beside the new one, so they go first.
     kept.chunks.reserve(kept.chunks.size() + 1);
-    auto* data = new uint64_t[size_];  // may throw before anything is kept
+    auto* data = Allocate(size_);  // may throw before anything is kept
     std::erase_if(kept.chunks, [](const Chunk& c) {
       if (c.used != 0) return false;
       kept.words -= c.size;
-      delete[] c.data;
+      Deallocate(c.data, c.size);
       return true;
     });
     kept.chunks.push_back(Chunk{data, size_, 0, 0});
