@@ -4,11 +4,11 @@
 // The engines take their leases in nested scopes (a product inside a
 // division inside a square root), so each chunk is a stack and holds them
 // without gaps. A lease goes on top of the chunk with the least room that
-// holds it, or into a new chunk of its own size (the empty chunks, too
-// short for it, freed first, so that they do not sit idle beside it). Once
-// no lease is left, a thread with several chunks replaces them by one chunk
-// of the most it had in use at once: every later call of the same lengths
-// then runs in that one chunk, and the thread keeps no more than it needs.
+// holds it, or into a new chunk at least as long as the chunks in use (the
+// empty chunks, too short for it, freed first, so that they do not sit idle
+// beside it): a first call of a new length adds a chunk or two, later calls
+// of that length add none, and the pages a thread keeps are those its
+// leases reached, already touched.
 #include "limbs/Workspace.h"
 
 #include <algorithm>
@@ -37,7 +37,6 @@ struct Kept {
   std::vector<Chunk> chunks;
   size_t words = 0;     // the chunks' sizes
   size_t inUse = 0;     // words of leases not yet given back
-  size_t mostInUse = 0;  // the most at once since the chunks were last merged
   ~Kept() { FreeAll(); }
   void FreeAll() {
     for (auto& c : chunks) Deallocate(c.data, c.size);
@@ -83,23 +82,19 @@ void Deallocate(uint64_t* p, size_t words) {
 // Leases start on 64-byte lines.
 size_t Rounded(size_t count) { return (std::max<size_t>(count, 1) + 7) / 8 * 8; }
 
-// With no lease left: several chunks become one of the most in use at once
-// (within the bound), and a thread over the bound keeps nothing. Never
-// throws: without memory for the one chunk, the thread keeps none.
+// With no lease left, a thread over the bound frees its chunks, the
+// longest first, until it is within it. Chunks are otherwise kept as they
+// are: their pages are already touched, where one chunk in place of them
+// would take its faults again on the next call.
 void Settle() {
   if (kept.inUse != 0) return;
-  const size_t want = std::min(kept.mostInUse, kMaxKeptWorkspaceWords);
-  if (kept.chunks.size() > 1 || kept.words > kMaxKeptWorkspaceWords) {
-    kept.FreeAll();
-    if (want > 0) {
-      try {
-        kept.chunks.push_back(Chunk{Allocate(want), want, 0, 0});
-        kept.words = want;
-      } catch (const std::bad_alloc&) {
-      }
-    }
+  while (kept.words > kMaxKeptWorkspaceWords && !kept.chunks.empty()) {
+    auto longest = std::max_element(kept.chunks.begin(), kept.chunks.end(),
+                                    [](const Chunk& a, const Chunk& b) { return a.size < b.size; });
+    kept.words -= longest->size;
+    Deallocate(longest->data, longest->size);
+    kept.chunks.erase(longest);
   }
-  kept.mostInUse = 0;
 }
 
 }  // namespace
@@ -114,16 +109,23 @@ TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
   if (i == kept.chunks.size()) {
     // None does: the empty chunks, all too short for it, would only sit
     // beside the new one, so they go first.
+    // The new chunk is at least as long as the chunks still in use, so that
+    // a call that outgrows what is kept adds few chunks; its pages are
+    // touched only as far as the leases reach.
+    size_t inUseChunks = 0;
+    for (const auto& c : kept.chunks)
+      if (c.used != 0) inUseChunks += c.size;
+    const size_t size = std::max(size_, std::min(inUseChunks, kMaxKeptWorkspaceWords));
     kept.chunks.reserve(kept.chunks.size() + 1);
-    auto* data = Allocate(size_);  // may throw before anything is kept
+    auto* data = Allocate(size);  // may throw before anything is kept
     std::erase_if(kept.chunks, [](const Chunk& c) {
       if (c.used != 0) return false;
       kept.words -= c.size;
       Deallocate(c.data, c.size);
       return true;
     });
-    kept.chunks.push_back(Chunk{data, size_, 0, 0});
-    kept.words += size_;
+    kept.chunks.push_back(Chunk{data, size, 0, 0});
+    kept.words += size;
     i = kept.chunks.size() - 1;
   }
   Chunk& c = kept.chunks[i];
@@ -131,7 +133,6 @@ TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
   c.used += size_;
   c.live += size_;
   kept.inUse += size_;
-  kept.mostInUse = std::max(kept.mostInUse, kept.inUse);
 }
 
 TWorkspace::TWorkspace(size_t count, int64_t fill) : TWorkspace(count) {
@@ -154,7 +155,6 @@ TWorkspace::~TWorkspace() {
 void ReleaseWorkspaces() {
   if (kept.inUse != 0) return;
   kept.FreeAll();
-  kept.mostInUse = 0;
 }
 
 size_t KeptWorkspaceWords() { return kept.words; }

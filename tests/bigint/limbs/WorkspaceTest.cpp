@@ -57,25 +57,26 @@ TEST(BigIntWorkspace, NestingThrowsBoundAndThreadExit) {
       small.words()[999] = 1;
     }
     EXPECT_EQ(KeptWorkspaceWords(), 1000u);
-    // Two leases at once: the second takes a chunk of its own, and once
-    // both are given back the two chunks become one that holds both.
+    // Two leases at once: the second takes a chunk of its own, and the
+    // next time both fit what is kept.
     for (int round = 0; round < 2; ++round) {
       TWorkspace a(1000), b(1000);
       EXPECT_NE(a.words(), b.words());
+      EXPECT_EQ(KeptWorkspaceWords(), 2000u);
     }
-    EXPECT_EQ(KeptWorkspaceWords(), 2000u);
     // A lease ended by a throw is free for the next one.
     try {
-      TWorkspace lease(1500);
+      TWorkspace lease(1000);
       throw std::runtime_error("stop");
     } catch (const std::runtime_error&) {
     }
-    { TWorkspace again(2000); }
+    { TWorkspace again(1000); }
     EXPECT_EQ(KeptWorkspaceWords(), 2000u);
-    // More than the bound at once: the thread keeps the bound (never
+    // More than the bound: given back as soon as its lease ends (never
     // touched here, so it costs address space only).
     { TWorkspace huge(kMaxKeptWorkspaceWords + 1); }
-    EXPECT_EQ(KeptWorkspaceWords(), kMaxKeptWorkspaceWords);
+    EXPECT_LE(KeptWorkspaceWords(), kMaxKeptWorkspaceWords);
+    { TWorkspace small(1000); }
     ReleaseWorkspaces();
     EXPECT_EQ(KeptWorkspaceWords(), 0u);
     { TWorkspace small(1000); }
