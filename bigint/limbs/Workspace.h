@@ -37,8 +37,8 @@ class TWorkspace {
 
 /// The most a thread keeps once its leases are given back: 2^24 words (128
 /// MiB), about the working memory of a product of two 3 * 10^7-digit
-/// values. A thread that had more in use at once keeps a chunk of this size
-/// and takes the rest fresh each time.
+/// values. A thread over it then frees chunks, the longest first, until it
+/// is within it.
 inline constexpr size_t kMaxKeptWorkspaceWords = size_t{1} << 24;
 
 /// Frees the calling thread's kept memory when none of it is in use. A
