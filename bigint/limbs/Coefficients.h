@@ -87,7 +87,16 @@ struct TCoefficientPacking {
   /// one from the limbs left over.
   template <class T>
   void Pack(const int64_t* s, size_t len, T* __restrict out) const {
-    const size_t n = g;
+    // Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common
+    // ones, so those group lengths are fixed for the compiler.
+    if (g == 3) return PackGroups<3>(s, len, out);
+    if (g == 2) return PackGroups<2>(s, len, out);
+    PackGroups<0>(s, len, out);
+  }
+
+  template <size_t G, class T>
+  void PackGroups(const int64_t* s, size_t len, T* __restrict out) const {
+    const size_t n = G != 0 ? G : g;
     const uint64_t* p = pw;
     const size_t full = len / n;
     for (size_t c = 0; c < full; ++c) {
@@ -144,12 +153,20 @@ struct TCoefficientPacking {
     }
   }
 
+  /// SplitWhole with the common group lengths fixed (see Pack).
+  template <class T>
+  void SplitWholeGroups(const T* x, size_t count, int64_t* __restrict out) const {
+    if (g == 3) return SplitWhole<3>(x, count, out);
+    if (g == 2) return SplitWhole<2>(x, count, out);
+    SplitWhole<0>(x, count, out);
+  }
+
   /// out[0 .. len) := the limbs of the coefficients x[0 .. ), as many as len
   /// takes (the last one cut short), zero beyond them.
   template <class T>
   void SplitFirst(const T* x, size_t count, int64_t* __restrict out, size_t len) const {
     const size_t whole = std::min(count, len / g);
-    SplitWhole<0>(x, whole, out);
+    SplitWholeGroups(x, whole, out);
     size_t o = whole * g;
     if (whole < count && o < len) {
       Split(static_cast<uint64_t>(x[whole]), out + o, len - o);
@@ -162,7 +179,7 @@ struct TCoefficientPacking {
   /// false when a limb beyond len is nonzero.
   bool SplitInto(const int64_t* coef, size_t count, int64_t* __restrict out, size_t len) const {
     const size_t full = std::min(count, len / g);
-    SplitWhole<0>(coef, full, out);
+    SplitWholeGroups(coef, full, out);
     bool clean = true;
     for (size_t c = full; c < count; ++c) {
       auto v = static_cast<uint64_t>(coef[c]);
