@@ -106,6 +106,8 @@ void DivideBy2(TInteger& self);
 /// remainder. Each partial remainder times the base plus a limb stays below
 /// 2^31 * 10^6.
 uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base);
+/// The remainder of ShortDivide alone, the limbs unchanged.
+uint64_t ShortRemainder(const TDigits& limbs, uint64_t d, uint64_t base);
 /// @}
 
 /// Reduces values modulo one fixed nonzero modulus with the truncating

@@ -48,6 +48,12 @@ TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThres
 TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,
                        const TThresholds& th) {
   const bool whole = rule != TDivisionRule::kInside;
+  if (whole && t >= th.wordDivisorFromQuotientLimbs) {
+    // Divisors of at most g limbs, B^g <= 10^15, are one word below 2^50.
+    size_t g = 0;
+    CoefficientBase(static_cast<uint64_t>(base), 1000000000000000ULL, g);
+    if (n <= g) return TDivision::kWordDivisor;
+  }
   if (whole && n <= th.interleavedDivideUpToLimbs) {
     if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
       if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;

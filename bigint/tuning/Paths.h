@@ -53,6 +53,7 @@ enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
+  kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products

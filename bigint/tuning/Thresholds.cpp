@@ -73,6 +73,8 @@ constexpr TThresholds kIfma = {
     .interleavedDivideUpToLimbs = 40,
     .interleavedDivideFromQuotientLimbs = 200,
     .interleavedOverWideFromQuotientLimbs = 2000,
+    // Not measured yet.
+    .wordDivisorFromQuotientLimbs = 2000,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.
