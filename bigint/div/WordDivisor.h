@@ -9,12 +9,12 @@
 // One step of a lane turns the remainder r and the next limb u into
 // r B + u = q d + r'. The digit comes from a floating-point estimate
 //   x = r (B/d) + u (1/d),
-// which is within 2^-29 of the true quotient: |r| < 1.1 d keeps r B/d below
-// 1.1 B < 2^21, so the rounding of B/d and 1/d and of the two products and
-// the sum each move x by at most 2^-32 (2^-30 more where a bias of 2^22 is
-// added to take the floor by truncation). So q = floor(x) leaves r' in
-// [-2^-29 d, (1 + 2^-29) d]: slightly negative or slightly above d, never
-// further, and the next step absorbs it. No step needs a correction; a
+// which is within 2^-30 of the true quotient: |r| < 1.1 d keeps r B/d below
+// 1.1 B < 2^21, so the rounding of B/d and 1/d and of the product and the
+// fused sum each move x by at most 2^-32. So q = floor(x) leaves r' in
+// [-2^-30 d, (1 + 2^-30) d]: slightly negative or slightly above d, never
+// further, and the next step absorbs it. (The portable lanes take two limbs
+// a step, with a wider margin: see div/WordDivisor.cpp.) No step needs a correction; a
 // digit may come out as -1, or above B - 1 after a remainder of about d,
 // and one carry pass at the end puts the digits right when that happened.
 //
@@ -53,13 +53,14 @@ struct Constants {
 /// A set of lanes at one time: lane i divides its piece u + i L (L limbs,
 /// a multiple of 8) from its top limb down, starting from the remainder
 /// enter[i] (in [0, d)), writes its digits to q + i L when q is not null
-/// (q may be u), and leaves its remainder (in [-2^-29 d, (1 + 2^-29) d]) in
+/// (q may be u), and leaves its remainder (in [-2^-10 d, (1 + 2^-10) d]) in
 /// leave[i]. Returns true when some digit came out below 0 or above B - 1.
 /// Every kernel runs a fixed number of lanes (Kernels().wordDivisorLanes).
 using LanesKernel = bool (*)(const int64_t* u, int64_t* q, size_t L, const int64_t* enter,
                              int64_t* leave, const Constants& k);
 
-/// Portable: eight scalar lanes in 64-bit integers, no fused multiply-add.
+/// Portable: eight scalar lanes in 64-bit integers, two limbs a step, no
+/// fused multiply-add.
 constexpr size_t kPortableLanes = 8;
 bool LanesPortable(const int64_t* u, int64_t* q, size_t L, const int64_t* enter, int64_t* leave,
                    const Constants& k);
