@@ -7,10 +7,12 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
 #include "BenchOperands.h"
+#include "tuning/Thresholds.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
@@ -140,6 +142,32 @@ BENCHMARK(BM_ShortDivisorModulo_Ours)->Apply(ShortDivisorShapes)->Unit(benchmark
 BENCHMARK(BM_ShortDivisor_Gmp)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Ours)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+
+// The word divisor's crossover: a dividend of range(0) limbs by a divisor
+// of range(1) limbs (one word), with the lanes (range(2) = 1) or with the
+// path below them; DivideRem and Modulo.
+template <bool kQuotient>
+void BM_WordDivisorSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+  for (auto _ : st) {
+    TInteger q = u, r;
+    if (kQuotient)
+      q.DivideRem(v, r);
+    else
+      q.Modulo(v);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t m : {300, 500, 1000, 2000, 4000})
+    for (int64_t n : {1, 3})
+      for (int64_t lanes : {0, 1}) b->Args({m, n, lanes});
+}
+BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, true)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, false)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 
 void BM_Sqroot_Ours(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));

@@ -120,7 +120,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // without the AVX-512 rows) go in pieces side by side where the other
   // path is the limb schoolbook, from 200 quotient limbs (500 without);
   // remainders alone also over the schoolbook on coefficients, from 2000.
-  // Divisors of one word (B^n <= 10^15) take the lanes from 2000 quotient
+  // Divisors of one word (B^n <= 10^15) take the lanes from 500 quotient
   // limbs, on every profile and for the remainder alone too.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
@@ -161,19 +161,20 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
-      {kAll, 3, 1999, kWhole, D::kInterleaved},
-      {kAll, 3, 2000, kWhole, D::kWordDivisor},
-      {kAll, 1, 2000, kRemainder, D::kWordDivisor},
+      {kAvx512Up, 3, 499, kWhole, D::kInterleaved},
+      {kBelowAvx512, 3, 499, kWhole, D::kSchoolbook},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
       {kAll, 4, 50000, kWhole, D::kInterleaved},
-      {kAll, 2, 2000, kWhole, D::kWordDivisor, 1000000},
-      {kAll, 3, 2000, kWhole, D::kInterleaved, 1000000},
-      {kAll, 15, 2000, kRemainder, D::kWordDivisor, 10},
-      {kAll, 16, 2000, kRemainder, D::kInterleaved, 10},
+      {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
+      {kAll, 3, 500, kWhole, D::kInterleaved, 1000000},
+      {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
+      {kAll, 16, 500, kRemainder, D::kInterleaved, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 4, 500, kRemainder, D::kInterleaved},
       {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
       {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
       {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
