@@ -220,9 +220,12 @@ struct TInteger {
   /// except in the Floor (remainder takes the divisor's sign) and Euclidean
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
-  /// to 0); Modulo gives 0. One-limb divisors take a linear short division;
-  /// longer ones a quadratic long division, and from 250 limbs of divisor and
-  /// of quotient a recursive division that costs a few products.
+  /// to 0); Modulo gives 0. Divisors of one machine word (up to 10^15, three
+  /// limbs) take a division linear in the dividend, long dividends in pieces
+  /// side by side; longer ones a long division of about (dividend length x
+  /// divisor length) limb steps, so linear in the dividend for a divisor of
+  /// fixed length, and from 250 limbs of divisor and of quotient a recursive
+  /// division that costs a few products.
   /// @{
 
   /// The truncated quotient by \p I2; long division, about (dividend length x
