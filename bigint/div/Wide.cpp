@@ -132,6 +132,22 @@ bool DivideVectorRows(int64_t* R, size_t mc, const int64_t* W, const DivisorRows
 #endif
 }
 
+// Side-by-side lanes of digits with the AVX-512 rows where the caller found
+// them (only x86-64 has them), with scalar rows otherwise.
+void LaneDigits(bool vector, Lane* lanes, size_t count, size_t steps, const int64_t* W,
+                const double* wd, const double* wdc, size_t nc, const Coefficients& k,
+                const QuickEstimate& e) {
+#if VORLANE_X86_64
+  if (vector) {
+    LaneDigitsVector(lanes, count, steps, W, wd, wdc, nc, k, e);
+    return;
+  }
+#else
+  (void)vector;
+#endif
+  LaneDigitsScalar(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 }  // namespace
 
 bool WideDivideRowsVectorised() { return Kernels().vectorDivideRows; }
@@ -275,10 +291,7 @@ void MulAddMod(const int64_t* a, const int64_t* b, const int64_t* c, const int64
   }
   // a b + c < W^2 + W <= W C^nc, so it fits 2 nc coefficients.
   Lane lane{T, Q, nc + 1};
-  if (vector)
-    LaneDigitsVector(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
-  else
-    LaneDigitsScalar(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
+  LaneDigits(vector, &lane, 1, nc + 1, W, wd, wdc, nc, k, e);
   SettleCoefficients(T, W, nc, Q, nc + 1, k, false);
   std::copy(T, T + nc, out);
 }
@@ -325,10 +338,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   const DivisorRows rows(W, nc, k.cd, rowsbuf);
   const QuickEstimate e(W, nc, k);
   auto run = [&](Lane* lanes, size_t count, size_t steps) {
-    if (vector)
-      LaneDigitsVector(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
-    else
-      LaneDigitsScalar(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
+    LaneDigits(vector, lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
   };
 
   // The dividend's coefficients, piece by piece, with room above each
