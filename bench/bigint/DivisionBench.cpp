@@ -133,6 +133,34 @@ void BM_ModuloInt64_Gmp(benchmark::State& st) {
     benchmark::DoNotOptimize(q);
   }
 }
+// The int64_t forms by range(1) = 0: 10^10 + 7 (one word, three limbs) or
+// 1: 4611686018427387847 (four limbs, above the word divisors), Divide
+// (range(2) = 0) or Modulo (1), against mpz_tdiv_qr by the same value.
+const int64_t kInt64Divisors[] = {10000000007, 4611686018427387847};
+void BM_Int64Divisor_Ours(benchmark::State& st) {
+  const TInteger u = Ours(Digits(static_cast<size_t>(st.range(0)), 12));
+  const int64_t d = kInt64Divisors[st.range(1)];
+  for (auto _ : st) {
+    TInteger r = u;
+    if (st.range(2) == 0)
+      r.Divide(d);
+    else
+      r.Modulo(d);
+    benchmark::DoNotOptimize(r);
+  }
+}
+void BM_Int64Divisor_Gmp(benchmark::State& st) {
+  const mpz_class u(Digits(static_cast<size_t>(st.range(0)), 12));
+  const mpz_class v(std::to_string(kInt64Divisors[st.range(1)]));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+BENCHMARK(BM_Int64Divisor_Ours)->ArgsProduct({{1000000, 2000000}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Int64Divisor_Gmp)->ArgsProduct({{1000000, 2000000}, {0, 1}, {0}})->Unit(benchmark::kMicrosecond);
+
 void ShortDivisorShapes(benchmark::internal::Benchmark* b) {
   for (int64_t digits : {1000000, 2000000})
     for (int64_t limbs : {1, 2, 3, 4, 6, 8, 11, 12, 13, 16, 18, 19, 24, 30, 40}) b->Args({digits, limbs});
