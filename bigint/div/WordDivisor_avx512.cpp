@@ -30,22 +30,17 @@ VORLANE_AVX512 inline void Transpose8(__m512i* x) {
   }
   // s[0 .. 3] hold rows 0-3, s[4 .. 7] rows 4-7, each as 128-bit pairs of
   // columns 0 and 4, 2 and 6, 1 and 5, 3 and 7.
-  for (int h = 0; h < 2; ++h) {
-    __m512i* o = s + 4 * h;
-    const __m512i* i = t + 4 * h;
-    o[0] = _mm512_shuffle_i64x2(i[0], i[2], 0x88);
-    o[1] = _mm512_shuffle_i64x2(i[0], i[2], 0xdd);
-    o[2] = _mm512_shuffle_i64x2(i[1], i[3], 0x88);
-    o[3] = _mm512_shuffle_i64x2(i[1], i[3], 0xdd);
+  for (int h = 0; h < 2; ++h)
+    for (int e = 0; e < 2; ++e) {
+      const __m512i* i = t + 4 * h + e;
+      s[4 * h + 2 * e] = _mm512_shuffle_i64x2(i[0], i[2], 0x88);
+      s[4 * h + 2 * e + 1] = _mm512_shuffle_i64x2(i[0], i[2], 0xdd);
+    }
+  constexpr int kColumn[4] = {0, 2, 1, 3};
+  for (int c = 0; c < 4; ++c) {
+    x[kColumn[c]] = _mm512_shuffle_i64x2(s[c], s[c + 4], 0x88);
+    x[kColumn[c] + 4] = _mm512_shuffle_i64x2(s[c], s[c + 4], 0xdd);
   }
-  x[0] = _mm512_shuffle_i64x2(s[0], s[4], 0x88);
-  x[4] = _mm512_shuffle_i64x2(s[0], s[4], 0xdd);
-  x[2] = _mm512_shuffle_i64x2(s[1], s[5], 0x88);
-  x[6] = _mm512_shuffle_i64x2(s[1], s[5], 0xdd);
-  x[1] = _mm512_shuffle_i64x2(s[2], s[6], 0x88);
-  x[5] = _mm512_shuffle_i64x2(s[2], s[6], 0xdd);
-  x[3] = _mm512_shuffle_i64x2(s[3], s[7], 0x88);
-  x[7] = _mm512_shuffle_i64x2(s[3], s[7], 0xdd);
 }
 
 // Lane 8v + i divides the piece at u + (8v + i) L; each block of eight
