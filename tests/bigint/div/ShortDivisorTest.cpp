@@ -185,7 +185,7 @@ TEST_F(BigIntShortDivisor, WordDivisorLanesMatchGmp) {
   const size_t P = Kernels().wordDivisorLanes;
   for (int64_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
     size_t g = 0;
-    for (int64_t c = base; c <= 1000000000000000; c *= base) ++g;
+    for (int64_t c = 1; c <= 1000000000000000 / base; c *= base) ++g;  // B^g <= 10^15
     for (size_t n = 1; n <= g; ++n) {
       const mpz_class top = Power(base, n);
       std::vector<mpz_class> divisors = {top - 1, Power(base, n - 1) * (base / 2 + 1),
