@@ -4,6 +4,7 @@
 #include "UBigIntsV4Internal.h"
 #include "binary/BinaryKernel.h"
 #include "binary/WordRows.h"
+#include "div/RowLanes.h"
 #include "div/Rows.h"
 #include "div/WordDivisor.h"
 
@@ -19,6 +20,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.subMulRow2 = SubMulRow2Default;
   k.wordDivide = word::LanesPortable;
   k.wordDivisorLanes = word::kPortableLanes;
+  k.rowDivide = rowlanes::LanesPortable;
+  k.rowLanes = rowlanes::kPortableLanes;
 #if VORLANE_X86_64
   const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
   if (f.bmi2 && f.adx) {
@@ -40,6 +43,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   if (profile >= TCpuProfile::kAvx512) {
     k.wordDivide = word::LanesAvx512;
     k.wordDivisorLanes = word::kAvx512Lanes;
+    k.rowDivide = rowlanes::LanesAvx512;
+    k.rowLanes = rowlanes::kAvx512Lanes;
   }
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
 #endif

@@ -81,6 +81,7 @@ enum class TDivision {
   kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
+  kRowLanes,        ///< a divisor of several limbs in lanes side by side
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
@@ -127,6 +128,13 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   if (whole && t >= th.wordDivisorFromQuotientLimbs &&
       n <= LimbsPerWideCoefficient(static_cast<uint64_t>(base)))
     return TDivision::kWordDivisor;
+  // Longer ones, of at least three coefficients of up to 10^6 (the row
+  // lanes' base, 10^6 or a power of the base up to it).
+  const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
+  const size_t perRowCoefficient = digits <= 3 ? 6 / digits : 1;
+  if (whole && t >= th.rowLanesFromQuotientLimbs && n > 2 * perRowCoefficient &&
+      n <= th.rowLanesUpToLimbs)
+    return TDivision::kRowLanes;
   if (whole && n <= th.interleavedDivideUpToLimbs) {
     if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
       if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;

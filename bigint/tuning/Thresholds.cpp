@@ -81,6 +81,9 @@ constexpr TThresholds kIfma = {
     // limbs by one limb 1.14 against 1.02 us, from 500 ahead (1.15 against
     // 1.67); portable level at 300 and ahead from 500 (1.15 against 1.58).
     .wordDivisorFromQuotientLimbs = 500,
+    // Not yet measured.
+    .rowLanesFromQuotientLimbs = 500,
+    .rowLanesUpToLimbs = 40,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.

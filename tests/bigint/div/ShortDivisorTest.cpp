@@ -1,13 +1,14 @@
 // Short divisors under long dividends, against GMP: every divisor length
 // from 1 to 40 limbs in every base, so that each engine a short divisor can
-// reach (the one-limb and word divisions, the limb schoolbook with its
-// carry passes, the kernel on coefficients) meets dividends many times
-// longer than its carry intervals; and the int64_t forms across the sizes
-// that choose between them.
+// reach (the one-limb and word divisions, the row lanes, the limb
+// schoolbook with its carry passes, the kernel on coefficients) meets
+// dividends many times longer than its carry intervals; and the int64_t
+// forms across the sizes that choose between them.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
 #include "cpu/Kernels.h"
 #include "div/DivEngine.h"
+#include "div/RowLanes.h"
 
 #include <string>
 #include <vector>
@@ -234,6 +235,80 @@ TEST_F(BigIntShortDivisor, WordDivisorLanesMatchGmp) {
               qv.Sign = 1;
               qv.Normalize();
               EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what << " form " << form;
+            }
+          }
+        }
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The row lanes (those of the profile this run has) on limb arrays: every
+// base, divisors from the fewest coefficients the lanes take (three) to the
+// most (40, past the 40 limbs any path gives them in the smaller bases), of
+// every shape, and dividends from one coefficient short of the lanes'
+// shortest to many pieces, with and without the quotient. The dividend
+// shapes aim at the lanes' rare steps: all limbs B - 1; q y + y - 1 with
+// every quotient limb B - 1, whose partial remainders are all y - 1, so
+// that estimates just below a whole digit come out as a digit of C (or -1)
+// every few steps, the carries run through whole pieces and out of their
+// tops, and lanes end y away from the remainder entering the piece below;
+// z y B^((m - n)/2) - 1, which does the same over its lower half; and an
+// exact multiple (remainder 0).
+TEST_F(BigIntShortDivisor, RowLanesMatchGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(16180);
+  const size_t P = Kernels().rowLanes;
+  for (int64_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    size_t g = 0;  // limbs per coefficient of at most 10^6
+    for (int64_t c = 1; c <= 1000000 / base; c *= base) ++g;
+    std::vector<size_t> lengths = {2 * g + 1, 3 * g, 3 * g + 1, 7 * g, 40, 40 * g};
+    if (base == 100000) lengths.insert(lengths.end(), {11, 12, 19, 24, 31});
+    for (size_t n : lengths) {
+      for (int shape = 0; shape < 4; ++shape) {
+        const mpz_class y = Divisor(base, n, shape, rng);
+        for (size_t coefficients : {8 * P - 1, 8 * P, 8 * P + 5, 16 * P + 7, size_t{3001}}) {
+          const size_t m = coefficients * g;
+          if (m < n) continue;
+          for (int dividend = 0; dividend < 4; ++dividend) {
+            const mpz_class limit = Power(base, m);
+            mpz_class x;
+            switch (dividend) {
+              case 0: x = limit - 1; break;
+              case 1: x = (Power(base, m - n) - 1) * y + y - 1; break;
+              case 2: {
+                const mpz_class unit = y * Power(base, (m - n) / 2), most = limit / unit;
+                x = (most - rng.get_z_range(most / 2)) * unit - 1;
+                break;
+              }
+              default: x = (limit / y - rng.get_z_range(limit / y / 2)) * y;
+            }
+            const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                     " shape " + std::to_string(shape) + " m=" + std::to_string(m) +
+                                     " dividend " + std::to_string(dividend);
+            SetLimbBase(static_cast<int32_t>(base));
+            const TInteger a = FromMpz(x), d = FromMpz(y);
+            ASSERT_EQ(a.fDigits.size(), m) << what;
+            ASSERT_EQ(d.fDigits.size(), n) << what;
+            for (bool withQuotient : {true, false}) {
+              std::vector<int64_t> q(m, -7), r(n, -7);
+              const bool ran = RowLanesDivide(a.fDigits.data(), m, d.fDigits.data(), n, base,
+                                              withQuotient ? q.data() : nullptr, r.data());
+              ASSERT_EQ(ran, coefficients >= 8 * P) << what;
+              if (!ran) continue;
+              TInteger qv, rv;
+              qv.Base = rv.Base = static_cast<int32_t>(base);
+              qv.fDigits = q;
+              rv.fDigits = r;
+              qv.Sign = rv.Sign = 1;
+              qv.Normalize();
+              rv.Normalize();
+              EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+              if (withQuotient) {
+                EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+              }
             }
           }
         }

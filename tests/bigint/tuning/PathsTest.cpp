@@ -156,26 +156,33 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 11, 200, kWhole, D::kInterleaved},
       {kAvx512Up, 2, 200, kRemainder, D::kInterleaved},
       {kAvx512Up, 2, 5000, kInside, D::kSchoolbook},
-      {kAvx512Up, 12, 50000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 12, 1999, kRemainder, D::kWideSchoolbook},
-      {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
-      {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
+      {kAvx512Up, 12, 50000, kWhole, D::kRowLanes},
+      {kAvx512Up, 41, 50000, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 12, 499, kRemainder, D::kWideSchoolbook},
+      {kAvx512Up, 12, 500, kRemainder, D::kRowLanes},
+      {kAvx512Up, 40, 2000, kRemainder, D::kRowLanes},
+      {kAvx512Up, 4, 499, kWhole, D::kInterleaved},
+      {kBelowAvx512, 4, 499, kWhole, D::kSchoolbook},
+      {kAll, 4, 500, kWhole, D::kRowLanes},
+      {kAll, 40, 500, kWhole, D::kRowLanes},
+      {kAll, 4, 500, kInside, D::kSchoolbook},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
       {kAvx512Up, 3, 499, kWhole, D::kInterleaved},
       {kBelowAvx512, 3, 499, kWhole, D::kSchoolbook},
       {kAll, 3, 500, kWhole, D::kWordDivisor},
       {kAll, 1, 500, kRemainder, D::kWordDivisor},
-      {kAll, 4, 50000, kWhole, D::kInterleaved},
+      {kAll, 4, 50000, kWhole, D::kRowLanes},
       {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
-      {kAll, 3, 500, kWhole, D::kInterleaved, 1000000},
+      {kAll, 3, 500, kWhole, D::kRowLanes, 1000000},
       {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
-      {kAll, 16, 500, kRemainder, D::kInterleaved, 10},
+      {kAll, 16, 500, kRemainder, D::kRowLanes, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 4, 500, kRemainder, D::kInterleaved},
-      {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
+      {kBelowAvx512, 30, 500, kWhole, D::kRowLanes},
+      {kBelowAvx512, 4, 500, kRemainder, D::kRowLanes},
+      {kBelowAvx512, 31, 50000, kRemainder, D::kRowLanes},
+      {kBelowAvx512, 41, 50000, kRemainder, D::kSchoolbook},
       {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
       {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
       {kBelowAvx512, 900, 249, kWhole, D::kSchoolbook},
@@ -229,16 +236,18 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kWordDivisor, D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kRowLanes, D::kShortQuotient,
+                                        D::kNewton}));
     } else if (p == P::kAvx512) {
       EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kWordDivisor, D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kRowLanes, D::kShortQuotient,
+                                        D::kNewton}));
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kWordDivisor,
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWordDivisor, D::kRowLanes,
                                         D::kShortQuotient, D::kBlocks, D::kNewton}))
           << Name(p);
     }
