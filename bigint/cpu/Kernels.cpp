@@ -39,6 +39,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   if (profile >= TCpuProfile::kAvx2 && f.fma) {
     k.wordDivide = word::LanesAvx2;
     k.wordDivisorLanes = word::kAvx2Lanes;
+    k.rowDivide = rowlanes::LanesAvx2;
+    k.rowLanes = rowlanes::kAvx2Lanes;
   }
   if (profile >= TCpuProfile::kAvx512) {
     k.wordDivide = word::LanesAvx512;
