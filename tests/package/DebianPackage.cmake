@@ -8,7 +8,7 @@
 #   library with its SONAME, and no build path anywhere;
 # - the consumer of tests/install built against the unpacked -dev package
 #   with CMake and with pkg-config, shared and static, and run;
-# - one tool doing its work on the unpacked library;
+# - each tool answering --help and one doing its work;
 # - lintian --pedantic with neither errors nor warnings.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -183,6 +183,10 @@ foreach(form shared static)
 endforeach()
 
 # The tools on the unpacked library.
+foreach(tool IN LISTS tools)
+  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${all}/${lib} ${all}/usr/bin/${tool} --help)
+  expect("${run_output}" "^usage: ${tool} " "${tool} --help")
+endforeach()
 run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${all}/${lib} ${all}/usr/bin/vorlane_factor 1000070001221)
 expect("${run_output}" "^1000070001221 = 1000033 \\* 1000037\n$" "vorlane_factor")
 
