@@ -51,21 +51,20 @@ constexpr KindName kKinds[] = {
 };
 constexpr int64_t kMaxR = 600;
 
-void Usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: vorlane_combo_rank KIND N R unrank K\n"
-               "       vorlane_combo_rank KIND N R rank V1 ... VR\n"
-               "  the sequence of rank K (from 1), or the rank of V1 ... VR, among the\n"
-               "  sequences of R values from 1..N of KIND, in the kind's own order\n"
-               "  KIND, N up to 65535:");
-  for (const KindName& k : kKinds) {
-    if (k.maxN == 65535) std::fprintf(to, " %.*s", static_cast<int>(k.name.size()), k.name.data());
+std::string Usage() {
+  std::string text =
+      "usage: vorlane_combo_rank KIND N R unrank K\n"
+      "       vorlane_combo_rank KIND N R rank V1 ... VR\n"
+      "  the sequence of rank K (from 1), or the rank of V1 ... VR, among the\n"
+      "  sequences of R values from 1..N of KIND, in the kind's own order\n";
+  for (const int64_t maxN : {65535, 600}) {
+    text += "  KIND, N up to " + std::to_string(maxN) + ":";
+    for (const KindName& k : kKinds) {
+      if (k.maxN == maxN) text.append(" ").append(k.name);
+    }
+    text += "\n";
   }
-  std::fprintf(to, "\n  KIND, N up to 600:");
-  for (const KindName& k : kKinds) {
-    if (k.maxN == 600) std::fprintf(to, " %.*s", static_cast<int>(k.name.size()), k.name.data());
-  }
-  std::fprintf(to, "\n  R from 1 to %lld, at most N for the kinds without repetition\n", static_cast<long long>(kMaxR));
+  return text + "  R from 1 to " + std::to_string(kMaxR) + ", at most N for the kinds without repetition\n";
 }
 
 int Fail(const std::string& message) {
@@ -87,14 +86,11 @@ void Show(const vorlane::TComboSet& set, std::string_view kind, int64_t n, int64
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (vorlane::examples::IsHelp(argv[i])) {
-      Usage(stdout);
-      return 0;
-    }
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_combo_rank", Usage()); status >= 0) {
+    return status;
   }
   if (argc < 6) {
-    Usage(stderr);
+    std::fputs(Usage().c_str(), stderr);
     return 2;
   }
   const std::string_view kindName = argv[1];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,30 @@ inline bool LooksLikeOption(std::string_view word) {
 }
 
 inline bool IsHelp(std::string_view word) { return word == "--help" || word == "-h"; }
+
+// The options every example shares: --help (or -h) anywhere prints the usage
+// and ends the program with status 0; a word that looks like an option and
+// is not one of \p known ends it with a message naming the word and status
+// 2. Returns -1 when the program goes on, else its exit status.
+inline int AnswerOptions(int argc, char** argv, const char* program, const std::string& usage,
+                         std::initializer_list<std::string_view> known = {}) {
+  for (int i = 1; i < argc; ++i) {
+    if (IsHelp(argv[i])) {
+      std::fputs(usage.c_str(), stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    bool isKnown = false;
+    for (std::string_view k : known) isKnown = isKnown || word == k;
+    if (LooksLikeOption(word) && !isKnown) {
+      std::fprintf(stderr, "%s: unknown option \"%s\"; --help shows the usage\n", program, argv[i]);
+      return 2;
+    }
+  }
+  return -1;
+}
 
 // "1 digit", "2 digits".
 inline std::string Counted(int64_t count, std::string_view noun) {

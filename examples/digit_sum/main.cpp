@@ -21,11 +21,14 @@ using vorlane::TInteger;
 using vorlane::examples::Decimal;
 using vorlane::examples::Quoted;
 
-constexpr const char* kUsage =
-    "usage: vorlane_digit_sum D S [--list]\n"
-    "  counts the whole numbers below 10^D (D from 1 to %d) whose decimal digits\n"
-    "  add up to S (any whole number); --list also lists them, for D and S up to\n"
-    "  600 and at most 100000 numbers\n";
+std::string Usage() {
+  return "usage: vorlane_digit_sum D S [--list]\n"
+         "  counts the whole numbers below 10^D (D from 1 to " +
+         std::to_string(vorlane::examples::kMaxDigits) +
+         ") whose decimal digits\n"
+         "  add up to S (any whole number); --list also lists them, for D and S up to\n"
+         "  600 and at most 100000 numbers\n";
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "vorlane_digit_sum: %s\n", message.c_str());
@@ -52,18 +55,16 @@ std::optional<std::string> ListingRefusal(int64_t digits, const TInteger& sum, c
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_digit_sum", Usage(), {"--list"});
+      status >= 0) {
+    return status;
+  }
   std::vector<std::string_view> numbers;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (vorlane::examples::IsHelp(word)) {
-      std::printf(kUsage, vorlane::examples::kMaxDigits);
-      return 0;
-    }
     if (word == "--list") {
       list = true;
-    } else if (vorlane::examples::LooksLikeOption(word)) {
-      return Fail("unknown option " + Quoted(word) + "; --list and --help are the options");
     } else if (numbers.size() == 2) {
       return Fail("one word too many: " + Quoted(word) + "; the arguments are D S [--list]");
     } else {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     }
   }
   if (numbers.size() < 2) {
-    std::fprintf(stderr, kUsage, vorlane::examples::kMaxDigits);
+    std::fputs(Usage().c_str(), stderr);
     return 2;
   }
   int64_t digits = 0;

@@ -132,17 +132,8 @@ bool Factor(const std::string& word) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (vorlane::examples::IsHelp(word)) {
-      std::printf("%s", kUsage);
-      return 0;
-    }
-    if (vorlane::examples::LooksLikeOption(word)) {
-      std::fprintf(stderr, "vorlane_factor: unknown option %s; --help is the only one\n",
-                   vorlane::examples::Quoted(word).c_str());
-      return 2;
-    }
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_factor", kUsage); status >= 0) {
+    return status;
   }
   bool allRead = true;
   if (argc > 1) {

@@ -32,20 +32,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (vorlane::examples::IsHelp(word)) {
-      std::printf("%s", kUsage);
-      return 0;
-    }
-    if (vorlane::examples::LooksLikeOption(word)) {
-      std::fprintf(stderr, "vorlane_mersenne_digits: unknown option %s; --help is the only one\n",
-                   vorlane::examples::Quoted(word).c_str());
-      return 2;
-    }
-    words.push_back(word);
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_mersenne_digits", kUsage);
+      status >= 0) {
+    return status;
   }
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
   if (words.empty() || words.size() > 2) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
