@@ -37,7 +37,7 @@ case $task in
     packages=(build-essential dpkg-dev)
     ;;
   lint) packages=(lintian) ;;
-  clean-root) packages=(debootstrap xvfb x11-apps imagemagick) ;;
+  clean-root) packages=(debootstrap xvfb x11-apps x11-utils imagemagick) ;;
   *) echo "install-deps: unknown task \"$task\"" >&2; exit 2 ;;
 esac
 
