@@ -9,7 +9,9 @@
 # - the consumer of tests/install built against the unpacked -dev package
 #   with CMake and with pkg-config, shared and static, and run;
 # - each tool answering --help and one doing its work;
-# - lintian --pedantic with neither errors nor warnings.
+# - lintian --pedantic with neither errors nor warnings;
+# - a second build from a folder at another path, in another time zone and
+#   with another umask, giving the same bytes in every package.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(out ${WORK_DIR}/out)
@@ -200,3 +202,16 @@ message(STATUS "lintian:\n${lint}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "lintian reports errors or warnings (${rc}):\n${lint}${err}")
 endif()
+
+# Reproducible: the same packages from a build elsewhere. scripts/package
+# builds in a copy below its output folder, so a longer output path is
+# another build path.
+set(second ${WORK_DIR}/second-build/at/another/path)
+run(${CMAKE_COMMAND} -E env TZ=Asia/Tokyo sh -c "umask 002 && ${SOURCE_DIR}/scripts/package --out ${second}")
+foreach(deb IN LISTS debs)
+  get_filename_component(name ${deb} NAME)
+  execute_process(COMMAND cmp ${deb} ${second}/${name} RESULT_VARIABLE differs OUTPUT_QUIET ERROR_QUIET)
+  if(differs)
+    message(FATAL_ERROR "${name} differs when built at another path; compare dpkg-deb -R of both")
+  endif()
+endforeach()
