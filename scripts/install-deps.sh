@@ -16,12 +16,12 @@ cd "$(dirname "$0")/.."
 task=${1:-default}
 packages=()
 case $task in
-  default | plot | fuzz)
+  default | plot | fuzz | arm64)
     packages=(
       g++ cmake ninja-build pkg-config
       qt6-base-dev qt6-qpa-plugins fonts-liberation
       libgtest-dev libgmock-dev libbenchmark-dev
-      libgmp-dev libboost-dev libprimesieve-dev libflint-dev
+      libgmp-dev libmpfr-dev libboost-dev libprimesieve-dev libflint-dev
       doxygen file desktop-file-utils
       dpkg-dev debhelper lintian devscripts
       libopenmpi-dev openmpi-bin
@@ -31,6 +31,10 @@ case $task in
     # The fuzz preset: clang with libFuzzer and its sanitizer run times, and
     # the symbolizer that turns their reports into file and line.
     [ "$task" = fuzz ] && packages+=(clang-16 libclang-rt-16-dev llvm-16)
+    # The amd64 side of the arm64 cross build: Debian's cross compiler and
+    # the user-mode emulator that runs the tests (the arm64 libraries come
+    # from scripts/arm64-sysroot, not from here).
+    [ "$task" = arm64 ] && packages+=(g++-aarch64-linux-gnu qemu-user)
     ;;
   package)
     # What dpkg-buildpackage itself needs; the rest comes from debian/control.

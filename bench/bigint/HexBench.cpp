@@ -11,7 +11,8 @@
 #include <random>
 #include <string>
 
-#include "HexRadix.h"
+#include "text/Hex.h"
+#include "tuning/Thresholds.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -74,24 +75,20 @@ void BM_HexIn_CppInt(benchmark::State& st) {
 void BM_HexOutLeaf_Ours(benchmark::State& st) {
   const TInteger v = Ours(Digits(static_cast<size_t>(st.range(0)), 3));
   namespace d = vorlane::bigint_detail;
-  const size_t savedLeaf = d::HexWriteLeafDigits, savedSplit = d::HexWriteSplitDigits;
-  d::HexWriteLeafDigits = d::HexWriteSplitDigits = static_cast<size_t>(st.range(1));
-  d::HexSplitByDivision = st.range(2) != 0;
+  d::TTuningOverride tuning;
+  tuning->hexWriteLeafHexDigits = tuning->hexWriteSplitFromHexDigits = static_cast<size_t>(st.range(1));
+  tuning->hexSplitByDivision = st.range(2) != 0;
   for (auto _ : st) benchmark::DoNotOptimize(v.ConvertToHexString());
-  d::HexSplitByDivision = false;
-  d::HexWriteLeafDigits = savedLeaf;
-  d::HexWriteSplitDigits = savedSplit;
 }
 void BM_HexInLeaf_Ours(benchmark::State& st) {
   const std::string hex = HexOf(Digits(static_cast<size_t>(st.range(0)), 4));
-  const size_t saved = vorlane::bigint_detail::HexReadLeafDigits;
-  vorlane::bigint_detail::HexReadLeafDigits = static_cast<size_t>(st.range(1));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->hexReadLeafHexDigits = static_cast<size_t>(st.range(1));
   for (auto _ : st) {
     TInteger v = TInteger::Create(0);
     benchmark::DoNotOptimize(v.AssignHex(hex));
     benchmark::DoNotOptimize(v);
   }
-  vorlane::bigint_detail::HexReadLeafDigits = saved;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

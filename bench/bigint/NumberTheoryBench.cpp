@@ -12,8 +12,9 @@
 #include <random>
 #include <string>
 
-#include "BinaryKernel.h"
-#include "HalfGcd.h"
+#include "binary/BinaryKernel.h"
+#include "numtheory/HalfGcd.h"
+#include "tuning/Thresholds.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -231,14 +232,13 @@ void BM_GcdSwitch(benchmark::State& st) {
   namespace d = vorlane::bigint_detail;
   const auto n = static_cast<size_t>(st.range(0));
   const TInteger a = Ours(Digits(n, 1000 + n)), b = Ours(Digits(n, 2000 + n));
-  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
-  d::SetHalfGcdThresholds({static_cast<size_t>(st.range(1)), saved.inverse, saved.base});
+  d::TTuningOverride tuning;
+  tuning->halfGcdFromWords = static_cast<size_t>(st.range(1));
   for (auto _ : st) {
     TInteger x = a;
     x.Gcd(b);
     benchmark::DoNotOptimize(x);
   }
-  d::SetHalfGcdThresholds(saved);
 }
 BENCHMARK(BM_GcdSwitch)
     ->ArgsProduct({{10000, 30000, 100000}, {400, 700, 1000, 1500, 2000, 4000, 6000, 1 << 30}})
@@ -302,11 +302,9 @@ void BM_GcdBlock(benchmark::State& st) {
   const bool inverse = st.range(1) == 1;
   const TInteger a = Ours(inverse ? InvertibleValue(n) : Digits(n, 1000 + n));
   const TInteger b = Ours(inverse ? OddModulus(n) : Digits(n, 2000 + n));
-  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
-  d::THalfGcdThresholds t = saved;
-  t.blockFrom = static_cast<size_t>(st.range(2));
-  t.block = static_cast<size_t>(st.range(3));
-  d::SetHalfGcdThresholds(t);
+  d::TTuningOverride tuning;
+  tuning->lehmerBlocksFromWords = static_cast<size_t>(st.range(2));
+  tuning->lehmerBlockWords = static_cast<size_t>(st.range(3));
   for (auto _ : st) {
     TInteger x = a;
     if (inverse)
@@ -315,23 +313,19 @@ void BM_GcdBlock(benchmark::State& st) {
       x.Gcd(b);
     benchmark::DoNotOptimize(x);
   }
-  d::SetHalfGcdThresholds(saved);
 }
 // The inverse's switch to the half-gcd, as BM_GcdSwitch for the gcd.
 void BM_InvModSwitch(benchmark::State& st) {
   namespace d = vorlane::bigint_detail;
   const auto n = static_cast<size_t>(st.range(0));
   const TInteger a = Ours(InvertibleValue(n)), m = Ours(OddModulus(n));
-  const d::THalfGcdThresholds saved = d::HalfGcdThresholds();
-  d::THalfGcdThresholds t = saved;
-  t.inverse = static_cast<size_t>(st.range(1));
-  d::SetHalfGcdThresholds(t);
+  d::TTuningOverride tuning;
+  tuning->halfGcdInverseFromWords = static_cast<size_t>(st.range(1));
   for (auto _ : st) {
     TInteger x = a;
     x.InvMod(m);
     benchmark::DoNotOptimize(x);
   }
-  d::SetHalfGcdThresholds(saved);
 }
 BENCHMARK(BM_InvModSwitch)
     ->ArgsProduct({{30000, 100000}, {1000, 2000, 3000, 4000, 1 << 30}})
@@ -392,9 +386,9 @@ void BM_MulWords(benchmark::State& st) {
     a[i] = rng();
     b[i] = rng();
   }
-  const size_t saved = d::WordTransformThreshold, savedKaratsuba = d::KaratsubaWordsFrom;
-  if (st.range(1) >= 2) d::WordTransformThreshold = ~size_t{0};
-  if (st.range(1) == 3) d::KaratsubaWordsFrom = ~size_t{0};
+  d::TTuningOverride tuning;
+  if (st.range(1) >= 2) tuning->wordTransformFromWords = ~size_t{0};
+  if (st.range(1) == 3) tuning->karatsubaFromWords = ~size_t{0};
   for (auto _ : st) {
     if (st.range(1) == 1)
       d::MulWordsTransform(a.data(), n, b.data(), n, r.data());
@@ -404,8 +398,6 @@ void BM_MulWords(benchmark::State& st) {
       d::MulWords(a.data(), n, b.data(), n, r.data());
     benchmark::DoNotOptimize(r.data());
   }
-  d::WordTransformThreshold = saved;
-  d::KaratsubaWordsFrom = savedKaratsuba;
 }
 void BM_MulWords_Gmp(benchmark::State& st) {
   const auto n = static_cast<size_t>(st.range(0));

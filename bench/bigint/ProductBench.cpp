@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "UBigIntsV4Internal.h"
+#include "tuning/Thresholds.h"
 #include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -113,11 +114,11 @@ void BM_ProdKernel(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 5));
   const TInteger b = Ours(Digits(static_cast<size_t>(st.range(0)), 6));
   std::vector<int64_t> r(a.fDigits.size() + b.fDigits.size());
-  const size_t saved = TransformThresholdDigits;
+  TTuningOverride tuning;
+  tuning->transformFromDigits = static_cast<size_t>(-1);
+  tuning->wideSchool = st.range(1) == 2;
   for (auto _ : st) {
     if (st.range(1) != 1) {
-      TransformThresholdDigits = static_cast<size_t>(-1);
-      UseWideSchool = st.range(1) == 2;
       MulLimbs(a.fDigits.data(), a.fDigits.size(), b.fDigits.data(), b.fDigits.size(), r.data(),
                a.Base);
     } else {
@@ -126,8 +127,6 @@ void BM_ProdKernel(benchmark::State& st) {
     }
     benchmark::DoNotOptimize(r.data());
   }
-  TransformThresholdDigits = saved;
-  UseWideSchool = true;
 }
 BENCHMARK(BM_ProdKernel)
     ->ArgsProduct({{1000, 2000, 4000, 6000, 8000, 12000, 16000, 24000, 32000}, {0, 1, 2}})

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "UBigIntsV4Internal.h"
+#include "tuning/Paths.h"
+#include "tuning/Thresholds.h"
 #include "vorlane/Platform.h"
 
 #include <gmpxx.h>

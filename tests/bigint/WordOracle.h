@@ -2,7 +2,7 @@
 // the binary working form.
 #pragma once
 
-#include "BinaryKernel.h"
+#include "binary/BinaryKernel.h"
 
 #include <gmpxx.h>
 

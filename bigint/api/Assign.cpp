@@ -1,0 +1,125 @@
+// Construction and assignment, sign and size.
+#include "UBigIntsV4Internal.h"
+
+namespace vorlane {
+
+using namespace bigint_detail;
+
+TInteger::TInteger(int64_t initialValue) {
+  EnsureStarted();
+  Base = LimbBase;
+  Assign(initialValue);
+}
+
+TInteger TInteger::Create(int64_t initialValue) { return TInteger(initialValue); }
+
+void TInteger::Free() {
+  TDigits().swap(fDigits);
+  Sign = 0;
+}
+
+void TInteger::AssignZero() {
+  fDigits.assign(1, 0);
+  Sign = 0;
+}
+
+void TInteger::AssignOne() {
+  fDigits.assign(1, 1);
+  Sign = 1;
+}
+
+void TInteger::SetSign(int32_t s) { Sign = s > 0 ? 1 : (s < 0 ? -1 : 0); }
+
+void TInteger::Assign(int64_t I2) {
+  EnsureStarted();
+  Base = LimbBase;
+  uint64_t m = Magnitude(I2);
+  if (m < static_cast<uint64_t>(Base)) {
+    AssignSmall(I2);
+    return;
+  }
+  const auto b = static_cast<uint64_t>(Base);
+  fDigits.clear();
+  fDigits.reserve(20);
+  while (m != 0) {
+    fDigits.push_back(static_cast<int64_t>(m % b));
+    m /= b;
+  }
+  Sign = I2 < 0 ? -1 : 1;
+  Normalize();
+}
+
+void TInteger::AssignSmall(int64_t Value) {
+  if (Base == 0) {
+    EnsureStarted();
+    Base = LimbBase;
+  }
+  const uint64_t m = Magnitude(Value);
+  if (m >= static_cast<uint64_t>(Base)) {
+    Assign(Value);
+  } else if (Value == 0) {
+    AssignZero();
+  } else {
+    Sign = Value < 0 ? -1 : 1;
+    fDigits.assign(1, static_cast<int64_t>(m));
+  }
+}
+
+void TInteger::Assign(const TInteger& I2) {
+  if (this == &I2) {
+    Prepare(*this);
+    return;
+  }
+  const int32_t sourceBase = EffectiveBase(I2);
+  if (Base == 0) Base = sourceBase;
+  if (Base == sourceBase) {
+    fDigits = I2.fDigits;
+    Sign = I2.Sign;
+    Normalize();
+    return;
+  }
+  TInteger text = I2;
+  text.Base = sourceBase;
+  Assign(std::string_view(text.ConvertToDecimalString(false)));
+}
+
+void TInteger::Normalize() {
+  if (fDigits.empty()) {
+    AssignZero();
+    return;
+  }
+  size_t top = fDigits.size() - 1;
+  while (top > 0 && fDigits[top] == 0) --top;
+  fDigits.resize(top + 1);
+  if (top == 0 && fDigits[0] == 0) Sign = 0;
+}
+
+int32_t TInteger::DigitsPerLimb() const {
+  if (Base == LimbBase && LimbDigits != 0) return LimbDigits;
+  int32_t digits = 0;
+  for (int32_t b = Base; b > 1; b /= 10) ++digits;
+  return digits;
+}
+
+namespace {
+
+int32_t DecimalDigits(int64_t v) {
+  int32_t d = 0;
+  while (v > 0) {
+    ++d;
+    v /= 10;
+  }
+  return d;
+}
+
+}  // namespace
+
+int32_t TInteger::DigitCount() const {
+  if (fDigits.empty()) return 0;
+  const int64_t top = fDigits.back();
+  int32_t count = DigitsPerLimb() * static_cast<int32_t>(fDigits.size() - 1);
+  if (top > 0) count += DecimalDigits(top);
+  return count;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,44 @@
+// The table of the kernels each profile runs, built once for the process.
+#include "cpu/Kernels.h"
+
+#include "UBigIntsV4Internal.h"
+#include "binary/BinaryKernel.h"
+#include "binary/WordRows.h"
+#include "div/Rows.h"
+
+namespace vorlane::bigint_detail {
+
+TKernels KernelsFor(TCpuProfile profile) {
+  TKernels k;
+  k.profile = profile;
+  k.addMul1 = AddMul1Plain;
+  k.mulAdd1 = MulAdd1Plain;
+  k.accumulateSigned = AccumulateSignedDefault;
+  k.subMulRow = SubMulRowDefault;
+  k.subMulRow2 = SubMulRow2Default;
+#if VORLANE_X86_64
+  const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
+  if (f.bmi2 && f.adx) {
+    k.addMul1 = AddMul1Adx;
+    k.mulAdd1 = MulAdd1Mulx;
+  }
+  if (profile >= TCpuProfile::kAvx2) {
+    k.accumulateSigned = AccumulateSignedAvx2;
+    k.subMulRow = SubMulRowAvx2;
+    k.subMulRow2 = SubMulRow2Avx2;
+  }
+  k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
+  k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
+#endif
+  return k;
+}
+
+// Built on first use (see Cpu()).
+const TKernels& Kernels() {
+  static const TKernels kernels = KernelsFor(Cpu().profile);
+  return kernels;
+}
+
+bool WideWordsAvailable() { return Kernels().fusedMultiplyAdd52; }
+
+}  // namespace vorlane::bigint_detail

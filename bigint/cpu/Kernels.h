@@ -1,0 +1,60 @@
+/// \file
+/// The kernels chosen for this process's processor profile (cpu/Cpu.h): one
+/// table, built once, that every engine reads instead of asking the
+/// processor itself. Unit-internal.
+#pragma once
+
+#include "cpu/Cpu.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+/// The kernels of one profile. Entries that only some profiles have are
+/// null (or false) where the profile lacks them.
+struct TKernels {
+  TCpuProfile profile = TCpuProfile::kPortable;
+
+  /// \name Binary words (binary/WordRows.h)
+  /// @{
+  /// r[0..n) += a[0..n) * b; the carry word out.
+  uint64_t (*addMul1)(uint64_t* r, const uint64_t* a, size_t n, uint64_t b) = nullptr;
+  /// r[0..n) := a[0..n) * b + c; the carry word out.
+  uint64_t (*mulAdd1)(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) = nullptr;
+  /// @}
+
+  /// \name Limb products (mul/)
+  /// @{
+  /// acc[i + j] += a[i] * b[j] for limbs below 2^31 in 64-bit words.
+  void (*accumulateSigned)(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
+                           size_t nb) = nullptr;
+  /// @}
+
+  /// \name Division rows (div/)
+  /// @{
+  /// r[0 .. n) -= q * w[0 .. n), no carries.
+  void (*subMulRow)(int64_t* r, const int64_t* w, size_t n, int64_t q) = nullptr;
+  /// r[0 .. n] -= lo * w + hi * w * B, no carries.
+  void (*subMulRow2)(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) = nullptr;
+  /// The wide division's rows in 512-bit vectors (AVX-512 and up).
+  bool vectorDivideRows = false;
+  /// @}
+
+  /// \name The 52-bit multiply-adds (AVX-512 IFMA only)
+  /// The wide limb schoolbook, the word schoolbook on 52-bit fields, the
+  /// conversions' vector steps and the transform's vector kernel.
+  /// @{
+  bool fusedMultiplyAdd52 = false;
+  /// @}
+};
+
+/// The kernels of the profile this process runs (Cpu().profile).
+const TKernels& Kernels();
+
+/// The kernels a profile would choose on this processor (entries the
+/// processor lacks stay on their portable forms); for the tests that
+/// compare them.
+TKernels KernelsFor(TCpuProfile profile);
+
+}  // namespace vorlane::bigint_detail

@@ -1,0 +1,65 @@
+// The long-division engines shared by the files of div/ and roots/: magnitudes
+// as limb arrays in one base, no temporaries from the pool, no notices
+// (except the schoolbook core's guard on an impossible quotient carry).
+#pragma once
+
+#include "UBigIntsV4Internal.h"
+#include "tuning/Paths.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+/// Schoolbook division of \p u (m limbs, normalised) by \p w (n >= 2 limbs,
+/// normalised, top limb at least base/2, den = its top two limbs as one
+/// number). The quotient (m - n + 1 limbs, m >= n) goes into \p q when it is
+/// given; the remainder (n limbs, below w) into \p rem.
+void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
+                      int64_t base, int64_t* q, int64_t* rem);
+
+/// How the wide kernel subtracts its rows: kBest takes the vector rows
+/// where the processor has AVX-512 and otherwise declines (the limb loop is
+/// faster than the scalar rows); the other two force one kind (for tests
+/// and benchmarks; kVector declines where the processor lacks AVX-512).
+enum class WideDivideRows { kBest, kScalar, kVector };
+
+/// The schoolbook division on coefficients of several limbs (C = base^g up
+/// to 10^15), same contract as SchoolbookDivide except that the divisor's
+/// top limb need only be nonzero. Returns false, having written nothing,
+/// when the divisor has fewer than three coefficients or the rows asked for
+/// cannot run here.
+bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+                int64_t* rem, WideDivideRows rows = WideDivideRows::kBest);
+/// Whether kBest runs (with the vector rows) on this processor.
+bool WideDivideRowsVectorised();
+/// The vector kernel of WideDivide on coefficients the caller keeps packed
+/// (base C = B^g <= 10^15, as WideDivide packs them): r[0 .. mc) by w[0 ..
+/// nc), nc >= 3, every coefficient below C and w's top one nonzero; r needs
+/// 16 more entries after r[mc - 1], zero but for r[mc], which may hold a
+/// further top coefficient of the dividend as long as the quotient still
+/// fits mc - nc + 1 coefficients (r[mc - nc + 1 .. mc] below w): the first
+/// step folds it in. The quotient (mc - nc + 1 coefficients, normalised)
+/// goes into q, the remainder (below w) is left in r[0 .. nc).
+/// Returns false, having written nothing, when nc < 3, mc < nc or the
+/// processor lacks the vector rows.
+bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
+                            int64_t* q);
+/// Recursive division, same contract as SchoolbookDivide but with every
+/// long product done by MulLimbs: O(M(n) log n) instead of O(n^2).
+/// Short quotients (fewer limbs than the divisor) divide the top limbs by the
+/// top of the divisor and correct with one product; long ones go block by
+/// block, each block a recursive 2n-by-n division.
+void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                     int64_t* q, int64_t* rem);
+
+/// Division through Newton's reciprocal, same contract as SchoolbookDivide,
+/// for quotients of at least n - 1 limbs (m >= 2n - 2).
+void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                  int64_t* q, int64_t* rem);
+/// Quotient and remainder of the magnitudes u / v in base \p base; v has at
+/// least two limbs and a nonzero top limb. Scales the divisor, then takes
+/// the schoolbook or the recursive engine by length.
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem);
+
+}  // namespace vorlane::bigint_detail

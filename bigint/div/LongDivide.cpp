@@ -1,0 +1,145 @@
+// Long division of magnitudes: the divisor scaled (or not, where the wide
+// kernel takes it as it is), then the schoolbook or the recursive engines
+// by length; and the fixed-modulus reducer on the same path.
+#include "div/DivEngine.h"
+
+#include <algorithm>
+
+namespace vorlane::bigint_detail {
+
+namespace {
+
+
+// r := r * f in place over all its limbs (the caller leaves room on top).
+// Each limb's product splits on its own (f < B, so the high part is below
+// f), and only a carry of 0 or 1 then runs through the limbs: the chain of
+// one division per limb that a plain carry loop has would cost a fifth of a
+// 200-limb division.
+void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
+  if (f == 1) return;
+  uint64_t prevHigh = 0, carry = 0;
+  for (auto& limb : r) {
+    const uint64_t p = static_cast<uint64_t>(limb) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
+    limb = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
+// already scaled by f so that its top limb is at least B/2, and den its top
+// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
+// when q is given. Long divisors with long quotients go to the recursive
+// division, the rest to the schoolbook one.
+void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits& rem) {
+  const size_t n = w.size(), m = u.size();
+  if (m < n) {
+    // A shorter dividend is its own remainder.
+    if (q != nullptr) q->assign(1, 0);
+    rem = u;
+    return;
+  }
+  const auto B = static_cast<uint64_t>(base);
+  TDigits r = u;
+  r.push_back(0);
+  ScaleLimbs(r, f, B, Divider(B));
+  if (r.back() == 0) r.pop_back();
+  TDigits quotient;
+  TDigits scaledRem(n);
+  if (r.size() < n) {
+    quotient.assign(1, 0);
+    scaledRem.assign(r.begin(), r.end());
+    scaledRem.resize(n, 0);
+  } else {
+    quotient.resize(r.size() - n + 1);
+    if (IsRecursive(DivisionPath(n, r.size() - n + 1, base, TDivisionRule::kWhole)))
+      RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
+    else
+      SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
+                       q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+  }
+  if (q != nullptr) q->swap(quotient);
+  // The scaled remainder divides exactly by f.
+  if (f != 1) ShortDivide(scaledRem, f, B);
+  rem.swap(scaledRem);
+}
+
+// Scales v so that its top limb is at least B/2.
+void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64_t& den) {
+  const auto B = static_cast<uint64_t>(base);
+  f = B / (static_cast<uint64_t>(v.back()) + 1);
+  w = v;
+  ScaleLimbs(w, f, B, Divider(B));
+  den = w[w.size() - 1] * base + w[w.size() - 2];
+}
+
+}  // namespace
+
+namespace {
+
+// The wide kernel needs only a nonzero top limb, so where the division goes
+// to it (schoolbook lengths) the scaling of both operands and the short
+// division of the remainder afterwards are saved: at 2*10^3 / 10^3 digits
+// those came to a fifth of the time.
+bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  if (m < n) return false;
+  // Scaling may add a limb on top; a length that could take any other path
+  // keeps the scaled one.
+  const TDivisionRule whole = TDivisionRule::kWhole;
+  if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
+      DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
+    return false;
+  // rem may be u itself (ModReducer), so the remainder is written aside.
+  TDigits remainder(n);
+  if (q != nullptr) q->resize(m - n + 1);
+  if (!WideDivide(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr,
+                  remainder.data()))
+    return false;
+  rem.swap(remainder);
+  return true;
+}
+
+}  // namespace
+
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  if (DivideUnscaled(u, v, base, &q, rem)) return;
+  TDigits w;
+  uint64_t f = 1;
+  int64_t den = 0;
+  ScaleDivisor(v, base, w, f, den);
+  ScaledDivide(u, w, f, den, base, &q, rem);
+}
+
+ModReducer::ModReducer(const TInteger& m) {
+  base_ = EffectiveBase(m);
+  modulus_.Base = base_;
+  modulus_.Assign(m);
+  modulus_.AbsoluteValue();
+  if (modulus_.fDigits.size() >= 2) ScaleDivisor(modulus_.fDigits, base_, w_, f_, den_);
+}
+
+void ModReducer::Reduce(TInteger& x) const {
+  if (x.IsZero() || MagnitudeCompare(x, modulus_) < 0) return;
+  if (modulus_.fDigits.size() == 1) {
+    TDigits limbs = x.fDigits;
+    const uint64_t r = ShortDivide(limbs, static_cast<uint64_t>(modulus_.fDigits[0]),
+                                   static_cast<uint64_t>(x.Base));
+    x.fDigits.assign(1, static_cast<int64_t>(r));
+  } else {
+    TDigits rem;
+    if (!DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
+      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+    x.fDigits.swap(rem);
+  }
+  x.Normalize();
+}
+
+}  // namespace vorlane::bigint_detail

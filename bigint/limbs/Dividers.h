@@ -1,0 +1,71 @@
+/// \file
+/// Division by a fixed divisor through a precomputed reciprocal: one word
+/// by a word below 2^63 (Divider) and two words by one (WordDivider), used
+/// wherever limbs, coefficients or words are split by a constant.
+/// Unit-internal.
+#pragma once
+
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+__extension__ using u128 = unsigned __int128;
+
+/// Exact division by a fixed divisor d (1 <= d < 2^63) for 0 <= x < 2^63,
+/// with one multiplication: with 2^k <= d < 2^(k+1) and m = floor(2^(64+k)/d)
+/// + 1 (below 2^64 unless d is a power of two, which shifts instead), the
+/// error of x*m / 2^(64+k) is below 1/d.
+struct Divider {
+  uint64_t d = 1;
+  uint64_t m = 0;
+  int k = 0;
+  bool shift = true;
+  Divider() = default;
+  explicit Divider(uint64_t divisor) : d(divisor) {
+    while ((uint64_t{2} << k) <= d) ++k;
+    shift = (d & (d - 1)) == 0;
+    if (!shift) m = static_cast<uint64_t>((static_cast<u128>(1) << (64 + k)) / d) + 1;
+  }
+  uint64_t Div(uint64_t x) const {
+    if (shift) return x >> k;
+    return static_cast<uint64_t>((static_cast<u128>(x) * m) >> 64) >> k;
+  }
+};
+
+/// Division of two words by a fixed one-word divisor c (any nonzero c)
+/// through its reciprocal (Moller and Granlund's 2-by-1 division): the
+/// divisor is shifted to have its top bit set, v = floor((2^128 - 1) / d) -
+/// 2^64, and the quotient estimate from v is at most one off either way, so
+/// one product and two tests replace a hardware division.
+struct WordDivider {
+  uint64_t C = 1;  ///< the divisor as given
+  uint64_t d = 0;  ///< C shifted left by s, top bit set
+  uint64_t v = 0;
+  int s = 0;
+  explicit WordDivider(uint64_t c) : C(c) {
+    s = __builtin_clzll(c);
+    d = c << s;
+    v = static_cast<uint64_t>(~static_cast<u128>(0) / d);  // drops the 2^64
+  }
+  /// (u1 u0) div C with u1 < C; the remainder in \p rem.
+  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
+    const uint64_t n1 = s == 0 ? u1 : (u1 << s) | (u0 >> (64 - s));
+    const uint64_t n0 = u0 << s;
+    const u128 qq = static_cast<u128>(v) * n1 + ((static_cast<u128>(n1) << 64) | n0);
+    auto q1 = static_cast<uint64_t>(qq >> 64) + 1;
+    const auto q0 = static_cast<uint64_t>(qq);
+    uint64_t r = n0 - q1 * d;
+    if (r > q0) {
+      --q1;
+      r += d;
+    }
+    if (r >= d) {
+      ++q1;
+      r -= d;
+    }
+    rem = r >> s;
+    return q1;
+  }
+};
+
+}  // namespace vorlane::bigint_detail

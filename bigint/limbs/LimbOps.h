@@ -1,0 +1,57 @@
+/// \file
+/// Carry and borrow primitives on normalised limb arrays in one base (or on
+/// coefficients in theirs), shared by the engines; not installed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+/// a[0 .. n) += b[0 .. n); returns the carry out of the top limb.
+inline int64_t AddLimbsInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
+  int64_t carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t t = a[i] + b[i] + carry;
+    carry = t >= base ? 1 : 0;
+    a[i] = t - carry * base;
+  }
+  return carry;
+}
+
+/// a[0 .. n) -= b[0 .. n); returns the borrow out of the top limb.
+inline int64_t SubLimbsInPlace(int64_t* a, const int64_t* b, size_t n, int64_t base) {
+  int64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t t = a[i] - b[i] - borrow;
+    borrow = t < 0 ? 1 : 0;
+    a[i] = t + borrow * base;
+  }
+  return borrow;
+}
+
+/// Moves a carry (+1) or borrow (-1) up through a[0 .. n); returns what falls
+/// out of the top.
+inline int64_t PropagateLimbs(int64_t* a, size_t n, int64_t delta, int64_t base) {
+  for (size_t i = 0; i < n && delta != 0; ++i) {
+    const int64_t t = a[i] + delta;
+    if (t >= base) {
+      a[i] = t - base;
+    } else if (t < 0) {
+      a[i] = t + base;
+    } else {
+      a[i] = t;
+      delta = 0;
+    }
+  }
+  return delta;
+}
+
+/// a[0 .. n) compared with b[0 .. n): -1, 0 or 1.
+inline int CompareLimbs(const int64_t* a, const int64_t* b, size_t n) {
+  for (size_t i = n; i-- > 0;)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+}  // namespace vorlane::bigint_detail

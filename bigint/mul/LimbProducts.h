@@ -1,0 +1,55 @@
+/// \file
+/// The limb product engine: the entries every caller uses (MulLimbs,
+/// SquareLimbs) and the engines behind them. Unit-internal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+/// \name Limb-array products (normalised inputs and outputs)
+/// @{
+/// r[0 .. na+nb) := a * b, normalised, in base \p base; r must not overlap
+/// a or b. Chooses schoolbook or divide-and-conquer by length.
+void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+              int64_t base);
+/// r[0 .. 2n) := a * a, normalised.
+void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// The limb Karatsuba engine (schoolbook up to karatsubaLeafLimbs), same
+/// contract as MulLimbs and SquareLimbs.
+void KaratsubaMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base);
+void KaratsubaSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// The column sums acc[i + j] += a[i] * b[j] (i < na, j < nb) of limbs of
+/// magnitude below 2^31 in 64-bit words: portable and with AVX2 (which
+/// hands rows longer than its frame to the portable one); cpu/Kernels.h
+/// holds the one chosen.
+void AccumulateSignedDefault(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
+                             size_t nb);
+void AccumulateSignedAvx2(int64_t* acc, const int64_t* a, size_t na, const int64_t* b, size_t nb);
+/// The transform product itself (three-prime number-theoretic transform),
+/// for any lengths, same contract as MulLimbs; about n log n.
+void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base);
+void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// Schoolbook on coefficients of up to 15 digits with 52-bit vector
+/// multiply-adds, where the processor has them; false (and nothing written)
+/// where it does not or the shorter operand is too long for its columns.
+bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                   int64_t base);
+/// The wide schoolbook's coefficients are powers of the base up to this
+/// (below 2^50, the multiply-adds' inputs), and its shorter operand has at
+/// most kWideSchoolMaxRows of them (the column sums' bound).
+constexpr uint64_t kWideSchoolCoefficientLimit = 1000000000000000ULL;
+constexpr size_t kWideSchoolMaxRows = size_t{1} << 11;
+/// The column sums of the wide schoolbook kernel (AVX-512 IFMA; callers
+/// check Kernels().fusedMultiplyAdd52): lo[i + j] += the low 52 bits of a[i] b[j] and
+/// hi[i + j] += the high ones, for 52-bit inputs, i < na, j < nb. b is
+/// framed by zeros (b[-7 .. -1] and b[nb .. nb + 16)), and lo, hi have room
+/// for na + nb + 16 columns; with at most 2^11 rows no column sum overflows.
+void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64_t* lo,
+                 uint64_t* hi);
+/// @}
+
+}  // namespace vorlane::bigint_detail

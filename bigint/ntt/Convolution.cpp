@@ -1,0 +1,242 @@
+// Products by the transform: limbs packed into coefficients, the transform
+// length and the pieces of an unbalanced product planned, the convolution
+// taken and recombined, and the limbs unpacked.
+#include "UBigIntsV4Internal.h"
+#include "cpu/Kernels.h"
+#include "limbs/LimbOps.h"
+#include "ntt/Ntt.h"
+#include "tuning/Thresholds.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace vorlane::bigint_detail {
+
+namespace ntt {
+namespace {
+
+// The transforms of one product: the vector kernel where the processor has
+// it and the length fills its blocks, the portable one otherwise.
+struct Kernel {
+  void (*forward)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
+  void (*inverse)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
+  void (*pointwise)(uint64_t*, const uint64_t*, size_t, uint64_t, uint64_t, uint64_t);
+};
+
+Kernel ChooseKernel(size_t n) {
+#if VORLANE_X86_64
+  if (n >= 64 && Tuning().transformVector && Kernels().fusedMultiplyAdd52)
+    return {ForwardVector, InverseVector, PointwiseVector};
+#else
+  (void)n;
+#endif
+  return {Forward, Inverse, Pointwise};
+}
+
+// How limbs pack into coefficients.
+struct Packing {
+  uint64_t base = 0;   // limb base
+  Divider div;         // by the limb base
+  int per = 1;         // limbs per coefficient
+  uint64_t C = 0;      // coefficient base, base^per <= 10^18
+};
+
+Packing MakePacking(int64_t base) {
+  Packing k;
+  k.base = static_cast<uint64_t>(base);
+  k.div = Divider(k.base);
+  k.per = 0;
+  k.C = 1;
+  while (k.C <= 1000000000000000000ULL / k.base) {
+    k.C *= k.base;
+    ++k.per;
+  }
+  return k;
+}
+
+size_t Coefficients(size_t limbs, const Packing& k) {
+  return (limbs + static_cast<size_t>(k.per) - 1) / static_cast<size_t>(k.per);
+}
+
+// out[0 .. n) := the coefficients of a[0 .. na) modulo p, zero above them.
+void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n,
+          const Divider& byP, uint64_t p) {
+  const auto per = static_cast<size_t>(k.per);
+  const size_t full = na / per;
+  // Coefficients of 10^16 and more exceed p and need reducing.
+  const bool reduce = k.C > p;
+  for (size_t i = 0; i < full; ++i) {
+    const int64_t* s = a + i * per;
+    uint64_t v = 0;
+    for (size_t t = per; t-- > 0;) v = v * k.base + static_cast<uint64_t>(s[t]);
+    out[i] = reduce ? v - byP.Div(v) * p : v;
+  }
+  size_t used = full;
+  if (full * per < na) {
+    uint64_t v = 0;
+    for (size_t t = na; t-- > full * per;) v = v * k.base + static_cast<uint64_t>(a[t]);
+    out[used++] = v - byP.Div(v) * p;
+  }
+  std::fill(out + used, out + n, 0);
+}
+
+// r[0 .. n) := the limbs of the base-C digits acc[0 ..).
+void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+  // Limb t of a digit is floor(v / base^t) mod base; the quotients by each
+  // power are taken apart so that they do not wait on one another.
+  Divider byPower[18];  // byPower[t] divides by base^(t+1); per is at most 18
+  uint64_t power = 1;
+  for (int t = 0; t + 1 < k.per; ++t) byPower[t] = Divider(power *= k.base);
+  size_t o = 0;
+  for (size_t i = 0; i < accLen && o < n; ++i) {
+    const uint64_t v = acc[i];
+    uint64_t below = v;
+    for (int t = 0; t < k.per && o < n; ++t) {
+      const uint64_t above = t + 1 < k.per ? byPower[t].Div(v) : 0;
+      r[o++] = static_cast<int64_t>(below - above * k.base);
+      below = above;
+    }
+  }
+  std::fill(r + o, r + n, 0);
+}
+
+size_t Log2(size_t n) {
+  size_t l = 0;
+  while ((size_t{1} << l) < n) ++l;
+  return l;
+}
+
+// Transform length and piece length for coefficient counts ca >= cb: the
+// longer operand is cut into pieces of L coefficients, each multiplied by
+// the whole shorter one in a transform of length N >= L + cb - 1, with the
+// shorter operand transformed once. A single piece is the balanced case.
+struct Plan {
+  size_t N = 0;
+  size_t L = 0;
+};
+
+// Relative cost of recombining one output coefficient, in butterflies.
+constexpr double kRecombineCost = 12.0;
+
+Plan ChoosePlan(size_t ca, size_t cb, bool square) {
+  Plan best;
+  best.N = size_t{1} << Log2(ca + cb - 1);
+  best.L = ca;
+  // Cost in butterflies: three transforms for one piece; for several, one
+  // for the shorter operand and two per piece; plus the recombination of
+  // every output coefficient (pieces overlap by the shorter length). Two
+  // pieces in a transform of half the length often beat one padded to
+  // nearly twice the product.
+  // (A square needs two transforms, not three.)
+  double bestCost = (square ? 1.0 : 1.5) * static_cast<double>(best.N) * static_cast<double>(Log2(best.N)) +
+                    kRecombineCost * static_cast<double>(ca + cb);
+  if (Log2(best.N) > static_cast<size_t>(kMaxLog)) bestCost = 1e300;  // beyond the primes' roots
+  for (size_t N = size_t{1} << Log2(cb + cb / 4 + 1); N < best.N; N *= 2) {
+    const size_t L = N - cb + 1;
+    const size_t pieces = (ca + L - 1) / L;
+    const double lg = static_cast<double>(Log2(N));
+    const double cost = 0.5 * static_cast<double>(N) * lg * (1.0 + 2.0 * static_cast<double>(pieces)) +
+                        kRecombineCost * static_cast<double>(pieces * (L + cb - 1));
+    if (cost < bestCost) {
+      bestCost = cost;
+      best.N = N;
+      best.L = L;
+    }
+  }
+  return best;
+}
+
+// acc (base C, accLen digits, zero) := a * b for packed lengths within
+// the direct range.
+void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+              const Packing& k, uint64_t* acc, size_t accLen) {
+  const Cache& cache = TheCache();
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  const Plan plan = ChoosePlan(ca, cb, square);
+  const size_t N = plan.N;
+  const Kernel kernel = ChooseKernel(N);
+  std::vector<uint64_t> fh, ih;
+  // Three residue arrays for the product and the shorter operand's
+  // transforms (one for a balanced product, three when it is reused).
+  const bool pieces = plan.L < ca;
+  if (pieces) square = false;  // each piece times the whole operand
+  // Every word is written (packed and padded) before it is read.
+  const std::unique_ptr<uint64_t[]> work(new uint64_t[N * (pieces ? 6 : (square ? 3 : 4))]);
+  uint64_t* res[3] = {work.get(), work.get() + N, work.get() + 2 * N};
+  uint64_t* bt[3] = {work.get() + 3 * N, work.get() + 3 * N, work.get() + 3 * N};
+  if (pieces) {
+    bt[1] = work.get() + 4 * N;
+    bt[2] = work.get() + 5 * N;
+  }
+  const size_t perPiece = plan.L * static_cast<size_t>(k.per);
+  for (size_t off = 0; off < ca; off += plan.L) {
+    const size_t len = std::min(plan.L, ca - off);
+    const size_t limbOff = off * static_cast<size_t>(k.per);
+    const size_t pieceLimbs = std::min(perPiece, na - limbOff);
+    for (int q = 0; q < 3; ++q) {
+      const Field& f = cache.fields[q];
+      // A table made for this call is made once per prime and call.
+      const Roots roots = RootsFor(q, N, fh, ih);
+      uint64_t* x = res[q];
+      const Divider byP(f.p);
+      Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
+      kernel.forward(x, N, roots.fwd, f.p, f.pinv);
+      uint64_t* y = x;
+      if (!square) {
+        y = bt[q];
+        if (!pieces || off == 0) {
+          Pack(b, nb, k, y, N, byP, f.p);
+          kernel.forward(y, N, roots.fwd, f.p, f.pinv);
+        }
+      }
+      // The products carry a factor 1/R; together with the 1/N of the
+      // inverse transform it goes in one multiplication by R^2 / N.
+      // (p - (p-1)/N) is 1/N mod p, since N divides p - 1.
+      const uint64_t scale = ToMont(ToMont(f.p - (f.p - 1) / N, f), f);
+      kernel.pointwise(x, y, N, scale, f.p, f.pinv);
+      kernel.inverse(x, N, roots.inv, f.p, f.pinv);
+    }
+    const size_t outLen = std::min(len + cb - 1, N);
+    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.forward != Forward);
+  }
+}
+
+// r[0 .. na+nb) := a * b, normalised, for any lengths.
+void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
+                int64_t* r) {
+  if (na < nb) {
+    std::swap(a, b);
+    std::swap(na, nb);
+  }
+  const bool square = a == b && na == nb;
+  if (Coefficients(nb, k) > kDirectCoefficients) {
+    // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
+    const size_t h = nb / 2;
+    std::vector<int64_t> hi(na + nb - h);
+    ProductAcc(a, na, b, h, k, r);
+    std::fill(r + na + h, r + na + nb, 0);
+    ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    // The sum is the product, so nothing carries out of its limbs.
+    AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
+    return;
+  }
+  const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
+  std::vector<uint64_t> acc(accLen, 0);
+  Convolve(a, na, b, nb, square, k, acc.data(), accLen);
+  Unpack(acc.data(), accLen, k, r, na + nb);
+}
+
+}  // namespace
+}  // namespace ntt
+
+void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base) {
+  ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
+}
+
+void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+}
+
+}  // namespace vorlane::bigint_detail

@@ -1,0 +1,154 @@
+// Chinese remaindering of the transform's three residues into base-C
+// digits, carried into the product.
+#include "ntt/Ntt.h"
+
+#include <algorithm>
+
+namespace vorlane::bigint_detail::ntt {
+
+namespace {
+
+// A value of up to 192 bits.
+struct Wide {
+  uint64_t w0 = 0, w1 = 0, w2 = 0;
+};
+
+inline void AddTo(Wide& x, u128 v) {
+  const u128 lo = static_cast<u128>(x.w0) + static_cast<uint64_t>(v);
+  x.w0 = static_cast<uint64_t>(lo);
+  const u128 mid = static_cast<u128>(x.w1) + static_cast<uint64_t>(v >> 64) + (lo >> 64);
+  x.w1 = static_cast<uint64_t>(mid);
+  x.w2 += static_cast<uint64_t>(mid >> 64);
+}
+
+// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
+// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
+
+}  // namespace
+
+uint64_t InverseMont(uint64_t x, const Field& f) {
+  // x^(p-2), x given reduced and in normal form; the result in Montgomery form.
+  return PowMont(ToMont(x % f.p, f), f.p - 2, f);
+}
+
+const Crt& TheCrt() {
+  static const Crt crt = [] {
+    Crt c;
+    const Cache& cache = TheCache();
+    for (int k = 0; k < 3; ++k) c.f[k] = cache.fields[k];
+    c.inv12 = InverseMont(kPrimes[0], c.f[1]);
+    c.inv13 = InverseMont(kPrimes[0], c.f[2]);
+    c.inv23 = InverseMont(kPrimes[1], c.f[2]);
+    c.p12 = static_cast<u128>(kPrimes[0]) * kPrimes[1];
+    return c;
+  }();
+  return crt;
+}
+
+// digit below its prime. Written back over the residues.
+void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
+  const Field& f0 = c.f[0];
+  const Field& f1 = c.f[1];
+  const Field& f2 = c.f[2];
+  for (size_t i = 0; i < len; ++i) {
+    const uint64_t r0 = Reduce2p(res[0][i], f0.p);
+    const uint64_t r1 = Reduce2p(res[1][i], f1.p);
+    const uint64_t r2 = Reduce2p(res[2][i], f2.p);
+    // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
+    const uint64_t a0 = Reduce2p(r0, f1.p);
+    const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
+    // t = ((r2 - r0) / p0 - v1) / p1 mod p2.
+    const uint64_t b0 = Reduce2p(r0, f2.p);
+    uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
+    const uint64_t b1 = Reduce2p(v1, f2.p);
+    t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
+    res[0][i] = r0;
+    res[1][i] = v1;
+    res[2][i] = t;
+  }
+}
+
+// r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^150.
+inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
+  Wide x;
+  const u128 lo = static_cast<u128>(static_cast<uint64_t>(c.p12)) * t;
+  const u128 hi = static_cast<u128>(static_cast<uint64_t>(c.p12 >> 64)) * t;
+  x.w0 = static_cast<uint64_t>(lo);
+  const u128 mid = (lo >> 64) + static_cast<uint64_t>(hi);
+  x.w1 = static_cast<uint64_t>(mid);
+  x.w2 = static_cast<uint64_t>(hi >> 64) + static_cast<uint64_t>(mid >> 64);
+  AddTo(x, static_cast<u128>(kPrimes[0]) * v1 + r0);
+  return x;
+}
+
+// x := x div C, returning x mod C; x below 2^192.
+inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
+  uint64_t r2 = 0, r1 = 0, r0 = 0;
+  x.w2 = dv.Div(0, x.w2, r2);
+  x.w1 = dv.Div(r2, x.w1, r1);
+  x.w0 = dv.Div(r1, x.w0, r0);
+  return r0;
+}
+
+// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
+// in base C. acc has room for every carry (the full product fits it).
+void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                    uint64_t C, bool vector) {
+  const Crt& c = TheCrt();
+  const WordDivider dv(C);
+#if VORLANE_X86_64
+  if (vector)
+    GarnerVector(res, len, c);
+  else
+    GarnerPortable(res, len, c);
+#else
+  (void)vector;
+  GarnerPortable(res, len, c);
+#endif
+  // Each coefficient x < 2^150 is split apart as a C^2 + b C + c with
+  // b, c < C and a below the 2^30 terms a coefficient sums (each below C^2):
+  // those divisions wait on no carry, so they overlap from one coefficient
+  // to the next. What is left serial is digit i = c_i + acc_i + b_(i-1) +
+  // a_(i-2) + carry, below 4C + 2^31 < 2^64, with a carry of at most 3.
+  // Blocks of coefficients keep the split parts in a small buffer.
+  constexpr size_t kBlock = 1024;
+  uint64_t sa[kBlock], sb[kBlock], sc[kBlock];
+  uint64_t carry = 0, b1 = 0, a1 = 0, a2 = 0;  // b_(i-1), a_(i-1), a_(i-2)
+  for (size_t start = 0; start < len; start += kBlock) {
+    const size_t count = std::min(kBlock, len - start);
+    for (size_t j = 0; j < count; ++j) {
+      const size_t i = start + j;
+      const Wide x = Compose(res[0][i], res[1][i], res[2][i], c);
+      uint64_t r = 0;
+      const uint64_t q1 = dv.Div(x.w2, x.w1, r);  // x.w2 < 2^22 < C
+      const uint64_t q0 = dv.Div(r, x.w0, sc[j]);
+      sa[j] = dv.Div(q1, q0, sb[j]);  // x div C < 2^101, so q1 < 2^37 < C
+    }
+    for (size_t j = 0; j < count; ++j) {
+      const size_t i = start + j;
+      uint64_t digit = sc[j] + acc[off + i] + carry + b1 + a2;
+      carry = 0;
+      while (digit >= C) {
+        digit -= C;
+        ++carry;
+      }
+      acc[off + i] = digit;
+      a2 = a1;
+      a1 = sa[j];
+      b1 = sb[j];
+    }
+  }
+  // What reaches past the convolution: carry + b_(len-1) + a_(len-2) at
+  // digit len and a_(len-1) one higher.
+  const u128 rest = static_cast<u128>(carry) + b1 + a2 + static_cast<u128>(a1) * C;
+  Wide tail;
+  tail.w0 = static_cast<uint64_t>(rest);
+  tail.w1 = static_cast<uint64_t>(rest >> 64);
+  for (size_t j = off + len; j < accLen && (tail.w0 | tail.w1 | tail.w2) != 0; ++j) {
+    AddTo(tail, acc[j]);
+    acc[j] = DivModC(tail, dv);
+  }
+}
+
+
+}  // namespace vorlane::bigint_detail::ntt
