@@ -236,14 +236,13 @@ def plot_bars(panels, times, path, title, note):
             if not present:
                 continue
             rows.append((group, None, None, None))
-            ours_time = next((times[n] for n, _, ours in present if ours), None)
             for name, label, ours in present:
                 used.add(name)
                 rows.append((group, label, times[name], ours))
             peers = [(label, times[n]) for n, label, ours in present if not ours]
-            if ours_time is not None:
-                for label, t in peers:
-                    print(f"  {group}: ours / {label} = {min(times[n] for n, _, o in present if o) / t:.2f}")
+            for name, label, ours in present:
+                for peer, t in peers if ours else []:
+                    print(f"  {group}: {label} / {peer} = {times[name] / t:.2f}")
         if rows:
             drawn.append((panel_title, rows))
     heights = [0.19 * len(rows) + 0.7 for _, rows in drawn]
@@ -281,8 +280,8 @@ def plot_bars(panels, times, path, title, note):
         print(f"{os.path.basename(path)}: {panel_title}: "
               + ", ".join(label for _, label, _, _ in rows if label is not None))
     print(f"caption of {os.path.basename(path)}: {note}")
-    fig.suptitle(title + "\n" + note, fontsize=10)
-    fig.tight_layout(rect=(0, 0, 1, 1 - 0.55 / total))
+    fig.suptitle(title + "\n" + note, fontsize=10, y=1 - 0.08 / total, va="top")
+    fig.tight_layout()
     fig.savefig(path, dpi=90)
     plt.close(fig)
     return used
