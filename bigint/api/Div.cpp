@@ -3,81 +3,112 @@
 
 #include "vorlane/Platform.h"
 
+#include <utility>
+
 namespace vorlane {
 
 using namespace bigint_detail;
 
-void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
-  Prepare(*this);
-  Prepare(remain);
+namespace {
+
+// The truncated quotient into self and, when remain is given, the remainder
+// with the dividend's sign into it. Without remain, the long division skips
+// the remainder where its engines can.
+void DivideWithRemainder(TInteger& self, const TInteger& I2, TInteger* remain) {
+  Prepare(self);
+  if (remain != nullptr) Prepare(*remain);
   Scratch dcopy(I2);
   TInteger holder;
-  const TInteger& d = InBase(*dcopy, Base, holder);
-  const int32_t qs = Sign == d.Sign ? 1 : -1;
-  const int32_t rs = Sign;
+  const TInteger& d = InBase(*dcopy, self.Base, holder);
+  const int32_t qs = self.Sign == d.Sign ? 1 : -1;
+  const int32_t rs = self.Sign;
   if (d.IsZero()) {
-    remain.AssignZero();
+    if (remain != nullptr) remain->AssignZero();
     return;
   }
   TDigits q, r;
-  if (MagnitudeCompare(*this, d) < 0) {
+  if (MagnitudeCompare(self, d) < 0) {
     q.assign(1, 0);
-    r = fDigits;
+    if (remain != nullptr) r = self.fDigits;
   } else if (d.fDigits.size() == 1) {
     const int64_t y = d.fDigits[0];
     if (y <= 0) {
       // Only a divisor outside normal form gets here; nothing is divided.
       ShowNotice("Division Overflow");
-      Sign = qs;
-      remain.Sign = rs;
+      self.Sign = qs;
+      if (remain != nullptr) remain->Sign = rs;
       return;
     }
-    q = fDigits;
-    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(Base));
+    q = self.fDigits;
+    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(self.Base));
     r.assign(1, static_cast<int64_t>(rem));
-  } else {
+  } else if (remain != nullptr) {
     // This value's own limbs: a temporary would be written in the unit base,
     // which this value need not be in.
-    LongDivide(fDigits, d.fDigits, Base, q, r);
+    LongDivide(self.fDigits, d.fDigits, self.Base, q, r);
+  } else {
+    LongDivideQuotient(self.fDigits, d.fDigits, self.Base, q);
   }
-  const int32_t base = Base;
+  const int32_t base = self.Base;
   // When remain is this value, the remainder is written last and wins.
-  fDigits.swap(q);
-  Sign = qs;
-  Normalize();
-  remain.Base = base;
-  remain.fDigits.swap(r);
-  remain.Sign = rs;
-  remain.Normalize();
+  self.fDigits.swap(q);
+  self.Sign = qs;
+  self.Normalize();
+  if (remain == nullptr) return;
+  remain->Base = base;
+  remain->fDigits.swap(r);
+  remain->Sign = rs;
+  remain->Normalize();
 }
+
+}  // namespace
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) { DivideWithRemainder(*this, I2, &remain); }
 
 void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) { DivideRem(I2, remain); }
 
-// In the Floor and Euclidean forms, when remain is this value the quotient
-// is gone once DivideRem has written the remainder over it, so only the
-// remainder is adjusted: the remainder wins, as in DivideRem.
+// The Floor and Euclidean forms adjust the truncating results in copies and
+// take them only once both are complete, so that running out of memory in
+// an adjustment leaves this value and remain as they were. When remain is
+// this value, the remainder wins, as in DivideRem.
+namespace {
+
+void TakeResults(TInteger& self, TInteger& remain, TInteger& q, TInteger& r) {
+  if (&remain == &self) {
+    self = std::move(r);
+  } else {
+    self = std::move(q);
+    remain = std::move(r);
+  }
+}
+
+}  // namespace
+
 void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);  // I2 may be this value or remain
-  DivideRem(*d, remain);
-  if (!remain.IsZero() && remain.Sign != d->Sign) {
-    if (&remain != this) Subtract(1);
-    remain.Add(*d);
+  TInteger q = *this, r;
+  q.DivideRem(*d, r);
+  if (!r.IsZero() && r.Sign != d->Sign) {
+    q.Subtract(1);
+    r.Add(*d);
   }
+  TakeResults(*this, remain, q, r);
 }
 
 void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);
-  DivideRem(*d, remain);
-  if (remain.IsNegative()) {
-    const bool quotientKept = &remain != this;
+  TInteger q = *this, r;
+  q.DivideRem(*d, r);
+  if (r.IsNegative()) {
     if (d->IsNegative()) {
-      if (quotientKept) Add(1);
-      remain.Subtract(*d);
+      q.Add(1);
+      r.Subtract(*d);
     } else {
-      if (quotientKept) Subtract(1);
-      remain.Add(*d);
+      q.Subtract(1);
+      r.Add(*d);
     }
   }
+  TakeResults(*this, remain, q, r);
 }
 
 void TInteger::Divide(const TInteger& I2) {
@@ -89,8 +120,8 @@ void TInteger::Divide(const TInteger& I2) {
     DivideRemInt64(*this, d.Sign * d.fDigits[0], rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
+  // The remainder is not wanted, so the long division can skip it.
+  DivideWithRemainder(*this, d, nullptr);
 }
 
 void TInteger::Divide(int64_t I2) {
@@ -116,9 +147,13 @@ void TInteger::Modulo(const TInteger& I2) {
     AssignSmall(rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
-  Assign(*rem);
+  // Zero is a single limb, so d is not; a shorter magnitude is its own
+  // remainder. Without a quotient some engines cost half.
+  if (d.IsZero() || MagnitudeCompare(*this, d) < 0) return;
+  TDigits r;
+  LongRemainder(fDigits, d.fDigits, Base, r);
+  fDigits.swap(r);
+  Normalize();
 }
 
 void TInteger::Modulo(int64_t N) {

@@ -1,12 +1,15 @@
 // The unit base, the pool of temporaries and the unit's start-up and
 // shut-down.
 #include "UBigIntsV4Internal.h"
+#include "limbs/Workspace.h"
 
 #include "vorlane/Platform.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 namespace vorlane {
 namespace bigint_detail {
@@ -166,10 +169,11 @@ void UBigIntsV4Startup() {
   GeneralRandomize();
 }
 
-// Releases the calling thread's pool and lets the next use start the unit
-// again; other threads must have stopped using it.
+// Releases the calling thread's pool and kept working memory and lets the
+// next use start the unit again; other threads must have stopped using it.
 void UBigIntsV4Shutdown() {
   std::vector<TInteger>().swap(ScratchPool);
+  ReleaseWorkspaces();
   ScratchInUse = 0;
   poolReady = false;
   const std::lock_guard lock(startMutex);
@@ -178,3 +182,14 @@ void UBigIntsV4Shutdown() {
 }
 
 }  // namespace vorlane
+
+namespace vorlane::bigint_detail {
+
+int32_t CountAsInt32(int64_t count, const char* what) {
+  if (count > INT32_MAX)
+    throw std::range_error(std::string(what) + ": " + std::to_string(count) +
+                           " does not fit int32_t; the 64-bit form gives it");
+  return static_cast<int32_t>(count);
+}
+
+}  // namespace vorlane::bigint_detail
