@@ -157,7 +157,9 @@ TEST_F(BigIntShortDivisor, PiecesEngineMatchesGmp) {
             qv.Sign = rv.Sign = 1;
             qv.Normalize();
             rv.Normalize();
-            if (withQuotient) EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            if (withQuotient) {
+              EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            }
             EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
           }
         }
