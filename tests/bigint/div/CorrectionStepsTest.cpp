@@ -5,6 +5,7 @@
 // profile runs every row.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "div/DivEngine.h"
 
 #include <cstdint>
@@ -25,35 +26,19 @@ struct Row {
 
 class BigIntDivisionCorrections : public BigIntTest {
  protected:
-  static std::vector<int64_t> Limbs(const mpz_class& v, int64_t base) {
-    std::vector<int64_t> limbs;
-    mpz_class x = v;
-    while (x > 0) {
-      limbs.push_back(mpz_class(x % static_cast<unsigned long>(base)).get_si());
-      x /= static_cast<unsigned long>(base);
-    }
-    return limbs;
-  }
-
-  static mpz_class Value(const std::vector<int64_t>& limbs, int64_t base) {
-    mpz_class v = 0;
-    for (size_t i = limbs.size(); i-- > 0;) v = v * static_cast<unsigned long>(base) + limbs[i];
-    return v;
-  }
-
   // The row through engine(u, m, w, n, base, q, rem): every limb in range,
   // quotient and remainder as GMP has them.
   template <class Engine>
   static void Expect(const Row& row, Engine engine, const std::string& what) {
     const mpz_class x(row.x), y(row.y);
-    const std::vector<int64_t> u = Limbs(x, row.base), w = Limbs(y, row.base);
+    const std::vector<int64_t> u = ToLimbs(x, DigitsOf(row.base)), w = ToLimbs(y, DigitsOf(row.base));
     ASSERT_GE(u.size(), w.size()) << what;
     std::vector<int64_t> q(u.size() - w.size() + 1, -7), r(w.size(), -7);
     engine(u.data(), u.size(), w.data(), w.size(), row.base, q.data(), r.data());
     for (int64_t limb : q) ASSERT_TRUE(limb >= 0 && limb < row.base) << what << ": quotient limb " << limb;
     for (int64_t limb : r) ASSERT_TRUE(limb >= 0 && limb < row.base) << what << ": remainder limb " << limb;
-    EXPECT_EQ(Value(q, row.base), mpz_class(x / y)) << what;
-    EXPECT_EQ(Value(r, row.base), mpz_class(x % y)) << what;
+    EXPECT_EQ(FromLimbs(q, row.base), mpz_class(x / y)) << what;
+    EXPECT_EQ(FromLimbs(r, row.base), mpz_class(x % y)) << what;
   }
 
   static std::string What(const Row& row) {

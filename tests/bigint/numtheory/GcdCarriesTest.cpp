@@ -36,7 +36,9 @@ class BigIntGcdCarries : public BigIntTest {
     const bool exists = mpz_invert(inverse.get_mpz_t(), x.get_mpz_t(), m.get_mpz_t()) != 0;
     TWords got;
     ASSERT_EQ(InvModWords(ToWords(x), ToWords(m), got), exists) << what;
-    if (exists) EXPECT_EQ(FromWords(got), inverse) << what;
+    if (exists) {
+      EXPECT_EQ(FromWords(got), inverse) << what;
+    }
   }
 };
 
