@@ -139,6 +139,33 @@ TEST_F(BigIntDivisionCorrections, WideKernelRemainderAboveTheDivisor) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// The quotient estimate from the top of the divisor (cut to the quotient's
+// length and two guard limbs) can come out above the quotient when the
+// remainder is just below the divisor; its guard limbs then wrap round to
+// near zero, and it must decline rather than settle one too high. Each
+// row's remainder is y - 1 - k for a small k; a row either declines or
+// gives GMP's quotient, and the whole division gives both results.
+TEST_F(BigIntDivisionCorrections, QuotientEstimateDeclinesWhenItsGuardsWrap) {
+  const Row rows[] = {
+      {100000, "805296412447080774048418507893767923057990711", "80970020848352057045668127921312597"},
+      {100000, "383363570503532501720241103264766157145823728409384108281663",
+       "51690176358663638363214882232580235405930268201146"},
+      {100000,
+       "4171080206444775158168665359102111861753472053123181330170150034842070850506543523070270050305706172673707919504072",
+       "5553149512580062169484753485360159188282181584101814496105677594544232"},
+  };
+  for (const Row& row : rows) {
+    const mpz_class x(row.x), y(row.y);
+    const std::vector<int64_t> u = ToLimbs(x, DigitsOf(row.base)), w = ToLimbs(y, DigitsOf(row.base));
+    std::vector<int64_t> q(u.size() - w.size() + 1, -7);
+    if (NewtonQuotient(u.data(), u.size(), w.data(), w.size(), row.base, q.data())) {
+      EXPECT_EQ(FromLimbs(q, row.base), mpz_class(x / y)) << What(row);
+    }
+    ExpectEveryDivisionForm(x, y, What(row));
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // The recursive engine with its crossovers lowered to a few limbs. A short
 // quotient's trial digits (from the top of the divisor) come out one too
 // large when the divisor's low limbs are large, and one product of the low
