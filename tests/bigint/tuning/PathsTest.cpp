@@ -120,6 +120,8 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // without the AVX-512 rows) go in pieces side by side where the other
   // path is the limb schoolbook, from 200 quotient limbs (500 without);
   // remainders alone also over the schoolbook on coefficients, from 2000.
+  // Divisors of one word (B^n <= 10^15) take the lanes from 500 quotient
+  // limbs, on every profile and for the remainder alone too.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -159,10 +161,20 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
+      {kAvx512Up, 3, 499, kWhole, D::kInterleaved},
+      {kBelowAvx512, 3, 499, kWhole, D::kSchoolbook},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
+      {kAll, 4, 50000, kWhole, D::kInterleaved},
+      {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
+      {kAll, 3, 500, kWhole, D::kInterleaved, 1000000},
+      {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
+      {kAll, 16, 500, kRemainder, D::kInterleaved, 10},
+      {kAll, 3, 50000, kInside, D::kSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 4, 500, kRemainder, D::kInterleaved},
       {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
       {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
       {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
@@ -217,17 +229,17 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kShortQuotient, D::kNewton}));
     } else if (p == P::kAvx512) {
       EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kShortQuotient, D::kNewton}));
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kShortQuotient,
-                                        D::kBlocks, D::kNewton}))
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kWordDivisor,
+                                        D::kShortQuotient, D::kBlocks, D::kNewton}))
           << Name(p);
     }
   }
