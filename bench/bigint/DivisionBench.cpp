@@ -201,6 +201,34 @@ void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, true)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, false)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 
+// The row lanes' crossover: a dividend of range(0) limbs by a divisor of
+// range(1) limbs (several coefficients), with the lanes (range(2) = 1) or
+// with the path below them; DivideRem and Modulo.
+template <bool kQuotient>
+void BM_RowLanesSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 16)), v = Ours(Digits(5 * n, 17));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->rowLanesFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+  tuning->rowLanesQuotientPerCoefficient = 0;
+  tuning->rowLanesQuotientPerSquare = 0;
+  for (auto _ : st) {
+    TInteger q = u, r;
+    if (kQuotient)
+      q.DivideRem(v, r);
+    else
+      q.Modulo(v);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t m : {500, 2000, 5000, 10000, 20000, 50000, 100000})
+    for (int64_t n : {4, 8, 12, 19, 24, 30, 40})
+      for (int64_t lanes : {0, 1}) b->Args({m + n, n, lanes});
+}
+BENCHMARK_TEMPLATE(BM_RowLanesSwitch, true)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_RowLanesSwitch, false)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
+
 // The quotient alone (Divide against mpz_tdiv_q), on the same shapes.
 void BM_DivideShape_Ours(benchmark::State& st) {
   const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));

@@ -129,12 +129,18 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
       n <= LimbsPerWideCoefficient(static_cast<uint64_t>(base)))
     return TDivision::kWordDivisor;
   // Longer ones, of at least three coefficients of up to 10^6 (the row
-  // lanes' base, 10^6 or a power of the base up to it).
-  const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
-  const size_t perRowCoefficient = digits <= 3 ? 6 / digits : 1;
-  if (whole && t >= th.rowLanesFromQuotientLimbs && n > 2 * perRowCoefficient &&
-      n <= th.rowLanesUpToLimbs)
-    return TDivision::kRowLanes;
+  // lanes' base, 10^6 or a power of the base up to it). Joining the lanes'
+  // remainders costs a few dozen products of two remainders, each of them
+  // reduced by one lane, so the quotient that pays for them grows with the
+  // divisor's coefficients and, where the path below is fast, with their
+  // square.
+  if (whole && n <= th.rowLanesUpToLimbs && t >= th.rowLanesFromQuotientLimbs) {
+    const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
+    const size_t g = digits <= 3 ? 6 / digits : 1;  // limbs per coefficient
+    const size_t nc = (n + g - 1) / g;
+    const size_t needed = (th.rowLanesQuotientPerCoefficient + th.rowLanesQuotientPerSquare * nc) * nc;
+    if (n > 2 * g && (t - th.rowLanesFromQuotientLimbs) / g >= needed) return TDivision::kRowLanes;
+  }
   if (whole && n <= th.interleavedDivideUpToLimbs) {
     if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
       if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;

@@ -81,8 +81,16 @@ constexpr TThresholds kIfma = {
     // limbs by one limb 1.14 against 1.02 us, from 500 ahead (1.15 against
     // 1.67); portable level at 300 and ahead from 500 (1.15 against 1.58).
     .wordDivisorFromQuotientLimbs = 500,
-    // Not yet measured.
-    .rowLanesFromQuotientLimbs = 500,
+    // bench_division BM_RowLanesSwitch, lanes against the path below them,
+    // quotients of 500 to 10^5 limbs: they draw level (DivideRem, Modulo)
+    // by 4 limbs at about 1800 and 2300, by 8 at 3500 and 4500, by 12 at
+    // 5000 and 8000, by 19 at 11000 and 17000, by 24 at 19000 and 27000, by
+    // 30 at 30000 and 40000, by 40 at 90000 and 80000 (the wide schoolbook
+    // below them is fast, and the joins' cost grows with the square); these
+    // give 1640, 4560, 8760, 19190, 29040, 43500 and 74000.
+    .rowLanesFromQuotientLimbs = 0,
+    .rowLanesQuotientPerCoefficient = 250,
+    .rowLanesQuotientPerSquare = 40,
     .rowLanesUpToLimbs = 40,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
@@ -185,14 +193,29 @@ constexpr TThresholds kAvx2 = [] {
   // limbs 8.8 against 6.3 at 500, 30 against 24 at 2000.
   t.interleavedDivideUpToLimbs = 30;
   t.interleavedDivideFromQuotientLimbs = 500;
+  // BM_RowLanesSwitch under VORLANE_CPU=avx2: level (DivideRem, Modulo) by
+  // 4 limbs at about 1000 and 1300 quotient limbs, by 8 at 2000 and 3000,
+  // by 12 at 3500 and 4000, by 19 at 4000 and 5000, by 24 at 5000 and
+  // 7000, by 30 at 6000 and 8000, by 40 at 10000 and 8000: 250 per limb.
+  t.rowLanesQuotientPerCoefficient = 250;
+  t.rowLanesQuotientPerSquare = 0;
   // Not measured on these engines: the conversions', roots', gcd's and hex
   // rows are the IFMA ones (the vector steps they name do not run here).
   return t;
 }();
 
-// Portable: not measured at all; the AVX2 rows, whose engines it runs in
-// plain C++.
-constexpr TThresholds kPortable = kAvx2;
+// Portable: the AVX2 rows, whose engines it runs in plain C++, measured
+// only for the row lanes.
+constexpr TThresholds kPortable = [] {
+  TThresholds t = kAvx2;
+  // BM_RowLanesSwitch under VORLANE_CPU=portable: level (DivideRem,
+  // Modulo) by 4 limbs at about 1200 quotient limbs, by 8 at 2300-2500, by
+  // 12 at 5000, by 19 at 5500-7000, by 24 at 10000-17000, by 30 at
+  // 13000-20000 (the pieces on coefficients below them), by 40 at 9000 and
+  // 3500 (the limb schoolbook below them): 400 per limb.
+  t.rowLanesQuotientPerCoefficient = 400;
+  return t;
+}();
 
 }  // namespace
 

@@ -319,5 +319,61 @@ TEST_F(BigIntShortDivisor, RowLanesMatchGmp) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// The row lanes through the public forms, with their crossover lowered to
+// the shortest quotient the lanes take, so that every length class from
+// three coefficients to 40 limbs meets them in every base at a few thousand
+// digits whatever the profile's tables say: every division form with both
+// signs, quotients of all limbs B - 1 with remainders 0 and divisor - 1, and
+// the int64_t forms by values above 10^15 (a few coefficients of 10^6 or
+// less in every base).
+TEST_F(BigIntShortDivisor, RowLanesThroughEveryForm) {
+  TTuningOverride tuning;
+  tuning->rowLanesFromQuotientLimbs = 0;
+  tuning->rowLanesQuotientPerCoefficient = 0;
+  tuning->rowLanesQuotientPerSquare = 0;
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(5772);
+  const int64_t int64Divisors[] = {1000000000000037, -4611686018427387847, INT64_MAX, INT64_MIN};
+  for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetLimbBase(base);
+    size_t g = 0;  // limbs per coefficient of at most 10^6
+    for (int64_t c = 1; c <= 1000000 / base; c *= base) ++g;
+    for (size_t n = 2 * g + 1; n <= 40; ++n) {
+      const mpz_class y = Divisor(base, n, static_cast<int>(n), rng);
+      const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n);
+      for (size_t digits : {size_t{3000}, size_t{12000}}) {
+        mpz_class x = rng.get_z_range(Power(10, digits));
+        if (n % 3 == 0) x = -x;
+        ExpectEveryDivisionForm(x, n % 2 == 0 ? mpz_class(-y) : y, what + " digits " + std::to_string(digits));
+      }
+      const mpz_class qmax = Power(base, 12000 / DigitsOfBase(static_cast<uint64_t>(base))) - 1;
+      for (const mpz_class& r : {mpz_class(0), mpz_class(y - 1)}) {
+        TInteger q = FromMpz(qmax * y + r), rem;
+        q.DivideRem(FromMpz(y), rem);
+        EXPECT_BIG_EQ(q, qmax) << what;
+        EXPECT_BIG_EQ(rem, r) << what;
+        TInteger m = FromMpz(qmax * y + r);
+        m.Modulo(FromMpz(y));
+        EXPECT_BIG_EQ(m, r) << what;
+      }
+    }
+    for (int64_t d : int64Divisors) {
+      const mpz_class y(std::to_string(d));
+      for (const mpz_class& x : {mpz_class(rng.get_z_range(Power(10, 12000))),
+                                 mpz_class(-(Power(10, 12000) / y * y))}) {
+        mpz_class tq, tr;
+        mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        TInteger q = FromMpz(x), m = FromMpz(x);
+        q.Divide(d);
+        m.Modulo(d);
+        EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
+        EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 }  // namespace
 }  // namespace vorlane::testing

@@ -33,6 +33,7 @@ const char* Name(P p) { return ProfileName(p); }
 
 // The rows name their profiles by a mask: bit p for profile p.
 constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7;
+constexpr unsigned kAvx2Only = 2, kPortableOnly = 1;
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
@@ -159,12 +160,22 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 12, 50000, kWhole, D::kRowLanes},
       {kAvx512Up, 41, 50000, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 12, 499, kRemainder, D::kWideSchoolbook},
-      {kAvx512Up, 12, 500, kRemainder, D::kRowLanes},
-      {kAvx512Up, 40, 2000, kRemainder, D::kRowLanes},
+      {kAvx512Up, 12, 8759, kRemainder, D::kInterleaved},
+      {kAvx512Up, 12, 8760, kRemainder, D::kRowLanes},
+      {kAvx512Up, 40, 73999, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 40, 74000, kWhole, D::kRowLanes},
       {kAvx512Up, 4, 499, kWhole, D::kInterleaved},
       {kBelowAvx512, 4, 499, kWhole, D::kSchoolbook},
-      {kAll, 4, 500, kWhole, D::kRowLanes},
-      {kAll, 40, 500, kWhole, D::kRowLanes},
+      {kAvx512Up, 4, 1639, kWhole, D::kInterleaved},
+      {kAvx512Up, 4, 1640, kWhole, D::kRowLanes},
+      {kAvx2Only, 4, 999, kWhole, D::kInterleaved},
+      {kAvx2Only, 4, 1000, kWhole, D::kRowLanes},
+      {kPortableOnly, 4, 1599, kWhole, D::kInterleaved},
+      {kPortableOnly, 4, 1600, kWhole, D::kRowLanes},
+      {kAvx2Only, 40, 9999, kWhole, D::kSchoolbook},
+      {kAvx2Only, 40, 10000, kWhole, D::kRowLanes},
+      {kPortableOnly, 40, 15999, kWhole, D::kSchoolbook},
+      {kPortableOnly, 40, 16000, kWhole, D::kRowLanes},
       {kAll, 4, 500, kInside, D::kSchoolbook},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
       {kAvx512Up, 3, 499, kWhole, D::kInterleaved},
@@ -173,14 +184,19 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAll, 1, 500, kRemainder, D::kWordDivisor},
       {kAll, 4, 50000, kWhole, D::kRowLanes},
       {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
-      {kAll, 3, 500, kWhole, D::kRowLanes, 1000000},
+      {kAll, 3, 749, kWhole, D::kInterleaved, 1000000},
+      {kAll, 3, 1200, kWhole, D::kRowLanes, 1000000},
       {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
-      {kAll, 16, 500, kRemainder, D::kRowLanes, 10},
+      {kAll, 16, 4499, kRemainder, D::kInterleaved, 10},
+      {kAll, 16, 7200, kRemainder, D::kRowLanes, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 30, 500, kWhole, D::kRowLanes},
-      {kBelowAvx512, 4, 500, kRemainder, D::kRowLanes},
+      {kAvx2Only, 30, 7499, kWhole, D::kInterleaved},
+      {kAvx2Only, 30, 7500, kWhole, D::kRowLanes},
+      {kPortableOnly, 30, 11999, kWhole, D::kInterleaved},
+      {kPortableOnly, 30, 12000, kWhole, D::kRowLanes},
+      {kBelowAvx512, 4, 500, kRemainder, D::kInterleaved},
       {kBelowAvx512, 31, 50000, kRemainder, D::kRowLanes},
       {kBelowAvx512, 41, 50000, kRemainder, D::kSchoolbook},
       {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
@@ -247,8 +263,9 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWordDivisor, D::kRowLanes,
-                                        D::kShortQuotient, D::kBlocks, D::kNewton}))
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kWordDivisor,
+                                        D::kRowLanes, D::kShortQuotient, D::kBlocks,
+                                        D::kNewton}))
           << Name(p);
     }
   }
