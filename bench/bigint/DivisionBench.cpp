@@ -178,12 +178,9 @@ BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicr
 // The word divisor's crossover: a dividend of range(0) limbs by a divisor
 // of range(1) limbs (one word), with the lanes (range(2) = 1) or with the
 // path below them; DivideRem and Modulo.
+// DivideRem (kQuotient) or Modulo of u by v, the timed loop of both switches.
 template <bool kQuotient>
-void BM_WordDivisorSwitch(benchmark::State& st) {
-  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
-  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
-  vorlane::bigint_detail::TTuningOverride tuning;
-  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+void DivideOrReduce(benchmark::State& st, const TInteger& u, const TInteger& v) {
   for (auto _ : st) {
     TInteger q = u, r;
     if (kQuotient)
@@ -192,6 +189,14 @@ void BM_WordDivisorSwitch(benchmark::State& st) {
       q.Modulo(v);
     benchmark::DoNotOptimize(q);
   }
+}
+template <bool kQuotient>
+void BM_WordDivisorSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+  DivideOrReduce<kQuotient>(st, u, v);
 }
 void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
   for (int64_t m : {300, 500, 1000, 2000, 4000})
@@ -212,14 +217,7 @@ void BM_RowLanesSwitch(benchmark::State& st) {
   tuning->rowLanesFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
   tuning->rowLanesQuotientPerCoefficient = 0;
   tuning->rowLanesQuotientPerSquare = 0;
-  for (auto _ : st) {
-    TInteger q = u, r;
-    if (kQuotient)
-      q.DivideRem(v, r);
-    else
-      q.Modulo(v);
-    benchmark::DoNotOptimize(q);
-  }
+  DivideOrReduce<kQuotient>(st, u, v);
 }
 void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
   for (int64_t m : {500, 2000, 5000, 10000, 20000, 50000, 100000})

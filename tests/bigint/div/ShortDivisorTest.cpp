@@ -6,10 +6,12 @@
 // forms across the sizes that choose between them.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "cpu/Kernels.h"
 #include "div/DivEngine.h"
 #include "div/RowLanes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,18 @@ class BigIntShortDivisor : public BigIntTest {
       case 2: return Power(base, n) - 1;
       default: return low + rng.get_z_range(Power(base, n) - low);
     }
+  }
+
+  // Divide(int64_t) and Modulo(int64_t) of x by d against mpz_tdiv_qr.
+  static void ExpectInt64Forms(const mpz_class& x, int64_t d, int32_t base) {
+    const mpz_class y(std::to_string(d));
+    mpz_class tq, tr;
+    mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    TInteger q = FromMpz(x), m = FromMpz(x);
+    q.Divide(d);
+    m.Modulo(d);
+    EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
+    EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
   }
 };
 
@@ -106,14 +120,7 @@ TEST_F(BigIntShortDivisor, Int64DivisorsMatchGmp) {
     for (int64_t d : divisors) {
       mpz_class x = rng.get_z_range(Power(10, 10000));
       if (d % 2 != 0) x = -x;
-      const mpz_class y(std::to_string(d));
-      mpz_class tq, tr;
-      mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-      TInteger q = FromMpz(x), m = FromMpz(x);
-      q.Divide(d);
-      m.Modulo(d);
-      EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
-      EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
+      ExpectInt64Forms(x, d, base);
     }
   }
   SetLimbBase(100000);
@@ -298,16 +305,15 @@ TEST_F(BigIntShortDivisor, RowLanesMatchGmp) {
                                               withQuotient ? q.data() : nullptr, r.data());
               ASSERT_EQ(ran, coefficients >= 8 * P) << what;
               if (!ran) continue;
-              TInteger qv, rv;
-              qv.Base = rv.Base = static_cast<int32_t>(base);
-              qv.fDigits = q;
-              rv.fDigits = r;
-              qv.Sign = rv.Sign = 1;
-              qv.Normalize();
-              rv.Normalize();
-              EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+              const auto inRange = [&](const std::vector<int64_t>& limbs) {
+                return std::all_of(limbs.begin(), limbs.end(),
+                                   [&](int64_t l) { return l >= 0 && l < base; });
+              };
+              EXPECT_TRUE(inRange(r)) << what;
+              EXPECT_EQ(FromLimbs(r, base), mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
               if (withQuotient) {
-                EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+                EXPECT_TRUE(inRange(q)) << what;
+                EXPECT_EQ(FromLimbs(q, base), mpz_class(x / y)) << what;
               }
             }
           }
@@ -359,16 +365,8 @@ TEST_F(BigIntShortDivisor, RowLanesThroughEveryForm) {
     }
     for (int64_t d : int64Divisors) {
       const mpz_class y(std::to_string(d));
-      for (const mpz_class& x : {mpz_class(rng.get_z_range(Power(10, 12000))),
-                                 mpz_class(-(Power(10, 12000) / y * y))}) {
-        mpz_class tq, tr;
-        mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        TInteger q = FromMpz(x), m = FromMpz(x);
-        q.Divide(d);
-        m.Modulo(d);
-        EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
-        EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
-      }
+      ExpectInt64Forms(rng.get_z_range(Power(10, 12000)), d, base);
+      ExpectInt64Forms(-(Power(10, 12000) / y * y), d, base);  // remainder 0
     }
   }
   SetLimbBase(100000);
