@@ -29,6 +29,7 @@ TKernels KernelsFor(TCpuProfile profile) {
   }
   k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
+  if (k.fusedMultiplyAdd52) k.transform = TTransformKernel::kAvx512Ifma;
 #endif
   return k;
 }

@@ -11,6 +11,13 @@
 
 namespace vorlane::bigint_detail {
 
+/// The transform's kernels (ntt/Kernel.cpp), each a superset of the
+/// instruction sets of the one before.
+enum class TTransformKernel {
+  kPortable,    ///< 64-bit products (ntt/Transform.cpp)
+  kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp)
+};
+
 /// The kernels of one profile. Entries that only some profiles have are
 /// null (or false) where the profile lacks them.
 struct TKernels {
@@ -41,9 +48,14 @@ struct TKernels {
   bool vectorDivideRows = false;
   /// @}
 
+  /// \name The transform (ntt/)
+  /// @{
+  TTransformKernel transform = TTransformKernel::kPortable;
+  /// @}
+
   /// \name The 52-bit multiply-adds (AVX-512 IFMA only)
   /// The wide limb schoolbook, the word schoolbook on 52-bit fields, the
-  /// conversions' vector steps and the transform's vector kernel.
+  /// conversions' vector steps (the transform's kernel is chosen above).
   /// @{
   bool fusedMultiplyAdd52 = false;
   /// @}

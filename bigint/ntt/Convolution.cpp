@@ -17,24 +17,6 @@ namespace vorlane::bigint_detail {
 namespace ntt {
 namespace {
 
-// The transforms of one product: the vector kernel where the processor has
-// it and the length fills its blocks, the portable one otherwise.
-struct Kernel {
-  void (*forward)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
-  void (*inverse)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
-  void (*pointwise)(uint64_t*, const uint64_t*, size_t, uint64_t, uint64_t, uint64_t);
-};
-
-Kernel ChooseKernel(size_t n) {
-#if VORLANE_X86_64
-  if (n >= 64 && Tuning().transformVector && Kernels().fusedMultiplyAdd52)
-    return {ForwardVector, InverseVector, PointwiseVector};
-#else
-  (void)n;
-#endif
-  return {Forward, Inverse, Pointwise};
-}
-
 // How limbs pack into coefficients: C = base^g <= 10^18.
 using Packing = TCoefficientPacking;
 
@@ -124,11 +106,11 @@ Plan ChoosePlan(size_t ca, size_t cb, bool square) {
 // the direct range.
 void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
               const Packing& k, uint64_t* acc, size_t accLen) {
-  const Cache& cache = TheCache();
+  const Field* fields = TheFields();
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
   const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
-  const Kernel kernel = ChooseKernel(N);
+  const TransformKernel kernel = ChooseKernel(N);
   std::vector<uint64_t> fh, ih;
   // Three residue arrays for the product and the shorter operand's
   // transforms (one for a balanced product, three when it is reused).
@@ -148,9 +130,9 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
     const size_t limbOff = off * k.g;
     const size_t pieceLimbs = std::min(perPiece, na - limbOff);
     for (int q = 0; q < 3; ++q) {
-      const Field& f = cache.fields[q];
+      const Field& f = fields[q];
       // A table made for this call is made once per prime and call.
-      const Roots roots = RootsFor(q, N, fh, ih);
+      const Roots roots = kernel.roots(q, N, fh, ih);
       uint64_t* x = res[q];
       const Divider byP(f.p);
       Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
@@ -171,7 +153,7 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
       kernel.inverse(x, N, roots.inv, f.p, f.pinv);
     }
     const size_t outLen = std::min(len + cb - 1, N);
-    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.forward != Forward);
+    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.garner);
   }
 }
 

@@ -21,9 +21,6 @@ inline void AddTo(Wide& x, u128 v) {
   x.w2 += static_cast<uint64_t>(mid >> 64);
 }
 
-// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
-// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
-
 }  // namespace
 
 uint64_t InverseMont(uint64_t x, const Field& f) {
@@ -34,8 +31,7 @@ uint64_t InverseMont(uint64_t x, const Field& f) {
 const Crt& TheCrt() {
   static const Crt crt = [] {
     Crt c;
-    const Cache& cache = TheCache();
-    for (int k = 0; k < 3; ++k) c.f[k] = cache.fields[k];
+    for (int k = 0; k < 3; ++k) c.f[k] = TheFields()[k];
     c.inv12 = InverseMont(kPrimes[0], c.f[1]);
     c.inv13 = InverseMont(kPrimes[0], c.f[2]);
     c.inv23 = InverseMont(kPrimes[1], c.f[2]);
@@ -45,6 +41,8 @@ const Crt& TheCrt() {
   return crt;
 }
 
+// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
+// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
 // digit below its prime. Written back over the residues.
 void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
   const Field& f0 = c.f[0];
@@ -93,18 +91,10 @@ inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
 // acc[off ..] += the convolution held as residues res[k][0 .. len), carried
 // in base C. acc has room for every carry (the full product fits it).
 void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C, bool vector) {
+                    uint64_t C, GarnerDigits garner) {
   const Crt& c = TheCrt();
   const WordDivider dv(C);
-#if VORLANE_X86_64
-  if (vector)
-    GarnerVector(res, len, c);
-  else
-    GarnerPortable(res, len, c);
-#else
-  (void)vector;
-  GarnerPortable(res, len, c);
-#endif
+  garner(res, len, c);
   // Each coefficient x < 2^150 is split apart as a C^2 + b C + c with
   // b, c < C and a below the 2^30 terms a coefficient sums (each below C^2):
   // those divisions wait on no carry, so they overlap from one coefficient

@@ -19,11 +19,14 @@
 // shorter operands are split into halves whose products are added (the limb
 // counts of TInteger never come near that).
 //
-// Arithmetic is Montgomery's with R = 2^52, so that the same tables serve
-// the portable kernel (64-bit multiplies) and the vector kernel (52-bit
-// fused multiply-adds of eight lanes). With p < 2^50, the reduction of a
-// product below p * R lands in (0, 2p), so the butterflies keep their values
-// in [0, 2p) with one conditional subtraction each, every input stays below
+// Each kernel keeps its own form of the values and of the root tables
+// between the packed residues that go in (below p) and the residues of the
+// convolution that come out of its inverse (times the length, below 2p, in
+// natural order): the vector kernel with the 52-bit multiply-adds works in
+// Montgomery's form with R = 2^52 (Transform_avx512ifma.cpp), the others
+// say theirs in their own files. Pointwise products and Garner's digits
+// use Montgomery's form with the same R throughout, where p < 2^50 makes the
+// reduction of a product below p R land in (0, 2p).
 
 #include "cpu/Cpu.h"
 #include "limbs/Dividers.h"
@@ -134,9 +137,12 @@ struct Cache {
   }
 };
 
-// Built once, on first use; read-only afterwards, so threads may share them.
+// The three primes' constants, made once.
+const Field* TheFields();
 
-// Built once, on first use; read-only afterwards, so threads may share them.
+// The Montgomery root tables of the vector kernel with the 52-bit
+// multiply-adds and of the portable one. Built once, on first use;
+// read-only afterwards, so threads may share them.
 const Cache& TheCache();
 const Cache& TheLongCache();
 
@@ -186,9 +192,38 @@ void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c);
 VORLANE_TARGET("avx512f,avx512ifma")
 void GarnerVector(uint64_t* const res[3], size_t len, const Crt& c);
 
+using GarnerDigits = void (*)(uint64_t* const res[3], size_t len, const Crt& c);
+
 /// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
-/// in base C (ntt/Crt.cpp).
+/// in base C, its mixed-radix digits taken by \p garner (ntt/Crt.cpp).
 void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C, bool vector);
+                    uint64_t C, GarnerDigits garner);
+
+/// \name The kernel of a product (ntt/Kernel.cpp)
+/// Every transform of one product comes from one kernel: its root tables,
+/// forward transforms, pointwise products and inverse agree between them on
+/// the form of the values, the tables and the order of the entries.
+/// @{
+struct TransformKernel {
+  /// The root tables of prime k for a transform of length n: kept for the
+  /// process, or made in the holders for this call.
+  Roots (*roots)(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+  /// Residues below p in natural order in, the kernel's form out.
+  void (*forward)(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+  /// The kernel's form in, n times the residues below 2p in natural order
+  /// out (t is the tables' inverse part).
+  void (*inverse)(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+  /// x[i] := x[i] y[i] s / R^2, s given in Montgomery form (y = x for a
+  /// square); both in the kernel's form.
+  void (*pointwise)(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
+                    uint64_t pinv);
+  GarnerDigits garner;
+};
+
+/// The kernel of the profile this process runs for a transform of length n
+/// (cpu/Kernels.h): the widest whose blocks n fills, unless
+/// Tuning().transformVector asks for the portable one.
+TransformKernel ChooseKernel(size_t n);
+/// @}
 
 }  // namespace vorlane::bigint_detail::ntt

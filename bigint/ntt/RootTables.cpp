@@ -6,7 +6,8 @@
 
 namespace vorlane::bigint_detail::ntt {
 
-// form for every power of two h < n and j < h, w_2h a primitive 2h-th root
+// t[h + j] := w_2h^j in Montgomery form for every power of two h < n and
+// j < h, w_2h a primitive 2h-th root
 // of unity (its inverse for the inverse transform). The table of length n
 // holds those of every shorter length as its prefix. Entries below `from`
 // are already there.
@@ -27,6 +28,15 @@ void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g, b
       t[h + 2 * i + 1] = Mul(t[h / 2 + i], w, f);
     }
   }
+}
+
+const Field* TheFields() {
+  static const Field* const fields = [] {
+    static Field f[3];
+    for (int k = 0; k < 3; ++k) f[k] = MakeField(kPrimes[k]);
+    return f;
+  }();
+  return fields;
 }
 
 const Cache& TheCache() {
@@ -50,7 +60,5 @@ Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>
   FillRoots(ih.data(), kCachedLong, n, c.fields[k], kGenerators[k], true);
   return {fh.data(), ih.data()};
 }
-
-// One decimation-in-frequency stage over a block of n: (x, y) becomes
 
 }  // namespace vorlane::bigint_detail::ntt
