@@ -26,6 +26,7 @@ TKernels KernelsFor(TCpuProfile profile) {
     k.accumulateSigned = AccumulateSignedAvx2;
     k.subMulRow = SubMulRowAvx2;
     k.subMulRow2 = SubMulRow2Avx2;
+    if (f.fma) k.transform = TTransformKernel::kAvx2;
   }
   k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;

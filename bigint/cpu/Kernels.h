@@ -15,6 +15,7 @@ namespace vorlane::bigint_detail {
 /// instruction sets of the one before.
 enum class TTransformKernel {
   kPortable,    ///< 64-bit products (ntt/Transform.cpp)
+  kAvx2,        ///< four lanes of double precision with FMA (ntt/Transform_avx2.cpp)
   kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp)
 };
 

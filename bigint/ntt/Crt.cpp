@@ -35,6 +35,10 @@ const Crt& TheCrt() {
     c.inv12 = InverseMont(kPrimes[0], c.f[1]);
     c.inv13 = InverseMont(kPrimes[0], c.f[2]);
     c.inv23 = InverseMont(kPrimes[1], c.f[2]);
+    // Mul by 1 takes a value out of Montgomery form.
+    c.s12 = ShoupConstant(Mul(c.inv12, 1, c.f[1]), c.f[1].p);
+    c.s13 = ShoupConstant(Mul(c.inv13, 1, c.f[2]), c.f[2].p);
+    c.s23 = ShoupConstant(Mul(c.inv23, 1, c.f[2]), c.f[2].p);
     c.p12 = static_cast<u128>(kPrimes[0]) * kPrimes[1];
     return c;
   }();
@@ -45,21 +49,17 @@ const Crt& TheCrt() {
 // (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
 // digit below its prime. Written back over the residues.
 void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
-  const Field& f0 = c.f[0];
-  const Field& f1 = c.f[1];
-  const Field& f2 = c.f[2];
+  const uint64_t p0 = c.f[0].p, p1 = c.f[1].p, p2 = c.f[2].p;
   for (size_t i = 0; i < len; ++i) {
-    const uint64_t r0 = Reduce2p(res[0][i], f0.p);
-    const uint64_t r1 = Reduce2p(res[1][i], f1.p);
-    const uint64_t r2 = Reduce2p(res[2][i], f2.p);
+    const uint64_t r0 = Reduce2p(res[0][i], p0);
+    const uint64_t r1 = Reduce2p(res[1][i], p1);
+    const uint64_t r2 = Reduce2p(res[2][i], p2);
     // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
-    const uint64_t a0 = Reduce2p(r0, f1.p);
-    const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
-    // t = ((r2 - r0) / p0 - v1) / p1 mod p2.
-    const uint64_t b0 = Reduce2p(r0, f2.p);
-    uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
-    const uint64_t b1 = Reduce2p(v1, f2.p);
-    t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
+    const uint64_t v1 = Reduce2p(c.s12.Mul(r1 - Reduce2p(r0, p1) + p1, p1), p1);
+    // t = ((r2 - r0) / p0 - v1) / p1 mod p2, each difference taken with p2
+    // added (or 2 p2 where the first term is below 2 p2).
+    const uint64_t u = c.s13.Mul(r2 - Reduce2p(r0, p2) + p2, p2);
+    const uint64_t t = Reduce2p(c.s23.Mul(u - Reduce2p(v1, p2) + p2, p2), p2);
     res[0][i] = r0;
     res[1][i] = v1;
     res[2][i] = t;

@@ -16,11 +16,16 @@ TransformKernel ChooseKernel(size_t n) {
       if (n >= 64) return {RootsFor, ForwardVector, InverseVector, PointwiseVector, GarnerVector};
 #endif
       break;
+    case TTransformKernel::kAvx2:
+#if VORLANE_X86_64
+      if (n >= 16) return {RootsAvx2, ForwardAvx2, InverseAvx2, PointwiseAvx2, GarnerPortable};
+#endif
+      break;
     case TTransformKernel::kPortable:
       break;
   }
   (void)n;
-  return {RootsFor, Forward, Inverse, Pointwise, GarnerPortable};
+  return {RootsPortable, Forward, Inverse, Pointwise, GarnerPortable};
 }
 
 }  // namespace vorlane::bigint_detail::ntt

@@ -97,6 +97,29 @@ inline Field MakeField(uint64_t p) {
   return f;
 }
 
+/// x c mod p in [0, 2p) for any 64-bit x, c < p given with Shoup's quotient
+/// cq = floor(c 2^64 / p): q = floor(x cq / 2^64) is floor(x c / p) or one
+/// less (x cq / 2^64 falls short of x c / p by less than x / 2^64 < 1), so
+/// x c - q p lies in [0, 2p), and for p < 2^63 the two products may wrap in
+/// 64-bit arithmetic without changing their difference. One high product
+/// and two low ones (umulh and two mul on arm64; one mul and two imul on
+/// x86-64), no shifts.
+inline uint64_t MulShoup(uint64_t x, uint64_t c, uint64_t cq, uint64_t p) {
+  const auto q = static_cast<uint64_t>((static_cast<u128>(x) * cq) >> 64);
+  return x * c - q * p;
+}
+
+/// A constant factor below p with its quotient, for MulShoup.
+struct ShoupConstant {
+  uint64_t c = 0, cq = 0;
+  ShoupConstant() = default;
+  ShoupConstant(uint64_t value, uint64_t p) : c(value) {
+    uint64_t rem = 0;
+    cq = WordDivider(p).Div(value, 0, rem);  // value < p
+  }
+  uint64_t Mul(uint64_t x, uint64_t p) const { return MulShoup(x, c, cq, p); }
+};
+
 // Into and out of Montgomery form.
 inline uint64_t ToMont(uint64_t x, const Field& f) { return Mul(x, f.r2, f); }
 
@@ -155,16 +178,22 @@ struct Roots {
 
 Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
 
-/// \name The transforms (ntt/Transform.cpp, ntt/Transform_avx512ifma.cpp)
+/// \name The transforms
 /// Forward: natural order in, bit-reversed out; inverse (without the 1/n):
-/// bit-reversed in, natural out; values in [0, 2p). The vector forms need
-/// n >= 64 and leave blocks of 64 transposed, which the pointwise products
-/// and their own inverse do not mind.
+/// bit-reversed in, natural out (TransformKernel says what goes in and
+/// comes out).
 /// @{
+/// The portable kernel (ntt/Transform.cpp): Shoup's products by the roots,
+/// one table per prime for both directions, entries below 4p between the
+/// transforms.
+Roots RootsPortable(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
 void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 void Inverse(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
-/// x[i] := x[i] y[i] s / R^2 (y = x for a square).
 void Pointwise(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p, uint64_t pinv);
+/// The kernel with the 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp):
+/// Montgomery's form and tables (RootsFor), values in [0, 2p), n >= 64,
+/// blocks of 64 left transposed, which the pointwise products and its own
+/// inverse do not mind.
 VORLANE_TARGET("avx512f,avx512ifma")
 void ForwardVector(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 VORLANE_TARGET("avx512f,avx512ifma")
@@ -172,14 +201,26 @@ void InverseVector(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_
 VORLANE_TARGET("avx512f,avx512ifma")
 void PointwiseVector(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
                      uint64_t pinv);
+/// The kernel for AVX2 and FMA (ntt/Transform_avx2.cpp): the same primes in
+/// double precision, one table per prime for both directions, n >= 16.
+Roots RootsAvx2(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+VORLANE_TARGET("avx2,fma")
+void ForwardAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+VORLANE_TARGET("avx2,fma")
+void InverseAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+VORLANE_TARGET("avx2,fma")
+void PointwiseAvx2(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
+                   uint64_t pinv);
 /// @}
 
-// Constants of Garner's recombination, in Montgomery form.
+// Constants of Garner's recombination, in Montgomery form and as plain
+// factors for Shoup's products.
 struct Crt {
   Field f[3];
   uint64_t inv12;  // p1^-1 mod p2
   uint64_t inv13;  // p1^-1 mod p3
   uint64_t inv23;  // p2^-1 mod p3
+  ShoupConstant s12, s13, s23;  // the same, plain
   u128 p12;        // p1 * p2
 };
 

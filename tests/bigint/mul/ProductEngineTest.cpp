@@ -82,20 +82,26 @@ std::vector<int64_t> MakeLimbs(size_t n, int64_t base, Fill fill, std::mt19937_6
 
 // Coefficient counts (of 18, 16 or 15 digits, by base) chosen so that the
 // product length falls on, just below and just above a power of two, from
-// the shortest transforms through the smallest vector block (64), the
-// depth-first split (above 2048) and the cached root tables; then shapes
-// that the engine cuts into pieces.
+// the shortest transforms through the smallest vector blocks (16 and 64),
+// both depth-first splits above 2048 (by halves at 4096, by quarters from
+// 8192, and the two in turn at 16384) and the cached root tables; then
+// shapes that the engine cuts into pieces. Each with the profile's kernel
+// and with the portable one.
 TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
+  // The longer shapes run in three bases, the longest in one: the splits
+  // do not depend on the base.
+  enum Bases { kEvery, kThree, kOne };
   struct Shape {
     size_t ca, cb;  // coefficients of each operand
-    bool everyBase;  // the longer shapes run in three bases only
+    Bases bases;
   };
-  std::vector<Shape> shapes = {{1, 1, true},       {2, 1, true},      {3, 2, true},
-                               {16, 17, true},     {32, 32, true},    {32, 33, true},
-                               {33, 33, true},     {40, 25, true},    {700, 3, true},
-                               {512, 513, false},  {1024, 1024, false}, {1025, 1024, false},
-                               {3000, 40, false},  {2500, 129, false}};
-  if (LongTests()) shapes.push_back({20000, 12000, false});
+  std::vector<Shape> shapes = {{1, 1, kEvery},        {2, 1, kEvery},       {3, 2, kEvery},
+                               {8, 9, kEvery},        {16, 17, kEvery},     {32, 32, kEvery},
+                               {32, 33, kEvery},      {33, 33, kEvery},     {40, 25, kEvery},
+                               {700, 3, kEvery},      {512, 513, kThree},   {1024, 1024, kThree},
+                               {1025, 1024, kThree},  {2048, 2049, kThree}, {4096, 4097, kOne},
+                               {8192, 8193, kOne},    {3000, 40, kThree},   {2500, 129, kThree}};
+  if (LongTests()) shapes.push_back({20000, 12000, kThree});
   const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   std::mt19937_64 rng(11);
   for (bool portable : {false, true}) {
@@ -107,13 +113,13 @@ TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
            c *= static_cast<uint64_t>(base))
         ++per;
       for (const auto& s : shapes) {
-        if (!s.everyBase && base != 10 && base != 10000 && base != 1000000) continue;
-        // The portable kernel is the same code as the vector one's fallback
-        // for short transforms; its long runs are checked at one length.
-        if (portable && !s.everyBase && s.ca != 1025) continue;
+        if (s.bases == kThree && base != 10 && base != 10000 && base != 1000000) continue;
+        if (s.bases == kOne && base != 1000000) continue;
         // Limb counts that are not multiples of the packing, too.
         const size_t na = s.ca * per - (s.ca > 1 ? per / 2 : 0), nb = s.cb * per;
         for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
+          // The longest with the largest coefficients only.
+          if (s.bases == kOne && fill != Fill::kAllTop) continue;
           const auto a = MakeLimbs(na, base, fill, rng);
           const auto b = MakeLimbs(nb, base, fill, rng);
           const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
