@@ -26,11 +26,17 @@ TKernels KernelsFor(TCpuProfile profile) {
     k.accumulateSigned = AccumulateSignedAvx2;
     k.subMulRow = SubMulRowAvx2;
     k.subMulRow2 = SubMulRow2Avx2;
-    if (f.fma) k.transform = TTransformKernel::kAvx2;
+    if (f.fma) {
+      k.transform = TTransformKernel::kAvx2;
+      k.wideColumns = TWideColumns::kAvx2;
+    }
   }
   k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
-  if (k.fusedMultiplyAdd52) k.transform = TTransformKernel::kAvx512Ifma;
+  if (k.fusedMultiplyAdd52) {
+    k.transform = TTransformKernel::kAvx512Ifma;
+    k.wideColumns = TWideColumns::kAvx512Ifma;
+  }
 #endif
   return k;
 }

@@ -19,6 +19,13 @@ enum class TTransformKernel {
   kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp)
 };
 
+/// The column sums of the limb schoolbook on wide coefficients (mul/).
+enum class TWideColumns {
+  kPortable,    ///< 64-bit products with a double-precision split (mul/WideSchool.cpp)
+  kAvx2,        ///< four lanes of double precision with FMA (mul/WideSchool_avx2.cpp)
+  kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (mul/WideSchool_avx512ifma.cpp)
+};
+
 /// The kernels of one profile. Entries that only some profiles have are
 /// null (or false) where the profile lacks them.
 struct TKernels {
@@ -37,6 +44,8 @@ struct TKernels {
   /// acc[i + j] += a[i] * b[j] for limbs below 2^31 in 64-bit words.
   void (*accumulateSigned)(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
                            size_t nb) = nullptr;
+  /// The schoolbook on wide coefficients.
+  TWideColumns wideColumns = TWideColumns::kPortable;
   /// @}
 
   /// \name Division rows (div/)

@@ -8,14 +8,16 @@
 
 namespace vorlane::bigint_detail {
 
-TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels& k,
+TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels&,
                              const TThresholds& t) {
   const size_t lo = std::min(na, nb), hi = std::max(na, nb);
   const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
   if (shorter >= t.transformFromDigits ||
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
     return TLimbProduct::kTransform;
-  if (t.wideSchool && k.fusedMultiplyAdd52) {
+  // Every profile has a schoolbook on coefficients, and each beats its
+  // limb kernels from the shortest operands on (see tuning/Thresholds.cpp).
+  if (t.wideSchool) {
     size_t per = 0;
     CoefficientBase(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit, per);
     if ((lo + per - 1) / per <= kWideSchoolMaxRows) return TLimbProduct::kWideSchoolbook;

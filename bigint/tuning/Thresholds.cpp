@@ -114,32 +114,26 @@ constexpr TThresholds kIfma = {
     .hexReadLeafHexDigits = 2048,
 };
 
-// AVX-512 without IFMA: the division's vector rows but none of the 52-bit
-// multiply-adds. The products take the AVX2 rows and the division the IFMA
-// ones, as on such a processor before the profiles: this mix has never been
-// measured (no such processor was at hand).
-constexpr TThresholds kAvx512 = [] {
-  TThresholds t = kIfma;
-  // Not measured: the AVX2 rows (no wide products, words or vector steps).
-  t.transformFromDigits = 6000;
-  t.transformUnbalancedFromDigits = 6000;
-  t.karatsubaFromWords = 48;
-  t.wordTransformFromWords = 384;
-  // Division, roots: not measured with these products: the IFMA rows.
-  return t;
-}();
-
-// AVX2: the limb Karatsuba on the 256-bit rows, the mulx word rows, the
-// division on limbs.
+// AVX2 (with FMA): the transform in double precision and the schoolbook on
+// coefficients in 256-bit vectors, the mulx word rows, the division on
+// limbs. The product rows measured 2027-01-03 under VORLANE_CPU=avx2 on the
+// machine above, MulLimbs and TransformMulLimbs alone, base 10^5, medians of
+// five runs of at least 10 ms each.
 constexpr TThresholds kAvx2 = [] {
   TThresholds t = kIfma;
-  // BM_ProdKernel with the wide schoolbook off: against Karatsuba on the
-  // limbs level at 6000 digits (51 and 53 us) and 148 against 111 us at
-  // 12000.
-  t.transformFromDigits = 6000;
-  // Not measured on its own: at 6000 the balanced switch already takes the
-  // unbalanced products too.
-  t.transformUnbalancedFromDigits = 6000;
+  // The schoolbook on coefficients against the transform: 8.5 against 11.8
+  // us at 2500 digits, 12.1 against 12.6 at 3000, 15.9 against 13.5 at 3500,
+  // 19.5 against 21.6 at 4000 (where the transform's length doubles), 24.9
+  // against 22.0 at 4500; squares 5.8 against 8.2 us at 2000 digits, 11.9
+  // against 10.3 at 3000. (Against the limb kernels the schoolbook on
+  // coefficients is ahead from the shortest operands: 0.054 against 0.066 us
+  // at 20 digits, 1.8 against 2.6 at 1000, 19.5 against 20.0 at 4000.)
+  t.transformFromDigits = 3000;
+  // Operands 8 times apart, schoolbook on coefficients against the
+  // transform's pieces: 10^6 digits by 2000 2.53 against 3.37 ms, by 3000
+  // 3.61 against 2.80; 3*10^4 by 2000 73 against 87 us, by 3000 104 against
+  // 78: the same crossover as for balanced operands.
+  t.transformUnbalancedFromDigits = 3000;
   // BM_MulWords on the mulx rows: products of 128 words 7.5 us with the
   // switch at 160, 6.4 at 80 and 6.0 at 48; of 256 words 23.4, 19.8, 18.2 us.
   t.karatsubaFromWords = 48;
@@ -159,9 +153,37 @@ constexpr TThresholds kAvx2 = [] {
   return t;
 }();
 
-// Portable: not measured at all; the AVX2 rows, whose engines it runs in
-// plain C++.
-constexpr TThresholds kPortable = kAvx2;
+// AVX-512 without IFMA: the division's vector rows but none of the 52-bit
+// multiply-adds; the products run the AVX2 kernels.
+constexpr TThresholds kAvx512 = [] {
+  TThresholds t = kAvx2;
+  // Under VORLANE_CPU=avx512, as for AVX2: the schoolbook on coefficients
+  // against the transform 11.7 against 12.2 us at 3000 digits, 15.2 against
+  // 13.5 at 3500, 19.3 against 21.7 at 4000, 23.7 against 22.7 at 4500.
+  t.transformFromDigits = 3000;
+  t.transformUnbalancedFromDigits = 3000;
+  // Division, roots: not measured with these products: the IFMA rows.
+  t.recursiveDivideFromLimbs = kIfma.recursiveDivideFromLimbs;
+  t.balancedSchoolbookBelowLimbs = kIfma.balancedSchoolbookBelowLimbs;
+  return t;
+}();
+
+// Portable: the engines of the AVX2 profile in plain C++ (the transform on
+// Shoup's products, the schoolbook on coefficients with 64-bit products).
+// The product rows measured as the AVX2 ones, under VORLANE_CPU=portable.
+constexpr TThresholds kPortable = [] {
+  TThresholds t = kAvx2;
+  // The schoolbook on coefficients against the transform: 18.0 against 25.7
+  // us at 2500 digits, 25.0 against 26.6 at 3000, 33.3 against 27.5 at 3500,
+  // 42.7 against 50.4 at 4000, 53.0 against 51.9 at 4500; squares 11.2
+  // against 17.8 at 2000, 24.3 against 19.7 at 3000. (Against the limb
+  // kernels: 0.050 against 0.066 us at 20 digits, 11.2 against 22.7 at 2000.)
+  t.transformFromDigits = 3000;
+  // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
+  // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
+  t.transformUnbalancedFromDigits = 3000;
+  return t;
+}();
 
 }  // namespace
 

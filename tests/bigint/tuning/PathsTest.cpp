@@ -36,9 +36,10 @@ constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelo
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
-  // (12000 digits) with IFMA and at 1200 limbs (6000 digits) without it,
+  // (12000 digits) with IFMA and at 600 limbs (3000 digits) without it,
   // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
-  // with IFMA; the limb schoolbook holds up to 64 limbs.
+  // with IFMA (600 without); below it every profile takes the schoolbook on
+  // coefficients.
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -51,11 +52,11 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
       {kIfma, 2400, 2400, true, L::kTransform},       {kIfma, 1599, 199, false, L::kWideSchoolbook},
       {kIfma, 1600, 200, false, L::kTransform},       {kIfma, 1599, 200, false, L::kWideSchoolbook},
       {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 1, 1, false, L::kWideSchoolbook},
-      {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 1199, 1199, false, L::kKaratsuba},
-      {kBelowIfma, 1200, 1200, false, L::kTransform}, {kBelowIfma, 1201, 1201, true, L::kTransform},
-      {kBelowIfma, 9600, 1199, false, L::kKaratsuba}, {kBelowIfma, 9600, 1200, false, L::kTransform},
-      {kBelowIfma, 63, 63, false, L::kSchoolbook},    {kBelowIfma, 64, 900, false, L::kSchoolbook},
-      {kBelowIfma, 65, 65, true, L::kKaratsuba},      {kBelowIfma, 1, 1, true, L::kSchoolbook},
+      {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 599, 599, false, L::kWideSchoolbook},
+      {kBelowIfma, 600, 600, false, L::kTransform},   {kBelowIfma, 599, 599, true, L::kWideSchoolbook},
+      {kBelowIfma, 601, 601, true, L::kTransform},    {kBelowIfma, 4800, 599, false, L::kWideSchoolbook},
+      {kBelowIfma, 4800, 600, false, L::kTransform},  {kBelowIfma, 63, 63, false, L::kWideSchoolbook},
+      {kBelowIfma, 64, 900, false, L::kWideSchoolbook}, {kBelowIfma, 1, 1, true, L::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -70,10 +71,15 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   EXPECT_EQ(LimbProductPath(12000, 12000, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
   EXPECT_EQ(LimbProductPath(1999, 1999, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
   EXPECT_EQ(LimbProductPath(2000, 2000, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
-  // The switch that compares the wide schoolbook with the limb kernels.
-  TThresholds off = ifma;
-  off.wideSchool = false;
-  EXPECT_EQ(LimbProductPath(100, 100, 100000, false, KernelsOf(P::kAvx512Ifma), off), L::kKaratsuba);
+  // The switch that compares the wide schoolbook with the limb kernels,
+  // whose schoolbook holds up to 64 limbs.
+  for (P p : kProfiles) {
+    TThresholds off = ThresholdsFor(p);
+    off.wideSchool = false;
+    EXPECT_EQ(LimbProductPath(100, 100, 100000, false, KernelsOf(p), off), L::kKaratsuba) << Name(p);
+    EXPECT_EQ(LimbProductPath(64, 900, 100000, false, KernelsOf(p), off), L::kSchoolbook) << Name(p);
+    EXPECT_EQ(LimbProductPath(65, 65, 100000, true, KernelsOf(p), off), L::kKaratsuba) << Name(p);
+  }
 }
 
 TEST(EnginePaths, WordProductsAtTheirCrossovers) {
@@ -192,18 +198,17 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
         }
       }
     }
+    // Below the transform the wide schoolbook takes every product.
+    EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform})) << Name(p);
     if (p == P::kAvx512Ifma) {
-      // Below the transform the wide schoolbook takes every product; the
-      // recursive entry lies above Newton's, so no division goes by blocks.
-      EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform}));
+      // The recursive entry lies above Newton's, so no division goes by
+      // blocks.
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
     } else if (p == P::kAvx512) {
-      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
     } else {
-      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kShortQuotient, D::kBlocks, D::kNewton}))
           << Name(p);
@@ -234,7 +239,7 @@ TEST(EnginePaths, OverridesNestAndPutTheTableBack) {
   // values are those the code used on such processors before the table.
   EXPECT_EQ(ThresholdsFor(P::kPortable).recursiveDivideFromLimbs, 250U);
   EXPECT_EQ(ThresholdsFor(P::kAvx512).recursiveDivideFromLimbs, 2600U);
-  EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 6000U);
+  EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 3000U);
 }
 
 }  // namespace
