@@ -29,9 +29,10 @@ TKernels KernelsFor(TCpuProfile profile) {
     if (f.fma) {
       k.transform = TTransformKernel::kAvx2;
       k.wideColumns = TWideColumns::kAvx2;
+      k.divideRows = TDivideRows::kAvx2;
     }
   }
-  k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
+  if (profile >= TCpuProfile::kAvx512) k.divideRows = TDivideRows::kAvx512;
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
   if (k.fusedMultiplyAdd52) {
     k.transform = TTransformKernel::kAvx512Ifma;

@@ -26,6 +26,13 @@ enum class TWideColumns {
   kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (mul/WideSchool_avx512ifma.cpp)
 };
 
+/// The rows of the division on wide coefficients (div/Wide*.cpp).
+enum class TDivideRows {
+  kScalar,  ///< 64-bit products with a double-precision split (div/Wide.cpp)
+  kAvx2,    ///< four lanes of double precision with FMA (div/Wide_avx2.cpp)
+  kAvx512,  ///< eight lanes with AVX-512 F and DQ (div/Wide_avx512.cpp)
+};
+
 /// The kernels of one profile. Entries that only some profiles have are
 /// null (or false) where the profile lacks them.
 struct TKernels {
@@ -54,8 +61,8 @@ struct TKernels {
   void (*subMulRow)(int64_t* r, const int64_t* w, size_t n, int64_t q) = nullptr;
   /// r[0 .. n] -= lo * w + hi * w * B, no carries.
   void (*subMulRow2)(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) = nullptr;
-  /// The wide division's rows in 512-bit vectors (AVX-512 and up).
-  bool vectorDivideRows = false;
+  /// The rows of the division on coefficients.
+  TDivideRows divideRows = TDivideRows::kScalar;
   /// @}
 
   /// \name The transform (ntt/)

@@ -19,7 +19,7 @@ namespace wide {
 
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<false>(R, mc, W, wd, wdc, nc, Q, k);
+  return DivideCoefficientsT<RowKind::kScalar>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
 }  // namespace wide
@@ -56,21 +56,45 @@ struct DivisorRows {
   }
 };
 
-// The division with the AVX-512 rows, which callers have checked the
-// processor runs (only x86-64 has them).
-bool DivideVectorRows(int64_t* R, size_t mc, const int64_t* W, const DivisorRows& d, size_t nc,
-                      int64_t* Q, const Coefficients& k) {
+// The division with rows of the given kind, which callers have checked the
+// processor runs (only x86-64 has the vector ones).
+bool DivideRows(RowKind kind, int64_t* R, size_t mc, const int64_t* W, const DivisorRows& d,
+                size_t nc, int64_t* Q, const Coefficients& k) {
 #if VORLANE_X86_64
-  return DivideVector(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
-#else
-  (void)R, (void)mc, (void)W, (void)d, (void)nc, (void)Q, (void)k;
-  return false;
+  if (kind == RowKind::kAvx512) return DivideVector(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
+  if (kind == RowKind::kAvx2) return DivideAvx2(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
 #endif
+  return DivideScalar(R, mc, W, d.wd, d.wdc, nc, Q, k);
+}
+
+// The rows a request runs, or false where they cannot run: the best ones
+// are this process's profile's; a kind forced for tests and benchmarks runs
+// wherever the processor has it.
+bool RowsFor(WideDivideRows rows, RowKind& kind) {
+  const TCpuFeatures& f = NativeFeatures();
+  switch (rows) {
+    case WideDivideRows::kBest:
+      kind = Kernels().divideRows;
+      return true;
+    case WideDivideRows::kScalar:
+      kind = RowKind::kScalar;
+      return true;
+    case WideDivideRows::kAvx2:
+      kind = RowKind::kAvx2;
+      return f.avx2 && f.fma;
+    case WideDivideRows::kAvx512:
+      kind = RowKind::kAvx512;
+      return f.avx512f && f.avx512dq && f.fma;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool WideDivideRowsVectorised() { return Kernels().vectorDivideRows; }
+bool WideDivideRowsRun(WideDivideRows rows) {
+  RowKind kind = RowKind::kScalar;
+  return RowsFor(rows, kind);
+}
 
 bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                 int64_t* rem, WideDivideRows rows) {
@@ -104,8 +128,8 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const TCoefficientPacking& grouping = plan.grouping;
   const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
   if (nc < 3 || m < n) return false;
-  const bool vector = rows != WideDivideRows::kScalar;
-  if (vector && !Kernels().vectorDivideRows) return false;
+  RowKind kind = RowKind::kScalar;
+  if (!RowsFor(rows, kind)) return false;
   const size_t qc = mc - nc + 1;
   thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
   thread_local std::vector<double> dbuf;
@@ -115,8 +139,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   grouping.Pack(u, m, rbuf.data());
   grouping.Pack(w, n, wbuf.data());
   const DivisorRows d(wbuf.data(), nc, k.cd, dbuf);
-  const bool fits = vector ? DivideVectorRows(rbuf.data(), mc, wbuf.data(), d, nc, qbuf.data(), k)
-                           : DivideScalar(rbuf.data(), mc, wbuf.data(), d.wd, d.wdc, nc, qbuf.data(), k);
+  const bool fits = DivideRows(kind, rbuf.data(), mc, wbuf.data(), d, nc, qbuf.data(), k);
   bool clean = fits;
   if (q != nullptr) clean = grouping.SplitInto(qbuf.data(), qc, q, m - n + 1) && clean;
   clean = grouping.SplitInto(rbuf.data(), nc, rem, n) && clean;
@@ -135,7 +158,8 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
 
 bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
                             int64_t* q) {
-  if (nc < 3 || mc < nc || !Kernels().vectorDivideRows) return false;
+  RowKind kind = RowKind::kScalar;
+  if (nc < 3 || mc < nc || !RowsFor(WideDivideRows::kBest, kind)) return false;
   // The constants of C, made again only when C changes (the divider costs a
   // 128-bit division).
   thread_local Coefficients k;
@@ -147,7 +171,7 @@ bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, 
   }
   thread_local std::vector<double> dbuf;
   const DivisorRows d(w, nc, k.cd, dbuf);
-  if (!DivideVectorRows(r, mc, w, d, nc, q, k)) ShowNotice("Difference Overflow");
+  if (!DivideRows(kind, r, mc, w, d, nc, q, k)) ShowNotice("Difference Overflow");
   return true;
 }
 

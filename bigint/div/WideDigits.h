@@ -43,7 +43,7 @@
 // and no step ever needs a correction. At the end the remainder is carried, moved into
 // [0, W) by at most two additions or subtractions of the divisor (which
 
-#include "cpu/Cpu.h"
+#include "cpu/Kernels.h"
 #include "limbs/Dividers.h"
 
 #include <cmath>
@@ -104,9 +104,26 @@ inline void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coeffici
   }
 }
 
-// The same eight coefficients at a time with AVX-512 (div/Wide_avx512.cpp).
+// The same eight coefficients at a time with AVX-512 (div/Wide_avx512.cpp),
+// and four at a time with AVX2 and FMA (div/Wide_avx2.cpp).
 VORLANE_TARGET("avx512f,avx512dq,fma")
 void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd);
+VORLANE_TARGET("avx2,fma")
+void RowAvx2(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd);
+
+// The kinds of rows a division runs (cpu/Kernels.h).
+using RowKind = TDivideRows;
+
+// A vector row of the kind (the scalar rows take other arguments).
+template <RowKind kRows>
+__attribute__((always_inline)) inline void VectorRow(int64_t* r, const double* d, const double* dc,
+                                                     size_t n, double q, double cd) {
+  static_assert(kRows != RowKind::kScalar);
+  if constexpr (kRows == RowKind::kAvx512)
+    RowAvx512(r, d, dc, n, q, cd);
+  else
+    RowAvx2(r, d, dc, n, q, cd);
+}
 
 // The short divisors' digits with the window's top kTopInRegisters places
 // kept in registers: the next digit's estimate then waits only for the
@@ -120,11 +137,63 @@ void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q
 // inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
 constexpr size_t kTopInRegisters = 6;
 
-VORLANE_TARGET("avx512f,avx512dq,fma")
-void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W, const double* wdc,
-                               const double* wdv, const double* wdcv, size_t nc, int64_t* Q,
-                               const Coefficients& k, double k3h, double k3l, double k2d,
-                               double k1d, double k0d, size_t& rows);
+template <RowKind kRows>
+__attribute__((always_inline)) inline void QuickDigitsTopInRegisters(
+    int64_t* R, size_t qc, const int64_t* W, const double* wdc, const double* wdv,
+    const double* wdcv, size_t nc, int64_t* Q, const Coefficients& k, double k3h, double k3l,
+    double k2d, double k1d, double k0d, size_t& rows) {
+  constexpr size_t K = kTopInRegisters;
+  const double cd = k.cd;
+  const auto Cu = static_cast<uint64_t>(k.C);
+  // Divisor coefficients of the top products, highest first.
+  uint64_t du[K];
+  double dct[K];
+  for (size_t s = 0; s < K; ++s) {
+    du[s] = static_cast<uint64_t>(W[nc - 1 - s]);
+    dct[s] = wdc[nc - 1 - s];
+  }
+  // P[t] holds R[j + nc + 1 - t] for the digit j being found.
+  int64_t P[K + 1];
+  size_t j = qc - 1;
+  for (size_t t = 0; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+  auto writeBack = [&](size_t at) {
+    for (size_t t = 1; t <= K; ++t) R[at + nc + 1 - t] = P[t];
+  };
+  for (;;) {
+    const int64_t a =
+        static_cast<int64_t>(static_cast<uint64_t>(P[1]) + static_cast<uint64_t>(P[0]) * Cu);
+    const double rest = (static_cast<double>(P[2]) * k2d + static_cast<double>(P[3]) * k1d) +
+                        static_cast<double>(P[4]) * k0d;
+    const auto ad = static_cast<double>(a);
+    const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
+    const auto qi = static_cast<int64_t>(qd);
+    Q[j] = qi;
+    VectorRow<kRows>(R + j, wdv, wdcv, nc - K, qd, cd);
+    // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
+    // nc - 1 - s (P[s + 2], and R for the last).
+    const auto qu = static_cast<uint64_t>(qi);
+    int64_t h[K], l[K];
+    for (size_t s = 0; s < K; ++s) {
+      h[s] = static_cast<int64_t>(qd * dct[s]);
+      l[s] = static_cast<int64_t>(qu * du[s] - static_cast<uint64_t>(h[s]) * Cu);
+    }
+    P[1] = a - h[0];
+    for (size_t s = 1; s < K; ++s) P[s + 1] -= l[s - 1] + h[s];
+    R[j + nc - K] -= l[K - 1];
+    R[j + nc + 1] = 0;
+    if (++rows % kCarryRows == 0) {
+      writeBack(j);
+      CarryCoefficients(R, j, j + nc, k);
+      for (size_t t = 1; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+    }
+    if (j == 0) break;
+    // One place down: the top leaves, the place under the registers comes in.
+    for (size_t t = 0; t < K; ++t) P[t] = P[t + 1];
+    P[K] = R[j + nc - K];
+    --j;
+  }
+  writeBack(0);
+}
 
 // The division proper, on coefficients: R (mc + 16 entries, R[mc + 1 ..]
 // zero; R[mc] zero too, or a further top coefficient of the dividend that
@@ -161,7 +230,7 @@ void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W, const do
 // 2^-13; and the last fused multiply-add rounds once, by at most 2^-3 as
 // |x| < 2^51. So x is within 0.17 of the true quotient, and its floor is
 // the digit.
-template <bool kVector>
+template <RowKind kRows>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
                                                                const double* wdc, size_t nc,
@@ -228,18 +297,18 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
         qd = static_cast<double>(qi);
       }
       Q[j] = qi;
-      if constexpr (kVector)
-        RowAvx512(R + j, wd, wdc, nc, qd, cd);
-      else
+      if constexpr (kRows == RowKind::kScalar)
         RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
+      else
+        VectorRow<kRows>(R + j, wd, wdc, nc, qd, cd);
       if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
     }
   };
   if (!narrow && nc <= kQuickEstimate) {
-    if constexpr (kVector) {
+    if constexpr (kRows != RowKind::kScalar) {
       if (wdv != nullptr)
-        QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
-                                  rows);
+        QuickDigitsTopInRegisters<kRows>(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d,
+                                         k0d, rows);
       else
         digits(std::true_type{});
     } else {
@@ -279,11 +348,14 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
   return carry == 0 && R[nc] == 0 && compare() < 0;
 }
 
-/// The division on coefficients with AVX-512 rows (callers check the
-/// processor has them) and with scalar rows.
+/// The division on coefficients with AVX-512 rows and with AVX2 rows
+/// (callers check the processor has them), and with scalar rows.
 VORLANE_TARGET("avx512f,avx512dq,fma")
 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
+VORLANE_TARGET("avx2,fma")
+bool DivideAvx2(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
+                const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k);
 

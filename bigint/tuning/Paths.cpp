@@ -39,8 +39,9 @@ TWordProduct WordProductPath(size_t na, size_t nb, bool square, const TKernels& 
   return TWordProduct::kRows;
 }
 
-TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThresholds& th) {
-  if (!k.vectorDivideRows || n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
+TDivision SchoolbookPath(size_t n, int64_t base, const TKernels&, const TThresholds& th) {
+  // Every profile has rows for the division on coefficients (cpu/Kernels.h).
+  if (n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
   // The kernel wants three coefficients of C = B^g <= 10^15.
   size_t g = 0;
   CoefficientBase(static_cast<uint64_t>(base), 1000000000000000ULL, g);
@@ -50,13 +51,12 @@ TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThres
 TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,
                        const TThresholds& th) {
   const size_t entry = th.recursiveDivideFromLimbs;
-  const bool balanced = rule == TDivisionRule::kWhole && k.vectorDivideRows &&
-                        n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
+  const bool balanced =
+      rule == TDivisionRule::kWhole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
   if (t + 1 < n) return TDivision::kShortQuotient;
-  // Below the recursive entry no divisor gets here where the vector rows
-  // run, so there every quotient of at least n - 1 limbs takes Newton's
-  // engine.
+  // Where Newton's entry lies below the recursive one, every quotient of at
+  // least n - 1 limbs takes Newton's engine.
   return n >= th.newtonDivideFromLimbs ? TDivision::kNewton : TDivision::kBlocks;
 }
 

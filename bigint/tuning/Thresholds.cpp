@@ -140,14 +140,20 @@ constexpr TThresholds kAvx2 = [] {
   // BM_MulWords on the mulx rows: the transform beats Karatsuba from about
   // 400 words (512 words 54 against 75 us).
   t.wordTransformFromWords = 384;
-  // bench_division on the limb schoolbook and Karatsuba products: at 1000
-  // digits (200 limbs) 11 us by schoolbook against 15-20 us recursive, and
-  // from 2000 limbs the recursive one wins at any entry length; 250 sat
-  // between. Without the vector rows the wide kernel is no faster than the
-  // limb loop (scalar rows 6.4-11 us at 1000 digits against 5.9 us), so it
-  // stays out and no balanced limit applies.
-  t.recursiveDivideFromLimbs = 250;
-  t.balancedSchoolbookBelowLimbs = 0;
+  // The division on coefficients with the AVX2 rows against the limb
+  // schoolbook: 0.10 against 0.18 us at 35 digits (7 limbs, the shortest
+  // divisor with three coefficients), 2.9 against 5.3 at 1000, 37.6 against
+  // 78.6 (the recursive engine) at 5000.
+  t.wideDivideFromLimbs = 7;
+  // LongDivide, entries of 1000, 1500, 2000, 2600 and 3500 limbs: 92, 37, -,
+  // 37, 37 us at 10^4 / 5000 digits; 251, 255, 254, 134, 134 at 2*10^4 / 10^4;
+  // 446, 424, 369, 263, 263 at 3*10^4 / 10^4; at 10^5 / 15000 digits 1141 us
+  // with the entry at 2600 against 1590 at 4000. Quotients no longer than
+  // the divisor and a limb, schoolbook below 0, 3800 and 5000 limbs: 534,
+  // 390, 392 us at 35000 / 17500 digits, 544, 543, 457 at 38000 / 19000, 607,
+  // 616, 607 at 40000 / 20000 (each shape alone in its process, three runs).
+  t.recursiveDivideFromLimbs = 2600;
+  t.balancedSchoolbookBelowLimbs = 5000;
   // Not measured on these engines: the conversions', roots', gcd's and hex
   // rows are the IFMA ones (the vector steps they name do not run here).
   return t;
@@ -162,9 +168,14 @@ constexpr TThresholds kAvx512 = [] {
   // 13.5 at 3500, 19.3 against 21.7 at 4000, 23.7 against 22.7 at 4500.
   t.transformFromDigits = 3000;
   t.transformUnbalancedFromDigits = 3000;
-  // Division, roots: not measured with these products: the IFMA rows.
-  t.recursiveDivideFromLimbs = kIfma.recursiveDivideFromLimbs;
-  t.balancedSchoolbookBelowLimbs = kIfma.balancedSchoolbookBelowLimbs;
+  // Under VORLANE_CPU=avx512, LongDivide with the entry at 2600 and
+  // schoolbook quotients below 0, 3800 and 5000 limbs: 494, 202, 200 us at
+  // 35000 / 17500 digits, 760, 713, 713 at 45000 / 22500, 797, 776, 780 at
+  // 50000 / 25000; the division on coefficients against the limbs 0.10
+  // against 0.18 us at 35 digits.
+  t.recursiveDivideFromLimbs = 2600;
+  t.balancedSchoolbookBelowLimbs = 5000;
+  t.wideDivideFromLimbs = 7;
   return t;
 }();
 
@@ -182,6 +193,18 @@ constexpr TThresholds kPortable = [] {
   // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
   // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
   t.transformUnbalancedFromDigits = 3000;
+  // The division on coefficients with the scalar rows against the limb
+  // schoolbook: 0.11 against 0.18 us at 35 digits, 4.9 against 10.8 at 1000,
+  // 88 against 183 at 5000.
+  t.wideDivideFromLimbs = 7;
+  // LongDivide, entries of 250, 1000 and 2600 limbs: 182, 182, 87 us at 10^4 /
+  // 5000 digits; 508, 507, 327 at 2*10^4 / 10^4; 647, 649, 650 at 3*10^4 /
+  // 10^4; 2098, 2105, 2114 at 10^5 / 15000. Quotients no longer than the
+  // divisor and a limb, schoolbook below 0 and 5000 limbs: 1026 against 977
+  // us at 35000 / 17500 digits, 1033 against 1147 at 38000 / 19000, 1392
+  // against 1398 at 45000 / 22500: none.
+  t.recursiveDivideFromLimbs = 2600;
+  t.balancedSchoolbookBelowLimbs = 0;
   return t;
 }();
 

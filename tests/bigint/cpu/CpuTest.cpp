@@ -94,13 +94,16 @@ TEST(CpuProfile, ThisProcessFollowsTheVariable) {
   EXPECT_EQ(Cpu().profile, expected);
   EXPECT_EQ(ProfileOf(Cpu().features), expected);
   EXPECT_EQ(Kernels().profile, expected);
-  EXPECT_EQ(Kernels().vectorDivideRows, expected >= TCpuProfile::kAvx512);
   EXPECT_EQ(Kernels().fusedMultiplyAdd52, expected == TCpuProfile::kAvx512Ifma);
   // The transform's kernel: the widest the profile has (AVX2's needs FMA).
   TTransformKernel transform = TTransformKernel::kPortable;
   if (expected >= TCpuProfile::kAvx2 && Cpu().features.fma) transform = TTransformKernel::kAvx2;
   if (expected == TCpuProfile::kAvx512Ifma) transform = TTransformKernel::kAvx512Ifma;
   EXPECT_EQ(Kernels().transform, transform);
+  TDivideRows rows = TDivideRows::kScalar;
+  if (transform == TTransformKernel::kAvx2) rows = TDivideRows::kAvx2;
+  if (expected >= TCpuProfile::kAvx512) rows = TDivideRows::kAvx512;
+  EXPECT_EQ(Kernels().divideRows, rows);
   EXPECT_EQ(Tuning().recursiveDivideFromLimbs, ThresholdsFor(expected).recursiveDivideFromLimbs);
 }
 

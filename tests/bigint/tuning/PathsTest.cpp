@@ -24,7 +24,6 @@ constexpr P kProfiles[] = {P::kPortable, P::kAvx2, P::kAvx512, P::kAvx512Ifma};
 TKernels KernelsOf(P p) {
   TKernels k;
   k.profile = p;
-  k.vectorDivideRows = p >= P::kAvx512;
   k.fusedMultiplyAdd52 = p == P::kAvx512Ifma;
   return k;
 }
@@ -116,15 +115,15 @@ TEST(EnginePaths, WordProductsAtTheirCrossovers) {
 }
 
 TEST(EnginePaths, DivisionsAtTheirCrossovers) {
-  // n divisor limbs, t quotient limbs, base 10^5 unless the row says. With
-  // the AVX-512 rows: the schoolbook on coefficients from 12 limbs (three
-  // coefficients), the recursive engines from 2600 limbs of both, whole
-  // divisions with t <= n + 1 schoolbook below 5000 limbs; without them the
-  // limb schoolbook and the recursive engines from 250. Short quotients (t
-  // + 1 < n) take the top limbs, the rest Newton's engine from 1000 limbs
-  // and blocks below.
+  // n divisor limbs, t quotient limbs, base 10^5 unless the row says. The
+  // schoolbook on coefficients from 12 limbs with IFMA and from 7 (three
+  // coefficients) without it, the recursive engines from 2600 limbs of
+  // both; whole divisions with t <= n + 1 schoolbook below 5000 limbs except
+  // on the portable profile. Short quotients (t + 1 < n) take the top
+  // limbs, the rest Newton's engine.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kInside = TDivisionRule::kInside;
+  constexpr unsigned kPortableOnly = 1, kAvx2Up = 14;
   struct Row {
     unsigned profiles;
     size_t n, t;
@@ -133,36 +132,31 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
     int64_t base = 100000;
   };
   const Row rows[] = {
-      {kAvx512Up, 11, 40, kWhole, D::kSchoolbook},
-      {kAvx512Up, 12, 40, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 13, 1, kInside, D::kWideSchoolbook},
-      {kAvx512Up, 30, 5, kWhole, D::kSchoolbook, 10},  // two coefficients of 15 limbs
-      {kAvx512Up, 31, 5, kWhole, D::kWideSchoolbook, 10},
-      {kAvx512Up, 2599, 9000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 9000, 2599, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2600, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2600, kInside, D::kNewton},
-      {kAvx512Up, 2600, 2601, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2602, kWhole, D::kNewton},
-      {kAvx512Up, 4999, 5000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 4999, 5000, kInside, D::kNewton},
-      {kAvx512Up, 4999, 5001, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 5000, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 4999, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 4998, kWhole, D::kShortQuotient},
-      {kAvx512Up, 4000, 2700, kInside, D::kShortQuotient},
-      {kAvx512Up, 4000, 2700, kWhole, D::kWideSchoolbook},
-      {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 900, 249, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 250, 250, kWhole, D::kBlocks},
-      {kBelowAvx512, 250, 250, kInside, D::kBlocks},
-      {kBelowAvx512, 252, 250, kWhole, D::kShortQuotient},
-      {kBelowAvx512, 251, 250, kWhole, D::kBlocks},
-      {kBelowAvx512, 999, 3000, kWhole, D::kBlocks},
-      {kBelowAvx512, 1000, 999, kWhole, D::kNewton},
-      {kBelowAvx512, 1000, 998, kWhole, D::kShortQuotient},
-      {kBelowAvx512, 1001, 5000, kInside, D::kNewton},
+      {kIfma, 11, 40, kWhole, D::kSchoolbook},
+      {kIfma, 12, 40, kWhole, D::kWideSchoolbook},
+      {kBelowIfma, 6, 40, kWhole, D::kSchoolbook},
+      {kBelowIfma, 7, 40, kWhole, D::kWideSchoolbook},
+      {kAll, 13, 1, kInside, D::kWideSchoolbook},
+      {kAll, 30, 5, kWhole, D::kSchoolbook, 10},  // two coefficients of 15 limbs
+      {kAll, 31, 5, kWhole, D::kWideSchoolbook, 10},
+      {kAll, 2599, 9000, kWhole, D::kWideSchoolbook},
+      {kAll, 9000, 2599, kWhole, D::kWideSchoolbook},
+      {kAvx2Up, 2600, 2600, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 2600, 2600, kWhole, D::kNewton},
+      {kAll, 2600, 2600, kInside, D::kNewton},
+      {kAvx2Up, 2600, 2601, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 2600, 2601, kWhole, D::kNewton},
+      {kAll, 2600, 2602, kWhole, D::kNewton},
+      {kAvx2Up, 4999, 5000, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 4999, 5000, kWhole, D::kNewton},
+      {kAll, 4999, 5000, kInside, D::kNewton},
+      {kAll, 4999, 5001, kWhole, D::kNewton},
+      {kAll, 5000, 5000, kWhole, D::kNewton},
+      {kAll, 5000, 4999, kWhole, D::kNewton},
+      {kAll, 5000, 4998, kWhole, D::kShortQuotient},
+      {kAll, 4000, 2700, kInside, D::kShortQuotient},
+      {kAvx2Up, 4000, 2700, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 4000, 2700, kWhole, D::kShortQuotient},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -200,19 +194,13 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
     }
     // Below the transform the wide schoolbook takes every product.
     EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform})) << Name(p);
-    if (p == P::kAvx512Ifma) {
-      // The recursive entry lies above Newton's, so no division goes by
-      // blocks.
+    // The recursive entry lies above Newton's, so no division goes by blocks.
+    EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}))
+        << Name(p);
+    if (p == P::kAvx512Ifma)
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
-    } else if (p == P::kAvx512) {
-      EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
-    } else {
+    else
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kShortQuotient, D::kBlocks, D::kNewton}))
-          << Name(p);
-    }
   }
 }
 
@@ -235,9 +223,8 @@ TEST(EnginePaths, OverridesNestAndPutTheTableBack) {
     EXPECT_EQ(LimbProductPath(2, 2, 100000, false), L::kTransform) << "2 limbs are 10 digits";
   }
   EXPECT_EQ(Tuning().transformFromDigits, measured.transformFromDigits);
-  // Rows never measured for a profile say where they come from; their
-  // values are those the code used on such processors before the table.
-  EXPECT_EQ(ThresholdsFor(P::kPortable).recursiveDivideFromLimbs, 250U);
+  // The AVX-512 profile's own rows: the division's as measured under it,
+  // the products' those of the AVX2 kernels it runs.
   EXPECT_EQ(ThresholdsFor(P::kAvx512).recursiveDivideFromLimbs, 2600U);
   EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 3000U);
 }
