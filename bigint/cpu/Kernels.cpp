@@ -18,8 +18,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.subMulRow2 = SubMulRow2Default;
 #if VORLANE_X86_64
   const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
-  if (f.bmi2 && f.adx) {
-    k.addMul1 = AddMul1Adx;
+  if (f.bmi2) {
+    k.addMul1 = f.adx ? AddMul1Adx : AddMul1Mulx;
     k.mulAdd1 = MulAdd1Mulx;
   }
   if (profile >= TCpuProfile::kAvx2) {

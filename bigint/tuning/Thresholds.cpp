@@ -3,9 +3,16 @@
 // the bench preset on the shared development machine (AMD EPYC, 15 cores,
 // AVX-512 with IFMA) in December 2026, pinned to one core, base 10^5, medians
 // of three; single runs on that machine moved by 15 to 40 %. The rows of
-// the other profiles were measured on the same machine with the wider
-// kernels switched off. Earlier rounds of each measurement are in the
-// history of this file and of the engines' files.
+// the other profiles that give their own measurement were measured on the
+// same machine on 2027-01-03 under VORLANE_CPU set to the profile, timing
+// the engine's entry (MulLimbs, TransformMulLimbs, SquareLimbs, LongDivide,
+// MulWords, SqrWords, the public Gcd, InvMod and Sqroot) under a
+// TTuningOverride, pinned to one core, medians of five runs of at least 10
+// ms each, and where a row says so three runs interleaved; bench_bigint_product
+// BM_ProdKernel, bench_division BM_DivideRemEntry and bench_numtheory
+// BM_MulWords, BM_GcdSwitch, BM_InvModSwitch and BM_GcdBlock sweep the same
+// crossovers. Earlier rounds of each measurement are in the history of this
+// file and of the engines' files.
 #include "tuning/Thresholds.h"
 
 namespace vorlane::bigint_detail {
@@ -134,11 +141,19 @@ constexpr TThresholds kAvx2 = [] {
   // 3.61 against 2.80; 3*10^4 by 2000 73 against 87 us, by 3000 104 against
   // 78: the same crossover as for balanced operands.
   t.transformUnbalancedFromDigits = 3000;
-  // BM_MulWords on the mulx rows: products of 128 words 7.5 us with the
-  // switch at 160, 6.4 at 80 and 6.0 at 48; of 256 words 23.4, 19.8, 18.2 us.
-  t.karatsubaFromWords = 48;
-  // BM_MulWords on the mulx rows: the transform beats Karatsuba from about
-  // 400 words (512 words 54 against 75 us).
+  // MulWords on the mulx and adx rows (the rows alone against Karatsuba
+  // with the switch at 48, 64 and 80 words): 1.48 against 1.58 us at 64
+  // words, 3.24 against 3.09-3.13 at 96, 5.70 against 4.86-5.12 at 128.
+  t.karatsubaFromWords = 80;
+  // SqrWords: the rows 1.82 against 1.94 us by Karatsuba at 96 words, 3.11
+  // against 3.11 at 128, 12.0 against 9.7 at 256.
+  t.karatsubaSquareFromWords = 128;
+  // MulWords, Karatsuba against the transform on 19-bit fields: 29.4
+  // against 29.2 us at 384 words, 37.1 against 32.9 at 448, 45.7 against
+  // 50.2 at 512 (where the transform's length doubles), 56.0 against 52.1
+  // at 576, 139 against 106 at 1024. (Squares reach the transform later,
+  // 59 against 48 us at 768 words, but none of the unit's long word
+  // products is a square.)
   t.wordTransformFromWords = 384;
   // The division on coefficients with the AVX2 rows against the limb
   // schoolbook: 0.10 against 0.18 us at 35 digits (7 limbs, the shortest
@@ -154,8 +169,25 @@ constexpr TThresholds kAvx2 = [] {
   // 616, 607 at 40000 / 20000 (each shape alone in its process, three runs).
   t.recursiveDivideFromLimbs = 2600;
   t.balancedSchoolbookBelowLimbs = 5000;
-  // Not measured on these engines: the conversions', roots', gcd's and hex
-  // rows are the IFMA ones (the vector steps they name do not run here).
+  // Gcd (public, random operands, three runs): the half-gcd from 1000, 1500
+  // and 4000 words 3.25, 3.25 and 2.92 ms at 30000 digits (1557 words),
+  // from 2000, 4000 and 6000 words (none) 20.1, 20.2, 24.6 ms at 10^5
+  // digits; its Lehmer leaf at 200, 300 and 500 words 21.5, 21.4-21.6,
+  // 21.3-21.6 ms there (flat).
+  t.halfGcdFromWords = 4000;
+  t.halfGcdLeafWords = 300;
+  // InvMod: the half-gcd from 1000, 2000 and 4000 words and none 5.25,
+  // 4.95, 4.98 and 4.99 ms at 30000 digits, 31.5, 34.2-36.0, 37-46 and 46 ms
+  // at 10^5.
+  t.halfGcdInverseFromWords = 2000;
+  // Gcd with Lehmer's passes on blocks of 48, 64 and 96 words from 128 and
+  // without them: 418, 424, 434 and 407 us at 10^4 digits, 62, 61, 64 and 59
+  // us at 3000; from 128 and 256 words and none 2.91, 2.91, 2.85 ms at
+  // 30000 digits. Without the field schoolbook the blocks' products cost
+  // what the passes save.
+  t.lehmerBlocksFromWords = ~size_t{0};
+  // Not measured on these engines: the conversions', roots' and hex rows
+  // are the IFMA ones (the vector steps they name do not run here).
   return t;
 }();
 
@@ -176,6 +208,10 @@ constexpr TThresholds kAvx512 = [] {
   t.recursiveDivideFromLimbs = 2600;
   t.balancedSchoolbookBelowLimbs = 5000;
   t.wideDivideFromLimbs = 7;
+  // The word products and the gcd are the AVX2 kernels': the AVX2 rows
+  // (MulWords under VORLANE_CPU=avx512 alike: the rows 1.48 against 1.59 us
+  // by Karatsuba at 64 words, 3.25 against 3.14 at 96, Karatsuba 29.5
+  // against 29.8 by the transform at 384).
   return t;
 }();
 
@@ -193,6 +229,18 @@ constexpr TThresholds kPortable = [] {
   // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
   // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
   t.transformUnbalancedFromDigits = 3000;
+  // MulWords on the portable rows: 1.22 against 1.28 us by Karatsuba at 48
+  // words, 2.14 against 2.06 (1.97 switching at 32, which loses 16 % at 32
+  // words, the modular powers' 2048 bits) at 64, 8.5 against 6.1-6.3 at 128.
+  t.karatsubaFromWords = 48;
+  // SqrWords: the rows 2.55 against 2.42 us at 96 words, 4.42 against 3.95
+  // at 128.
+  t.karatsubaSquareFromWords = 96;
+  // MulWords, Karatsuba against the transform: 120 against 123 us at 768
+  // words, 141 against 130 at 896, 172 against 241 at 1024, 252 against
+  // 253 at 1280, 336 against 267 at 1536, 521 against 503 at 2048; squares
+  // 115 against 177 at 1024, 220 against 199 at 1536.
+  t.wordTransformFromWords = 1280;
   // The division on coefficients with the scalar rows against the limb
   // schoolbook: 0.11 against 0.18 us at 35 digits, 4.9 against 10.8 at 1000,
   // 88 against 183 at 5000.
@@ -205,6 +253,21 @@ constexpr TThresholds kPortable = [] {
   // against 1398 at 45000 / 22500: none.
   t.recursiveDivideFromLimbs = 2600;
   t.balancedSchoolbookBelowLimbs = 0;
+  // Gcd, without the blocked passes (below): the half-gcd from 1500, 2000
+  // and 3000 words 6.0, 6.0 and 6.7 ms at 40000 digits, 11.5, 11.6 and 11.6
+  // at 60000, 26.6, 26.6 and 27.7 at 10^5 (from 4000 words and none 29.0
+  // and 37.4 there); its Lehmer leaf at 300 and 500 words 27.4 and 26.7
+  // ms at 10^5 digits (26.5 and 26.0 in a second sweep, 800 26.1).
+  t.halfGcdFromWords = 2000;
+  t.halfGcdLeafWords = 500;
+  // InvMod: the half-gcd from 1000, 2000 and 4000 words 6.2, 5.7 and 5.7 ms
+  // at 30000 digits, 43.9, 44.2 and 46.1 at 10^5.
+  t.halfGcdInverseFromWords = 2000;
+  // Gcd with Lehmer's passes on blocks from 128 and 256 words and without
+  // them: 3.87, 3.85 and 3.06 ms at 30000 digits, 26.4, 26.3 and 25.8 at
+  // 10^5; blocks of 48, 64 and 96 words 528, 533 and 538 us at 10^4 digits
+  // against 438 without.
+  t.lehmerBlocksFromWords = ~size_t{0};
   return t;
 }();
 

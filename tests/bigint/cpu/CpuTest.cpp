@@ -161,6 +161,27 @@ TEST(CpuProfile, EveryProfilesKernelsAgreeWithThePortableOnes) {
   }
 }
 
+// The word row with mulx but without adx, which no profile of a processor
+// that has both runs: against the portable row on both sides of its turns of
+// four words, on random words and on all ones (the largest carries).
+TEST(CpuProfile, WordRowWithoutAdxAgreesWithThePortableOne) {
+  if (!NativeFeatures().bmi2) GTEST_SKIP() << "no mulx here";
+#if VORLANE_X86_64
+  std::mt19937_64 rng(64);
+  for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 63, 64}) {
+    for (int shape = 0; shape < 4; ++shape) {
+      std::vector<uint64_t> a(n), r(n);
+      for (auto& x : a) x = (shape & 1) != 0 ? ~uint64_t{0} : rng();
+      for (auto& x : r) x = (shape & 2) != 0 ? ~uint64_t{0} : rng();
+      const uint64_t m = shape == 3 ? ~uint64_t{0} : rng();
+      std::vector<uint64_t> r1 = r, r2 = r;
+      ASSERT_EQ(AddMul1Mulx(r2.data(), a.data(), n, m), AddMul1Plain(r1.data(), a.data(), n, m)) << n;
+      ASSERT_EQ(r2, r1) << "word row without adx, " << n << " words, shape " << shape;
+    }
+  }
+#endif
+}
+
 // The whole program under an unknown VORLANE_CPU: this binary again, told
 // to make a few products and print its profile. It runs the native
 // profile and says so on standard error exactly once.

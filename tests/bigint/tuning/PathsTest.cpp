@@ -82,9 +82,11 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
 }
 
 TEST(EnginePaths, WordProductsAtTheirCrossovers) {
-  // The transform from 1024 words with IFMA (384 without), Karatsuba from
-  // 384 (48), its square from 256 everywhere, the field schoolbook from 24
-  // words (48 for squares) with IFMA only; lengths are the shorter operand's.
+  // The transform from 1024 words with IFMA, 384 with AVX2 and AVX-512, 1280
+  // on the portable rows; Karatsuba from 384 words (its square from 256),
+  // 80 (128) and 48 (96); the field schoolbook from 24 words (48 for
+  // squares) with IFMA only; lengths are the shorter operand's.
+  constexpr unsigned kAvx2AndAvx512 = 6, kPortableOnly = 1;
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -99,11 +101,13 @@ TEST(EnginePaths, WordProductsAtTheirCrossovers) {
       {kIfma, 256, 256, true, W::kKaratsuba},         {kIfma, 100, 23, false, W::kRows},
       {kIfma, 24, 24, false, W::kWideSchoolbook},     {kIfma, 25, 25, false, W::kWideSchoolbook},
       {kIfma, 47, 47, true, W::kRows},                {kIfma, 48, 48, true, W::kWideSchoolbook},
-      {kBelowIfma, 383, 383, false, W::kKaratsuba},   {kBelowIfma, 384, 384, false, W::kTransform},
-      {kBelowIfma, 385, 100, false, W::kKaratsuba},   {kBelowIfma, 47, 47, false, W::kRows},
-      {kBelowIfma, 48, 48, false, W::kKaratsuba},     {kBelowIfma, 49, 49, false, W::kKaratsuba},
-      {kBelowIfma, 255, 255, true, W::kRows},         {kBelowIfma, 256, 256, true, W::kKaratsuba},
-      {kBelowIfma, 383, 383, true, W::kKaratsuba},    {kBelowIfma, 384, 384, true, W::kTransform},
+      {kAvx2AndAvx512, 383, 383, false, W::kKaratsuba}, {kAvx2AndAvx512, 384, 384, false, W::kTransform},
+      {kAvx2AndAvx512, 385, 100, false, W::kKaratsuba}, {kAvx2AndAvx512, 79, 79, false, W::kRows},
+      {kAvx2AndAvx512, 80, 80, false, W::kKaratsuba},   {kAvx2AndAvx512, 127, 127, true, W::kRows},
+      {kAvx2AndAvx512, 128, 128, true, W::kKaratsuba},  {kAvx2AndAvx512, 384, 384, true, W::kTransform},
+      {kPortableOnly, 1279, 1279, false, W::kKaratsuba}, {kPortableOnly, 1280, 1280, false, W::kTransform},
+      {kPortableOnly, 47, 47, false, W::kRows},         {kPortableOnly, 48, 48, false, W::kKaratsuba},
+      {kPortableOnly, 95, 95, true, W::kRows},          {kPortableOnly, 96, 96, true, W::kKaratsuba},
       {kBelowIfma, 24, 24, false, W::kRows},
   };
   for (const Row& r : rows)
