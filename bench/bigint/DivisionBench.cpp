@@ -50,8 +50,8 @@ void BM_DivideRem_CppInt(benchmark::State& st) {
   }
 }
 // cpp_int's division is quadratic: 10^6 digits would take minutes.
-BENCHMARK(BM_DivideRem_Ours)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DivideRem_Gmp)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Ours)->Arg(40)->Arg(60)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Gmp)->Arg(40)->Arg(60)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideRem_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Unbalanced shapes: a dividend of range(0) digits by a divisor of range(1)

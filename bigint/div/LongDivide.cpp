@@ -92,10 +92,9 @@ bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q
   const size_t m = u.size(), n = v.size();
   if (m < n) return false;
   // Scaling may add a limb on top; a length that could take any other path
-  // keeps the scaled one.
-  const TDivisionRule whole = TDivisionRule::kWhole;
-  if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
-      DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
+  // keeps the scaled one. (The quotient one limb longer goes on
+  // coefficients only where the quotient itself does.)
+  if (DivisionPath(n, m - n + 2, base, TDivisionRule::kWhole) != TDivision::kWideSchoolbook)
     return false;
   // rem may be u itself (ModReducer), so the remainder is written aside.
   TDigits remainder(n);

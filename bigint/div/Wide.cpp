@@ -19,7 +19,7 @@ namespace wide {
 
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<RowKind::kScalar>(R, mc, W, wd, wdc, nc, Q, k);
+  return DivideCoefficientsT<ScalarRows>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
 }  // namespace wide

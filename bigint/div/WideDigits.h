@@ -104,27 +104,6 @@ inline void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coeffici
   }
 }
 
-// The same eight coefficients at a time with AVX-512 (div/Wide_avx512.cpp),
-// and four at a time with AVX2 and FMA (div/Wide_avx2.cpp).
-VORLANE_TARGET("avx512f,avx512dq,fma")
-void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd);
-VORLANE_TARGET("avx2,fma")
-void RowAvx2(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd);
-
-// The kinds of rows a division runs (cpu/Kernels.h).
-using RowKind = TDivideRows;
-
-// A vector row of the kind (the scalar rows take other arguments).
-template <RowKind kRows>
-__attribute__((always_inline)) inline void VectorRow(int64_t* r, const double* d, const double* dc,
-                                                     size_t n, double q, double cd) {
-  static_assert(kRows != RowKind::kScalar);
-  if constexpr (kRows == RowKind::kAvx512)
-    RowAvx512(r, d, dc, n, q, cd);
-  else
-    RowAvx2(r, d, dc, n, q, cd);
-}
-
 // The short divisors' digits with the window's top kTopInRegisters places
 // kept in registers: the next digit's estimate then waits only for the
 // scalar products of the row's top, not for the vector row's stores to come
@@ -137,7 +116,12 @@ __attribute__((always_inline)) inline void VectorRow(int64_t* r, const double* d
 // inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
 constexpr size_t kTopInRegisters = 6;
 
-template <RowKind kRows>
+// The kinds of rows a division runs (cpu/Kernels.h).
+using RowKind = TDivideRows;
+
+// The digits of QuickDigitsTopInRegisters for a vector kind of row (Rows, as
+// for DivideCoefficientsT below), inlined where Rows::Row is.
+template <class Rows>
 __attribute__((always_inline)) inline void QuickDigitsTopInRegisters(
     int64_t* R, size_t qc, const int64_t* W, const double* wdc, const double* wdv,
     const double* wdcv, size_t nc, int64_t* Q, const Coefficients& k, double k3h, double k3l,
@@ -168,7 +152,7 @@ __attribute__((always_inline)) inline void QuickDigitsTopInRegisters(
     const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
     const auto qi = static_cast<int64_t>(qd);
     Q[j] = qi;
-    VectorRow<kRows>(R + j, wdv, wdcv, nc - K, qd, cd);
+    Rows::Row(R + j, wdv, wdcv, nc - K, qd, cd);
     // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
     // nc - 1 - s (P[s + 2], and R for the last).
     const auto qu = static_cast<uint64_t>(qi);
@@ -230,7 +214,11 @@ __attribute__((always_inline)) inline void QuickDigitsTopInRegisters(
 // 2^-13; and the last fused multiply-add rounds once, by at most 2^-3 as
 // |x| < 2^51. So x is within 0.17 of the true quotient, and its floor is
 // the digit.
-template <RowKind kRows>
+// Rows is the kind of row: Rows::kVector false for the scalar rows (in
+// this header), true for a type whose static Row and QuickTop take the
+// vector rows (div/Wide_avx512.cpp and div/Wide_avx2.cpp, where they stay
+// inlinable).
+template <class Rows>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
                                                                const double* wdc, size_t nc,
@@ -297,18 +285,18 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
         qd = static_cast<double>(qi);
       }
       Q[j] = qi;
-      if constexpr (kRows == RowKind::kScalar)
-        RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
+      if constexpr (Rows::kVector)
+        Rows::Row(R + j, wd, wdc, nc, qd, cd);
       else
-        VectorRow<kRows>(R + j, wd, wdc, nc, qd, cd);
+        RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
       if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
     }
   };
   if (!narrow && nc <= kQuickEstimate) {
-    if constexpr (kRows != RowKind::kScalar) {
+    if constexpr (Rows::kVector) {
       if (wdv != nullptr)
-        QuickDigitsTopInRegisters<kRows>(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d,
-                                         k0d, rows);
+        Rows::QuickTop(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
+                                  rows);
       else
         digits(std::true_type{});
     } else {
@@ -358,5 +346,10 @@ bool DivideAvx2(int64_t* R, size_t mc, const int64_t* W, const double* wd, const
                 const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k);
+
+/// The scalar kind of row for DivideCoefficientsT.
+struct ScalarRows {
+  static constexpr bool kVector = false;
+};
 
 }  // namespace vorlane::bigint_detail::wide

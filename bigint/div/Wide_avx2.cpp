@@ -16,6 +16,8 @@ namespace vorlane::bigint_detail::wide {
 
 #define VORLANE_AVX2 __attribute__((target("avx2,fma")))
 
+namespace {
+
 constexpr double kM = 6755399441055744.0;  // 1.5 * 2^52
 
 // From the top down, as the AVX-512 rows: lane s of block b updates r[4b +
@@ -46,10 +48,29 @@ VORLANE_AVX2 void RowAvx2(int64_t* r, const double* d, const double* dc, size_t 
   r[0] -= _mm256_extract_epi64(above, 0);
 }
 
+// The AVX2 kind of row for DivideCoefficientsT; internal, so that the digit
+// loop inlines it.
+struct Avx2Rows {
+  static constexpr bool kVector = true;
+  VORLANE_AVX2 static void Row(int64_t* r, const double* d, const double* dc, size_t n, double q,
+                               double cd) {
+    RowAvx2(r, d, dc, n, q, cd);
+  }
+  VORLANE_AVX2 static void QuickTop(int64_t* R, size_t qc, const int64_t* W, const double* wdc,
+                                    const double* wdv, const double* wdcv, size_t nc, int64_t* Q,
+                                    const Coefficients& k, double k3h, double k3l, double k2d,
+                                    double k1d, double k0d, size_t& rows) {
+    QuickDigitsTopInRegisters<Avx2Rows>(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d,
+                                        k0d, rows);
+  }
+};
+
+}  // namespace
+
 VORLANE_AVX2 bool DivideAvx2(int64_t* R, size_t mc, const int64_t* W, const double* wd,
                              const double* wdc, const double* wdv, const double* wdcv, size_t nc,
                              int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<RowKind::kAvx2>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
+  return DivideCoefficientsT<Avx2Rows>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
 }
 
 }  // namespace vorlane::bigint_detail::wide

@@ -150,8 +150,8 @@ VORLANE_IFMA_DQ void DivideColumns(uint64_t* lo, uint64_t* hi, uint64_t* s, size
 #pragma GCC diagnostic pop
 
 // lo, hi (as Columns) += the column sums of x * x for n coefficients. Above
-// split coefficients (Tuning().wideSquareSplitCoefficients), x = A C^h + B gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross
-// product once, with doubled rows (2a < 2^51 still fits the multiply-add),
+// split coefficients (Tuning().wideSquareSplitCoefficients), x = A C^h + B
+// gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross product once, with doubled rows (2a < 2^51 still fits the multiply-add),
 // so about half the multiply-adds of the full product; the column sums are
 // those of the full product, so its bounds hold. scratch takes the framed
 // copies, and is free again before each recursive call.
@@ -225,21 +225,21 @@ bool WideSchoolMulIfma(const int64_t* a, size_t na, const int64_t* b, size_t nb,
   // columns divided apart, digit k = r_k + u_(k-1) + s_(k-2) + carry is below
   // 3C + 2, so the carry into the next column is 0, 1 or 2.
   DivideColumns(lo, hi, sk, ca + cb, C);
+  // The digits go back into lo (each read before it is written), then
+  // split into limbs in one pass.
   const size_t n = na + nb;
+  const size_t digits = std::min(ca + cb, (n + P - 1) / P);
   uint64_t carry = 0;
-  size_t o = 0;
-  for (size_t k = 0; k < ca + cb && o < n; ++k) {
+  for (size_t k = 0; k < digits; ++k) {
     uint64_t digit = lo[k] + carry + (k >= 1 ? hi[k - 1] : 0) + (k >= 2 ? sk[k - 2] : 0);
     carry = 0;
     while (digit >= C) {
       digit -= C;
       ++carry;
     }
-    const size_t take = std::min(P, n - o);
-    packing.Split(digit, r + o, take);
-    o += take;
+    lo[k] = digit;
   }
-  std::fill(r + o, r + n, 0);
+  packing.SplitFirst(lo, digits, r, n);
   return true;
 }
 

@@ -47,13 +47,7 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
 
 // r[0 .. n) := the limbs of the base-C digits acc[0 ..).
 void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
-  size_t o = 0;
-  for (size_t i = 0; i < accLen && o < n; ++i) {
-    const size_t take = std::min(k.g, n - o);
-    k.Split(acc[i], r + o, take);
-    o += take;
-  }
-  std::fill(r + o, r + n, 0);
+  k.SplitFirst(acc, accLen, r, n);
 }
 
 size_t Log2(size_t n) {

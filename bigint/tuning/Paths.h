@@ -6,7 +6,11 @@
 #pragma once
 
 #include "cpu/Kernels.h"
+#include "limbs/Coefficients.h"
+#include "mul/LimbProducts.h"
 #include "tuning/Thresholds.h"
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +22,29 @@ namespace vorlane::bigint_detail {
 enum class TLimbProduct {
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
-  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (IFMA)
+  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (every profile's kernel)
   kTransform,       ///< the three-prime transform
 };
 /// The path of a product of na by nb limbs in base \p base (a square when
 /// \p square, na = nb).
-TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels& k,
-                             const TThresholds& t);
+inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square,
+                                    const TKernels&, const TThresholds& t) {
+  const size_t lo = std::min(na, nb), hi = std::max(na, nb);
+  const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
+  if (shorter >= t.transformFromDigits ||
+      (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
+    return TLimbProduct::kTransform;
+  // Every profile has a schoolbook on coefficients, and each beats its
+  // limb kernels from the shortest operands on (see tuning/Thresholds.cpp).
+  if (t.wideSchool) {
+    static_assert(kWideSchoolCoefficientLimit == 1000000000000000ULL);
+    const size_t per = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
+    if ((lo + per - 1) / per <= kWideSchoolMaxRows) return TLimbProduct::kWideSchoolbook;
+  }
+  // A square longer than the schoolbook's row limit goes through the
+  // general product, which is Karatsuba at any such length.
+  return lo <= t.karatsubaLeafLimbs ? TLimbProduct::kSchoolbook : TLimbProduct::kKaratsuba;
+}
 inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square) {
   return LimbProductPath(na, nb, base, square, Kernels(), Tuning());
 }
@@ -40,8 +60,17 @@ enum class TWordProduct {
 };
 /// The path of a product of na by nb words, nb the shorter (a square when
 /// \p square, na = nb).
-TWordProduct WordProductPath(size_t na, size_t nb, bool square, const TKernels& k,
-                             const TThresholds& t);
+inline TWordProduct WordProductPath(size_t na, size_t nb, bool square, const TKernels& k,
+                                    const TThresholds& t) {
+  const size_t n = std::min(na, nb);
+  if (n >= t.wordTransformFromWords) return TWordProduct::kTransform;
+  if (n >= (square ? t.karatsubaSquareFromWords : t.karatsubaFromWords)) return TWordProduct::kKaratsuba;
+  // The field schoolbook's column sums hold 2^11 rows of 52-bit fields.
+  const size_t fields = (n * 64 + 51) / 52;
+  if (k.fusedMultiplyAdd52 && n >= (square ? 2 : 1) * t.wideWordsFromWords && fields <= (size_t{1} << 11))
+    return TWordProduct::kWideSchoolbook;
+  return TWordProduct::kRows;
+}
 inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
   return WordProductPath(na, nb, square, Kernels(), Tuning());
 }
@@ -51,7 +80,7 @@ inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
 /// @{
 enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
-  kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
+  kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
@@ -59,7 +88,7 @@ enum class TDivision {
 /// Where a division is decided. The two rules differ only for quotients no
 /// longer than the divisor and a limb, under divisors between the
 /// recursive entry and the balanced limit (2600 to 5000 limbs where the
-/// vector rows run).
+/// vector rows run, none on the portable profile).
 enum class TDivisionRule {
   /// A whole division (LongDivide, ModReducer): such shapes stay with the
   /// schoolbook on coefficients, as measured on whole 2n-by-n divisions
@@ -71,21 +100,37 @@ enum class TDivisionRule {
   /// recursion it would replace, so these keep the rule they had before it.
   kInside,
 };
+/// The schoolbook kernel for an n-limb divisor: on coefficients from the
+/// profile's crossover where the divisor has three of them (every profile
+/// has rows for them, cpu/Kernels.h), on limbs otherwise.
+inline TDivision SchoolbookPath(size_t n, int64_t base, const TKernels&, const TThresholds& th) {
+  if (n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
+  // The kernel wants three coefficients of C = B^g <= 10^15.
+  const size_t g = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
+  return n > 2 * g ? TDivision::kWideSchoolbook : TDivision::kSchoolbook;
+}
+inline TDivision SchoolbookPath(size_t n, int64_t base) {
+  return SchoolbookPath(n, base, Kernels(), Tuning());
+}
+
 /// The path of a division by an n-limb divisor with a t-limb quotient in
 /// base \p base.
-TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,
-                       const TThresholds& th);
+inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule,
+                              const TKernels& k, const TThresholds& th) {
+  const size_t entry = th.recursiveDivideFromLimbs;
+  const bool balanced =
+      rule == TDivisionRule::kWhole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
+  if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
+  if (t + 1 < n) return TDivision::kShortQuotient;
+  // Where Newton's entry lies below the recursive one, every quotient of at
+  // least n - 1 limbs takes Newton's engine.
+  return n >= th.newtonDivideFromLimbs ? TDivision::kNewton : TDivision::kBlocks;
+}
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule) {
   return DivisionPath(n, t, base, rule, Kernels(), Tuning());
 }
 /// Whether a path is one of the recursive engines'.
 inline bool IsRecursive(TDivision d) { return d >= TDivision::kShortQuotient; }
-/// The schoolbook kernel for an n-limb divisor: on coefficients where the
-/// vector rows run and the divisor has three of them, on limbs otherwise.
-TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThresholds& th);
-inline TDivision SchoolbookPath(size_t n, int64_t base) {
-  return SchoolbookPath(n, base, Kernels(), Tuning());
-}
 /// @}
 
 }  // namespace vorlane::bigint_detail

@@ -196,7 +196,12 @@ TEST(CpuProfile, AnUnknownValueKeepsTheNativeProfileAndSaysSoOnce) {
     return;
   }
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = "VORLANE_CPU=turbo VORLANE_CPU_TEST_CHILD=1 '" + self +
+#ifdef VORLANE_TEST_EMULATOR
+  const std::string runner = VORLANE_TEST_EMULATOR " ";
+#else
+  const std::string runner;
+#endif
+  const std::string command = "VORLANE_CPU=turbo VORLANE_CPU_TEST_CHILD=1 " + runner + "'" + self +
                               "' --gtest_filter=CpuProfile.AnUnknownValueKeepsTheNativeProfileAndSaysSoOnce 2>&1";
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);

@@ -4,6 +4,7 @@
 // fixed-modulus reducer.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "div/DivEngine.h"
 
 #include <string>
@@ -26,12 +27,6 @@ class BigIntLongDivision : public BigIntTest {
     quotient.DivideRem(FromMpz(y), rem);
     EXPECT_BIG_EQ(quotient, q) << what;
     EXPECT_BIG_EQ(rem, r) << what;
-  }
-
-  static mpz_class PowerOfBase(size_t limbs) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 100000, limbs);
-    return p;
   }
 };
 
@@ -76,8 +71,8 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
     const mpz_class x = maker.Make(n + t - 1, OperandMaker::kRandom, maker.Next() % 2 == 0);
     ExpectEveryForm(x, y, "n=" + std::to_string(n) + " t=" + std::to_string(t));
   }
-  const mpz_class nines = PowerOfBase(N) - 1;
-  ExpectParts(nines, PowerOfBase(N + 1) - 1, nines - 1, "all nines");
+  const mpz_class nines = Power(100000, N) - 1;
+  ExpectParts(nines, Power(100000, N + 1) - 1, nines - 1, "all nines");
   EXPECT_TRUE(recorder.notices.empty());
 }
 
@@ -88,13 +83,13 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
 TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
   OperandMaker maker(4242);
   for (size_t n : {size_t{300}, size_t{800}}) {
-    const mpz_class top1 = PowerOfBase(n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
-    const mpz_class half = PowerOfBase(n - 1) * 50000;
-    const mpz_class sparse = PowerOfBase(n - 1) * 7 + PowerOfBase(n / 2) * 3 + 1;
-    const mpz_class nines = PowerOfBase(n) - 1;
+    const mpz_class top1 = Power(100000, n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
+    const mpz_class half = Power(100000, n - 1) * 50000;
+    const mpz_class sparse = Power(100000, n - 1) * 7 + Power(100000, n / 2) * 3 + 1;
+    const mpz_class nines = Power(100000, n) - 1;
     const mpz_class divisors[] = {top1, half, sparse, nines};
     for (size_t t : {n / 3, n, 2 * n + 1}) {
-      const mpz_class qs[] = {PowerOfBase(t) - 1, PowerOfBase(t - 1),
+      const mpz_class qs[] = {Power(100000, t) - 1, Power(100000, t - 1),
                               abs(maker.Make(t, OperandMaker::kRandom, false))};
       for (size_t i = 0; i < 4; ++i) {
         const mpz_class& y = divisors[i];
@@ -103,8 +98,8 @@ TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
             ExpectParts(y, q, r, "n=" + std::to_string(n) + " t=" + std::to_string(t) +
                                      " divisor " + std::to_string(i));
       }
-      ExpectEveryForm(-(PowerOfBase(n + t) - 1), nines, "all nines t=" + std::to_string(t));
-      ExpectEveryForm(PowerOfBase(n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
+      ExpectEveryForm(-(Power(100000, n + t) - 1), nines, "all nines t=" + std::to_string(t));
+      ExpectEveryForm(Power(100000, n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
     }
   }
   EXPECT_TRUE(recorder.notices.empty());

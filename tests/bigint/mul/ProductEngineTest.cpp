@@ -4,6 +4,7 @@
 // public products at the threshold where MulLimbs hands over to it. GMP is
 // the oracle throughout.
 #include "BigIntTestSupport.h"
+#include "LimbArrays.h"
 #include "limbs/Coefficients.h"
 #include "mul/LimbProducts.h"
 
@@ -21,124 +22,6 @@ class BigIntProductEngine : public BigIntTest {
  protected:
   TTuningOverride tuning_;  // puts the table back after the test
 };
-
-int DigitsOf(int64_t base) {
-  int d = 0;
-  for (int64_t b = base; b > 1; b /= 10) ++d;
-  return d;
-}
-
-// The value of limbs[lo .. hi) by halves, so that long arrays convert in
-// GMP's fast products rather than through decimal text.
-mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base, size_t lo, size_t hi) {
-  if (hi - lo <= 16) {
-    mpz_class v = 0;
-    for (size_t i = hi; i-- > lo;) v = v * static_cast<unsigned long>(base) + static_cast<unsigned long>(limbs[i]);
-    return v;
-  }
-  const size_t mid = lo + (hi - lo) / 2;
-  mpz_class scale;
-  mpz_ui_pow_ui(scale.get_mpz_t(), static_cast<unsigned long>(base), mid - lo);
-  return FromLimbs(limbs, base, lo, mid) + FromLimbs(limbs, base, mid, hi) * scale;
-}
-
-mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base) {
-  return FromLimbs(limbs, base, 0, limbs.size());
-}
-
-enum class Fill { kRandom, kAllTop, kZeroRun };
-
-// n limbs below base, of the given kind; the top limb is nonzero.
-std::vector<int64_t> MakeLimbs(size_t n, int64_t base, Fill fill, std::mt19937_64& rng) {
-  std::vector<int64_t> v(n, 0);
-  switch (fill) {
-    case Fill::kRandom:
-      for (auto& l : v) l = static_cast<int64_t>(rng() % static_cast<uint64_t>(base));
-      break;
-    case Fill::kAllTop:  // every limb base - 1: the largest column sums and carries
-      std::fill(v.begin(), v.end(), base - 1);
-      break;
-    case Fill::kZeroRun:  // one nonzero limb at each end, zeros between
-      v.front() = base - 1;
-      break;
-  }
-  v.back() = std::max<int64_t>(v.back(), 1);
-  return v;
-}
-
-::testing::AssertionResult ProductMatches(const std::vector<int64_t>& a,
-                                          const std::vector<int64_t>& b, int64_t base,
-                                          const mpz_class& expected) {
-  std::vector<int64_t> r(a.size() + b.size(), -7);
-  if (&a == &b) {
-    TransformSquareLimbs(a.data(), a.size(), r.data(), base);
-  } else {
-    TransformMulLimbs(a.data(), a.size(), b.data(), b.size(), r.data(), base);
-  }
-  for (int64_t limb : r)
-    if (limb < 0 || limb >= base) return ::testing::AssertionFailure() << "limb " << limb;
-  if (FromLimbs(r, base) != expected)
-    return ::testing::AssertionFailure() << "product differs";
-  return ::testing::AssertionSuccess();
-}
-
-// Coefficient counts (of 18, 16 or 15 digits, by base) chosen so that the
-// product length falls on, just below and just above a power of two, from
-// the shortest transforms through the smallest vector blocks (16 and 64),
-// both depth-first splits above 2048 (by halves at 4096, by quarters from
-// 8192, and the two in turn at 16384) and the cached root tables; then
-// shapes that the engine cuts into pieces. Each with the profile's kernel
-// and with the portable one.
-TEST_F(BigIntProductEngine, MatchesGmpOnEveryLengthClassAndBase) {
-  // The longer shapes run in three bases, the longest in one: the splits
-  // do not depend on the base.
-  enum Bases { kEvery, kThree, kOne };
-  struct Shape {
-    size_t ca, cb;  // coefficients of each operand
-    Bases bases;
-  };
-  std::vector<Shape> shapes = {{1, 1, kEvery},        {2, 1, kEvery},       {3, 2, kEvery},
-                               {8, 9, kEvery},        {16, 17, kEvery},     {32, 32, kEvery},
-                               {32, 33, kEvery},      {33, 33, kEvery},     {40, 25, kEvery},
-                               {700, 3, kEvery},      {512, 513, kThree},   {1024, 1024, kThree},
-                               {1025, 1024, kThree},  {2048, 2049, kThree}, {4096, 4097, kOne},
-                               {8192, 8193, kOne},    {3000, 40, kThree},   {2500, 129, kThree}};
-  if (LongTests()) shapes.push_back({20000, 12000, kThree});
-  const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
-  std::mt19937_64 rng(11);
-  for (bool portable : {false, true}) {
-    tuning_->transformVector = !portable;
-    for (int64_t base : bases) {
-      // Limbs per coefficient: the largest power of the base up to 10^18.
-      size_t per = 0;
-      for (uint64_t c = 1; c <= 1000000000000000000ULL / static_cast<uint64_t>(base);
-           c *= static_cast<uint64_t>(base))
-        ++per;
-      for (const auto& s : shapes) {
-        if (s.bases == kThree && base != 10 && base != 10000 && base != 1000000) continue;
-        if (s.bases == kOne && base != 1000000) continue;
-        // Limb counts that are not multiples of the packing, too.
-        const size_t na = s.ca * per - (s.ca > 1 ? per / 2 : 0), nb = s.cb * per;
-        for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
-          // The longest with the largest coefficients only.
-          if (s.bases == kOne && fill != Fill::kAllTop) continue;
-          const auto a = MakeLimbs(na, base, fill, rng);
-          const auto b = MakeLimbs(nb, base, fill, rng);
-          const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
-          EXPECT_TRUE(ProductMatches(a, b, base, x * y))
-              << "base " << base << " " << na << "x" << nb << " fill " << static_cast<int>(fill)
-              << (portable ? " portable" : "");
-          if (fill == Fill::kRandom) {
-            EXPECT_TRUE(ProductMatches(b, a, base, x * y)) << "operands swapped";
-          }
-          if (s.ca == s.cb || fill == Fill::kAllTop) {
-            EXPECT_TRUE(ProductMatches(a, a, base, x * x)) << "square, base " << base << " " << na;
-          }
-        }
-      }
-    }
-  }
-}
 
 // MulLimbs and SquareLimbs below the transform, on the wide schoolbook
 // (where the processor has it) and on the limb kernels, in every base; the
@@ -330,33 +213,6 @@ TEST_F(BigIntProductEngine, FactorialAndPowOverTheFastProduct) {
       }
     }
   }
-}
-
-// A transform longer than the cached root tables (2^19 coefficients), whose
-// tables are made for the call; residues modulo word primes catch a wrong
-// limb anywhere without a second long product.
-TEST_F(BigIntProductEngine, TransformBeyondTheCachedTables) {
-  if (SweepScale() < 2) GTEST_SKIP() << "release and long runs only";
-  const size_t limbs = LongTests() ? 8000000 : 800000;  // base 10^6: 4.8 or 48 million digits
-  std::mt19937_64 rng(5);
-  const int64_t base = 1000000;
-  const auto a = MakeLimbs(limbs, base, Fill::kRandom, rng);
-  const auto b = MakeLimbs(limbs + 1, base, Fill::kAllTop, rng);
-  std::vector<int64_t> r(a.size() + b.size()), sq(2 * a.size());
-  TransformMulLimbs(a.data(), a.size(), b.data(), b.size(), r.data(), base);
-  TransformSquareLimbs(a.data(), a.size(), sq.data(), base);
-  auto residue = [&](const std::vector<int64_t>& v, uint64_t p) {
-    u128 x = 0;
-    for (size_t i = v.size(); i-- > 0;) x = (x * static_cast<uint64_t>(base) + static_cast<uint64_t>(v[i])) % p;
-    return static_cast<uint64_t>(x);
-  };
-  for (uint64_t p : {4294967291ULL, 2305843009213693951ULL}) {
-    const u128 ra = residue(a, p), rb = residue(b, p);
-    EXPECT_EQ(residue(r, p), static_cast<uint64_t>(ra * rb % p)) << p;
-    EXPECT_EQ(residue(sq, p), static_cast<uint64_t>(ra * ra % p)) << p;
-  }
-  EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](int64_t l) { return l >= 0 && l < base; }));
-  EXPECT_NE(r.back(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The three-prime transform on limb arrays directly: every length class of
+// the transform and of its pieces, in every base, with the vector kernel and
+// the portable one, and a transform past the cached root tables.
+#include "BigIntTestSupport.h"
+#include "LimbArrays.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+class BigIntTransform : public BigIntTest {
+ protected:
+  TTuningOverride tuning_;  // puts the table back after the test
+};
+
+// Coefficient counts (of 18, 16 or 15 digits, by base) chosen so that the
+// product length falls on, just below and just above a power of two, from
+// the shortest transforms through the smallest vector blocks (16 and 64),
+// both depth-first splits above 2048 (by halves at 4096, by quarters from
+// 8192, and the two in turn at 16384) and the cached root tables; then
+// shapes that the engine cuts into pieces. Each with the profile's kernel
+// and with the portable one.
+TEST_F(BigIntTransform, MatchesGmpOnEveryLengthClassAndBase) {
+  // The longer shapes run in three bases, the longest in one: the splits
+  // do not depend on the base.
+  enum Bases { kEvery, kThree, kOne };
+  struct Shape {
+    size_t ca, cb;  // coefficients of each operand
+    Bases bases;
+  };
+  std::vector<Shape> shapes = {{1, 1, kEvery},        {2, 1, kEvery},       {3, 2, kEvery},
+                               {8, 9, kEvery},        {16, 17, kEvery},     {32, 32, kEvery},
+                               {32, 33, kEvery},      {33, 33, kEvery},     {40, 25, kEvery},
+                               {700, 3, kEvery},      {512, 513, kThree},   {1024, 1024, kThree},
+                               {1025, 1024, kThree},  {2048, 2049, kThree}, {4096, 4097, kOne},
+                               {8192, 8193, kOne},    {3000, 40, kThree},   {2500, 129, kThree}};
+  if (LongTests()) shapes.push_back({20000, 12000, kThree});
+  const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
+  std::mt19937_64 rng(11);
+  for (bool portable : {false, true}) {
+    tuning_->transformVector = !portable;
+    for (int64_t base : bases) {
+      // Limbs per coefficient: the largest power of the base up to 10^18.
+      size_t per = 0;
+      for (uint64_t c = 1; c <= 1000000000000000000ULL / static_cast<uint64_t>(base);
+           c *= static_cast<uint64_t>(base))
+        ++per;
+      for (const auto& s : shapes) {
+        if (s.bases == kThree && base != 10 && base != 10000 && base != 1000000) continue;
+        if (s.bases == kOne && base != 1000000) continue;
+        // Limb counts that are not multiples of the packing, too.
+        const size_t na = s.ca * per - (s.ca > 1 ? per / 2 : 0), nb = s.cb * per;
+        for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
+          // The longest with the largest coefficients only.
+          if (s.bases == kOne && fill != Fill::kAllTop) continue;
+          const auto a = MakeLimbs(na, base, fill, rng);
+          const auto b = MakeLimbs(nb, base, fill, rng);
+          const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
+          EXPECT_TRUE(ProductMatches(a, b, base, x * y))
+              << "base " << base << " " << na << "x" << nb << " fill " << static_cast<int>(fill)
+              << (portable ? " portable" : "");
+          if (fill == Fill::kRandom) {
+            EXPECT_TRUE(ProductMatches(b, a, base, x * y)) << "operands swapped";
+          }
+          if (s.ca == s.cb || fill == Fill::kAllTop) {
+            EXPECT_TRUE(ProductMatches(a, a, base, x * x)) << "square, base " << base << " " << na;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A transform longer than the cached root tables (2^19 coefficients), whose
+// tables are made for the call; residues modulo word primes catch a wrong
+// limb anywhere without a second long product.
+TEST_F(BigIntTransform, TransformBeyondTheCachedTables) {
+  if (SweepScale() < 2) GTEST_SKIP() << "release and long runs only";
+  const size_t limbs = LongTests() ? 8000000 : 800000;  // base 10^6: 4.8 or 48 million digits
+  std::mt19937_64 rng(5);
+  const int64_t base = 1000000;
+  const auto a = MakeLimbs(limbs, base, Fill::kRandom, rng);
+  const auto b = MakeLimbs(limbs + 1, base, Fill::kAllTop, rng);
+  std::vector<int64_t> r(a.size() + b.size()), sq(2 * a.size());
+  TransformMulLimbs(a.data(), a.size(), b.data(), b.size(), r.data(), base);
+  TransformSquareLimbs(a.data(), a.size(), sq.data(), base);
+  auto residue = [&](const std::vector<int64_t>& v, uint64_t p) {
+    u128 x = 0;
+    for (size_t i = v.size(); i-- > 0;) x = (x * static_cast<uint64_t>(base) + static_cast<uint64_t>(v[i])) % p;
+    return static_cast<uint64_t>(x);
+  };
+  for (uint64_t p : {4294967291ULL, 2305843009213693951ULL}) {
+    const u128 ra = residue(a, p), rb = residue(b, p);
+    EXPECT_EQ(residue(r, p), static_cast<uint64_t>(ra * rb % p)) << p;
+    EXPECT_EQ(residue(sq, p), static_cast<uint64_t>(ra * ra % p)) << p;
+  }
+  EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](int64_t l) { return l >= 0 && l < base; }));
+  EXPECT_NE(r.back(), 0);
+}
+
+}  // namespace
+}  // namespace vorlane::testing
