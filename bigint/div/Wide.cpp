@@ -63,6 +63,8 @@ bool DivideRows(RowKind kind, int64_t* R, size_t mc, const int64_t* W, const Div
 #if VORLANE_X86_64
   if (kind == RowKind::kAvx512) return DivideVector(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
   if (kind == RowKind::kAvx2) return DivideAvx2(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
+#else
+  (void)kind;  // only the scalar rows exist here
 #endif
   return DivideScalar(R, mc, W, d.wd, d.wdc, nc, Q, k);
 }

@@ -74,9 +74,6 @@ bool WideSchoolMulNoIfma(const int64_t* a, size_t na, const int64_t* b, size_t n
   const size_t g = k.g;
   const size_t ca = (na + g - 1) / g, cb = (nb + g - 1) / g;
   if (std::min(ca, cb) > kWideSchoolMaxRows) return false;
-#if !VORLANE_X86_64
-  kind = TWideColumns::kPortable;
-#endif
   // Rows from the shorter operand. A buffer kept for short products (the
   // common case, where allocating costs as much as multiplying), a fresh
   // one for long ones.
@@ -117,6 +114,8 @@ bool WideSchoolMulNoIfma(const int64_t* a, size_t na, const int64_t* b, size_t n
   if (kind == TWideColumns::kAvx2)
     WideColumnsAvx2(xd, rows, yd, yq, cols, L, H, Cd);
   else
+#else
+  (void)kind;  // only the portable column sums exist here
 #endif
     ColumnsPortable(xc, xd, rows, yc, yq, cols, L, H, k.C);
   const auto C = static_cast<int64_t>(k.C);
