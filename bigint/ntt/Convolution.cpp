@@ -63,6 +63,7 @@ size_t Log2(size_t n) {
 struct Plan {
   size_t N = 0;
   size_t L = 0;
+  double cost = 0;  // in butterflies, as below
 };
 
 // Relative cost of recombining one output coefficient, in butterflies.
@@ -93,6 +94,7 @@ Plan ChoosePlan(size_t ca, size_t cb, bool square) {
       best.L = L;
     }
   }
+  best.cost = bestCost;
   return best;
 }
 
@@ -151,6 +153,89 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   }
 }
 
+// A product a little longer than a power of two N, taken in N: the cyclic
+// convolution of length N holds c[k] + c[k + N] at place k, and the E
+// coefficients above N (E = ca + cb - 1 - N) come from the product of the
+// operands' top parts alone, a[N - cb + 1 ..) times b[N - ca + 1 ..) (only
+// those reach a place of N or more), whose top E places they are; taken off
+// the low places, they leave the whole product. Where the product passes a
+// power of two by a little, this costs the transform of length N and one of
+// about 2E instead of one of 2N or pieces. The length N, or 0 where this
+// does not beat \p plan.
+size_t WrappedLength(size_t ca, size_t cb, bool square, const Plan& plan) {
+  const size_t len = ca + cb - 1;
+  if (len < 4 || !Tuning().transformWrapped) return 0;
+  const size_t N = size_t{1} << (Log2(len + 1) - 1);  // the largest power of two below len
+  if (N >= len || std::max(ca, cb) > N) return 0;
+  const size_t E = len - N, M = size_t{1} << Log2(2 * E - 1);
+  const double f = square ? 1.0 : 1.5;
+  const double cost = f * (static_cast<double>(N) * static_cast<double>(Log2(N)) +
+                           static_cast<double>(M) * static_cast<double>(Log2(M))) +
+                      kRecombineCost * static_cast<double>(len + 1);
+  return cost < plan.cost ? N : 0;
+}
+
+// acc (base C, accLen digits, zero) := a * b (ca >= cb coefficients) by the
+// wrapped product of length N (see WrappedLength).
+void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+                     const Packing& k, size_t N, uint64_t* acc, size_t accLen) {
+  const Field* fields = TheFields();
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  const size_t E = ca + cb - 1 - N, M = size_t{1} << Log2(2 * E - 1);
+  const size_t aTop = (N - cb + 1) * k.g, bTop = (N - ca + 1) * k.g;  // limbs below the top parts
+  const TransformKernel kernel = ChooseKernel(N), small = ChooseKernel(M);
+  std::vector<uint64_t> fh, ih, sfh, sih;
+  // The residues of the whole product (N + E, rounded up to the vector
+  // Garner's blocks of eight), the other operand's transform, and the top
+  // parts' transforms.
+  const size_t resLen = (N + E + 7) / 8 * 8;
+  const std::unique_ptr<uint64_t[]> work(new uint64_t[3 * resLen + N + 2 * M]);
+  uint64_t* res[3] = {work.get(), work.get() + resLen, work.get() + 2 * resLen};
+  uint64_t* y = work.get() + 3 * resLen;
+  uint64_t* sx = y + N;
+  uint64_t* sy = sx + M;
+  for (int q = 0; q < 3; ++q) {
+    const Field& f = fields[q];
+    const Divider byP(f.p);
+    uint64_t* x = res[q];
+    // The cyclic product of length N.
+    const Roots roots = kernel.roots(q, N, fh, ih);
+    Pack(a, na, k, x, N, byP, f.p);
+    kernel.forward(x, N, roots.fwd, f.p, f.pinv);
+    const uint64_t* yt = x;
+    if (!square) {
+      Pack(b, nb, k, y, N, byP, f.p);
+      kernel.forward(y, N, roots.fwd, f.p, f.pinv);
+      yt = y;
+    }
+    kernel.pointwise(x, yt, N, ToMont(ToMont(f.p - (f.p - 1) / N, f), f), f.p, f.pinv);
+    kernel.inverse(x, N, roots.inv, f.p, f.pinv);
+    // The product of the top parts, in a transform of length M.
+    const Roots sroots = small.roots(q, M, sfh, sih);
+    Pack(a + aTop, na - aTop, k, sx, M, byP, f.p);
+    small.forward(sx, M, sroots.fwd, f.p, f.pinv);
+    const uint64_t* syt = sx;
+    if (!square) {
+      Pack(b + bTop, nb - bTop, k, sy, M, byP, f.p);
+      small.forward(sy, M, sroots.fwd, f.p, f.pinv);
+      syt = sy;
+    }
+    small.pointwise(sx, syt, M, ToMont(ToMont(f.p - (f.p - 1) / M, f), f), f.p, f.pinv);
+    small.inverse(sx, M, sroots.inv, f.p, f.pinv);
+    // Places N .. N + E - 1 are the top part's top E; place i below E held
+    // their sum with place i.
+    const uint64_t p2 = 2 * f.p;
+    for (size_t i = 0; i < E; ++i) {
+      const uint64_t t = sx[E - 1 + i];  // below 2p, as every residue here
+      const uint64_t d = x[i] + p2 - t;
+      x[i] = d >= p2 ? d - p2 : d;
+      x[N + i] = t;
+    }
+    std::fill(x + N + E, x + resLen, 0);
+  }
+  AddConvolution(res, N + E, acc, accLen, 0, k.C, kernel.garner);
+}
+
 // r[0 .. na+nb) := a * b, normalised, for any lengths.
 void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
                 int64_t* r) {
@@ -172,7 +257,11 @@ void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const 
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
   std::vector<uint64_t> acc(accLen, 0);
-  Convolve(a, na, b, nb, square, k, acc.data(), accLen);
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  if (const size_t N = WrappedLength(ca, cb, square, ChoosePlan(ca, cb, square)); N != 0)
+    ConvolveWrapped(a, na, b, nb, square, k, N, acc.data(), accLen);
+  else
+    Convolve(a, na, b, nb, square, k, acc.data(), accLen);
   Unpack(acc.data(), accLen, k, r, na + nb);
 }
 

@@ -34,12 +34,19 @@ TEST_F(BigIntTransform, MatchesGmpOnEveryLengthClassAndBase) {
     size_t ca, cb;  // coefficients of each operand
     Bases bases;
   };
+  // Products a little past a power of two are taken wrapped with their
+  // top parts apart: {33, 33} (past 64 by 1, the top parts in a transform
+  // of 1), {40, 41} (by 16, in 32; with IFMA the vector kernel for 64 and
+  // the portable one for 32), {520, 513} (past 1024 by 8), {2099, 2098} and
+  // {4000, 197} (past 4096 by 100, balanced and 20 times apart).
   std::vector<Shape> shapes = {{1, 1, kEvery},        {2, 1, kEvery},       {3, 2, kEvery},
                                {8, 9, kEvery},        {16, 17, kEvery},     {32, 32, kEvery},
-                               {32, 33, kEvery},      {33, 33, kEvery},     {40, 25, kEvery},
-                               {700, 3, kEvery},      {512, 513, kThree},   {1024, 1024, kThree},
-                               {1025, 1024, kThree},  {2048, 2049, kThree}, {4096, 4097, kOne},
-                               {8192, 8193, kOne},    {3000, 40, kThree},   {2500, 129, kThree}};
+                               {32, 33, kEvery},      {33, 33, kEvery},     {40, 41, kEvery},
+                               {40, 25, kEvery},      {700, 3, kEvery},     {512, 513, kThree},
+                               {520, 513, kThree},    {1024, 1024, kThree}, {1025, 1024, kThree},
+                               {2048, 2049, kThree},  {2099, 2098, kOne},   {4000, 197, kOne},
+                               {4096, 4097, kOne},    {8192, 8193, kOne},   {3000, 40, kThree},
+                               {2500, 129, kThree}};
   if (LongTests()) shapes.push_back({20000, 12000, kThree});
   const int64_t bases[] = {10, 100, 1000, 10000, 100000, 1000000};
   std::mt19937_64 rng(11);
