@@ -114,20 +114,30 @@ void StagesForward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
   if (m == 4) Dif4Last(a, n, t, p);
 }
 
+// Blocks up to kLeafEven (half of kLeaf, an even power of two) are done
+// stage by stage; above it the recursion splits by quarters, after one
+// split by halves at the top where the number of stages above the leaves is
+// odd, so that no pass below takes one stage alone.
+constexpr size_t kLeafEven = kLeaf / 2;
+static_assert((std::countr_zero(kLeafEven) & 1) == 0);
+
+// Whether a block of n > kLeafEven splits by halves (once, at the top).
+inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
+
 void ForwardShoup(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
-  if (n <= kLeaf) {
+  if (n <= kLeafEven) {
     StagesForward(a, n, t, p);
     return;
   }
   // Depth-first above the leaf, so that every stage below runs in cache.
-  if (n >= 4 * kLeaf) {
-    Dif4(a, n, t, p);
-    for (size_t s = 0; s < n; s += n / 4) ForwardShoup(a + s, n / 4, t, p);
+  if (SplitsByHalves(n)) {
+    Dif2(a, n, t, p);
+    ForwardShoup(a, n / 2, t, p);
+    ForwardShoup(a + n / 2, n / 2, t, p);
     return;
   }
-  Dif2(a, n, t, p);
-  ForwardShoup(a, n / 2, t, p);
-  ForwardShoup(a + n / 2, n / 2, t, p);
+  Dif4(a, n, t, p);
+  for (size_t s = 0; s < n; s += n / 4) ForwardShoup(a + s, n / 4, t, p);
 }
 
 // ---- Inverse: decimation in time, with the forward roots ----
@@ -193,18 +203,18 @@ void StagesInverse(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
 }
 
 void InverseShoup(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
-  if (n <= kLeaf) {
+  if (n <= kLeafEven) {
     StagesInverse(a, n, t, p);
     return;
   }
-  if (n >= 4 * kLeaf) {
-    for (size_t s = 0; s < n; s += n / 4) InverseShoup(a + s, n / 4, t, p);
-    Dit4(a, n, t, p);
+  if (SplitsByHalves(n)) {
+    InverseShoup(a, n / 2, t, p);
+    InverseShoup(a + n / 2, n / 2, t, p);
+    Dit2(a, n, t, p);
     return;
   }
-  InverseShoup(a, n / 2, t, p);
-  InverseShoup(a + n / 2, n / 2, t, p);
-  Dit2(a, n, t, p);
+  for (size_t s = 0; s < n; s += n / 4) InverseShoup(a + s, n / 4, t, p);
+  Dit4(a, n, t, p);
 }
 
 // ---- Root tables ----

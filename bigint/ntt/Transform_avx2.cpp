@@ -163,8 +163,19 @@ VORLANE_AVX2 void Tail16Forward(uint64_t* a, const Root4& w4, const VField& f) {
 // The number of stages above the last two of a block of n (16 <= n).
 size_t VectorStages(size_t n) { return static_cast<size_t>(std::countr_zero(n)) - 2; }
 
+// Blocks up to kLeafEven (half of kLeaf, whose stages above the last two
+// are even in number) are done stage by stage; above it the recursion
+// splits by quarters, after one split by halves at the top where the number
+// of stages above the leaves is odd, so that no pass below takes one stage
+// alone.
+constexpr size_t kLeafEven = kLeaf / 2;
+static_assert((std::countr_zero(kLeafEven) & 1) == 0);
+
+// Whether a block of n > kLeafEven splits by halves (once, at the top).
+inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
+
 VORLANE_AVX2 void ForwardD(uint64_t* a, size_t n, const uint64_t* t, const VField& f) {
-  if (n <= kLeaf) {
+  if (n <= kLeafEven) {
     size_t m = n;
     if (VectorStages(n) % 2 == 1) {
       Dif2(a, n, t, f);
@@ -177,14 +188,14 @@ VORLANE_AVX2 void ForwardD(uint64_t* a, size_t n, const uint64_t* t, const VFiel
     return;
   }
   // Depth-first above the leaf, so that every stage below runs in cache.
-  if (n >= 4 * kLeaf) {
-    Dif4(a, n, t, f);
-    for (size_t s = 0; s < n; s += n / 4) ForwardD(a + s, n / 4, t, f);
+  if (SplitsByHalves(n)) {
+    Dif2(a, n, t, f);
+    ForwardD(a, n / 2, t, f);
+    ForwardD(a + n / 2, n / 2, t, f);
     return;
   }
-  Dif2(a, n, t, f);
-  ForwardD(a, n / 2, t, f);
-  ForwardD(a + n / 2, n / 2, t, f);
+  Dif4(a, n, t, f);
+  for (size_t s = 0; s < n; s += n / 4) ForwardD(a + s, n / 4, t, f);
 }
 
 // ---- Inverse: decimation in time, with the forward roots ----
@@ -237,7 +248,7 @@ VORLANE_AVX2 void Tail16Inverse(uint64_t* a, const Root4& w4, const VField& f) {
 }
 
 VORLANE_AVX2 void InverseD(uint64_t* a, size_t n, const uint64_t* t, const VField& f) {
-  if (n <= kLeaf) {
+  if (n <= kLeafEven) {
     const Root4 w4 = Broadcast(t, 3);
     for (size_t s = 0; s < n; s += 16) Tail16Inverse(a + s, w4, f);
     const size_t top = VectorStages(n) % 2 == 1 ? n / 2 : n;
@@ -246,14 +257,14 @@ VORLANE_AVX2 void InverseD(uint64_t* a, size_t n, const uint64_t* t, const VFiel
     if (top != n) Dit2(a, n, t, f);
     return;
   }
-  if (n >= 4 * kLeaf) {
-    for (size_t s = 0; s < n; s += n / 4) InverseD(a + s, n / 4, t, f);
-    Dit4(a, n, t, f);
+  if (SplitsByHalves(n)) {
+    InverseD(a, n / 2, t, f);
+    InverseD(a + n / 2, n / 2, t, f);
+    Dit2(a, n, t, f);
     return;
   }
-  InverseD(a, n / 2, t, f);
-  InverseD(a + n / 2, n / 2, t, f);
-  Dit2(a, n, t, f);
+  for (size_t s = 0; s < n; s += n / 4) InverseD(a + s, n / 4, t, f);
+  Dit4(a, n, t, f);
 }
 
 // ---- Into and out of the kernel's form ----

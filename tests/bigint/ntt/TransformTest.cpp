@@ -22,8 +22,9 @@ class BigIntTransform : public BigIntTest {
 // Coefficient counts (of 18, 16 or 15 digits, by base) chosen so that the
 // product length falls on, just below and just above a power of two, from
 // the shortest transforms through the smallest vector blocks (16 and 64),
-// both depth-first splits above 2048 (by halves at 4096, by quarters from
-// 8192, and the two in turn at 16384) and the cached root tables; then
+// the depth-first splits above the leaves (of 1024 or 2048 by kernel: by
+// halves, by quarters, and the two in turn, from 2048 to 16384) and the
+// cached root tables; then
 // shapes that the engine cuts into pieces. Each with the profile's kernel
 // and with the portable one.
 TEST_F(BigIntTransform, MatchesGmpOnEveryLengthClassAndBase) {
