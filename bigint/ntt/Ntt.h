@@ -31,6 +31,8 @@
 #include "cpu/Cpu.h"
 #include "limbs/Dividers.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -177,6 +179,74 @@ struct Roots {
 };
 
 Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+
+/// Entries [from, n) of a root table in a kernel's own form: entry h + j
+/// is w_2h^j for every power of two h < n and j < h (so the table of length
+/// n holds every shorter one as its prefix); put(e, v) stores entry e from
+/// its plain value v in [0, p), plain(e) reads one back; the entries below
+/// from are already there.
+template <class Put, class Plain>
+void FillRootTable(size_t from, size_t n, const Field& f, uint64_t g, Put put, Plain plain) {
+  if (from < 2) {
+    put(0, 0);
+    put(1, 1);
+    from = 2;
+  }
+  const uint64_t gm = ToMont(g, f);
+  for (size_t h = from; h < n; h *= 2) {
+    // Mul by w_2h in Montgomery form takes a plain value to its plain
+    // product with w_2h.
+    const uint64_t w = PowMont(gm, (f.p - 1) / (2 * h), f);
+    for (size_t i = 0; i < h / 2; ++i) {
+      const uint64_t x = plain(h / 2 + i);
+      put(h + 2 * i, x);
+      put(h + 2 * i + 1, Mul(x, w, f));
+    }
+  }
+}
+
+/// The root tables of a kernel that keeps two words an entry and serves
+/// both directions with one table per prime, made by Fill(t, from, n,
+/// field, generator) with the entries below from already there: kept for
+/// the process up to kCachedLength and kCachedLong as the Montgomery ones
+/// are, made in fh for the call above.
+template <void (*Fill)(uint64_t*, size_t, size_t, const Field&, uint64_t)>
+Roots TwoWordRoots(int k, size_t n, std::vector<uint64_t>& fh) {
+  struct Tables {
+    std::vector<uint64_t> t[3];
+    explicit Tables(size_t len, const Tables* prefix = nullptr) {
+      for (int q = 0; q < 3; ++q) {
+        t[q].resize(2 * len);
+        size_t from = 0;
+        if (prefix != nullptr) {
+          std::copy(prefix->t[q].begin(), prefix->t[q].end(), t[q].begin());
+          from = prefix->t[q].size() / 2;
+        }
+        Fill(t[q].data(), from, len, TheFields()[q], kGenerators[q]);
+      }
+    }
+  };
+  // Built on first use; read-only afterwards, so threads may share them.
+  static const Tables shortTables(kCachedLength);
+  if (n <= kCachedLength) return {shortTables.t[k].data(), shortTables.t[k].data()};
+  static const Tables longTables(kCachedLong, &shortTables);
+  if (n <= kCachedLong) return {longTables.t[k].data(), longTables.t[k].data()};
+  fh.resize(2 * n);
+  std::copy(longTables.t[k].begin(), longTables.t[k].end(), fh.begin());
+  Fill(fh.data(), kCachedLong, n, TheFields()[k], kGenerators[k]);
+  return {fh.data(), fh.data()};
+}
+
+/// The portable and AVX2 kernels do blocks up to kLeafEven (half of
+/// kLeaf, an even power of two) stage by stage, two stages a pass; above it
+/// they split by quarters, after one split by halves at the top where the
+/// number of stages above the leaves is odd, so that no pass below takes
+/// one stage alone.
+constexpr size_t kLeafEven = kLeaf / 2;
+static_assert((std::countr_zero(kLeafEven) & 1) == 0);
+
+/// Whether a block of n > kLeafEven splits by halves (once, at the top).
+inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
 
 /// \name The transforms
 /// Forward: natural order in, bit-reversed out; inverse (without the 1/n):

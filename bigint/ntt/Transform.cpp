@@ -114,16 +114,6 @@ void StagesForward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
   if (m == 4) Dif4Last(a, n, t, p);
 }
 
-// Blocks up to kLeafEven (half of kLeaf, an even power of two) are done
-// stage by stage; above it the recursion splits by quarters, after one
-// split by halves at the top where the number of stages above the leaves is
-// odd, so that no pass below takes one stage alone.
-constexpr size_t kLeafEven = kLeaf / 2;
-static_assert((std::countr_zero(kLeafEven) & 1) == 0);
-
-// Whether a block of n > kLeafEven splits by halves (once, at the top).
-inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
-
 void ForwardShoup(uint64_t* a, size_t n, const uint64_t* t, uint64_t p) {
   if (n <= kLeafEven) {
     StagesForward(a, n, t, p);
@@ -227,59 +217,13 @@ void FillTable(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g) {
     t[2 * e] = w;
     t[2 * e + 1] = byP.Div(w, 0, rem);  // floor(w 2^64 / p), w < p
   };
-  if (from < 2) {
-    put(0, 0);
-    put(1, 1);
-    from = 2;
-  }
-  const uint64_t gm = ToMont(g, f);
-  for (size_t h = from; h < n; h *= 2) {
-    // Mul by w_2h in Montgomery form takes a plain value to its plain
-    // product with w_2h.
-    const uint64_t w = PowMont(gm, (f.p - 1) / (2 * h), f);
-    for (size_t i = 0; i < h / 2; ++i) {
-      const uint64_t x = t[2 * (h / 2 + i)];
-      put(h + 2 * i, x);
-      put(h + 2 * i + 1, Mul(x, w, f));
-    }
-  }
-}
-
-struct Tables {
-  std::vector<uint64_t> t[3];
-  explicit Tables(size_t n, const Tables* prefix = nullptr) {
-    for (int k = 0; k < 3; ++k) {
-      t[k].resize(2 * n);
-      size_t from = 0;
-      if (prefix != nullptr) {
-        std::copy(prefix->t[k].begin(), prefix->t[k].end(), t[k].begin());
-        from = prefix->t[k].size() / 2;
-      }
-      FillTable(t[k].data(), from, n, TheFields()[k], kGenerators[k]);
-    }
-  }
-};
-
-// Kept for the process as the Montgomery ones are (ntt/RootTables.cpp).
-const Tables& ShortTables() {
-  static const Tables tables(kCachedLength);
-  return tables;
-}
-const Tables& LongTables() {
-  static const Tables tables(kCachedLong, &ShortTables());
-  return tables;
+  FillRootTable(from, n, f, g, put, [&](size_t e) { return t[2 * e]; });
 }
 
 }  // namespace
 
 Roots RootsPortable(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>&) {
-  if (n <= kCachedLength) return {ShortTables().t[k].data(), ShortTables().t[k].data()};
-  const Tables& c = LongTables();
-  if (n <= kCachedLong) return {c.t[k].data(), c.t[k].data()};
-  fh.resize(2 * n);
-  std::copy(c.t[k].begin(), c.t[k].end(), fh.begin());
-  FillTable(fh.data(), kCachedLong, n, TheFields()[k], kGenerators[k]);
-  return {fh.data(), fh.data()};
+  return TwoWordRoots<FillTable>(k, n, fh);
 }
 
 void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t) {
