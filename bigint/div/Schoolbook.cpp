@@ -41,8 +41,13 @@ int64_t TrialDigit(int64_t num, const Divider& denDiv) {
                   : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
 }
 
-// Steps between full carry passes of the long division; each step adds less
-// than B^2 to a limb, so limbs stay far below 2^63.
+// Steps between carry passes of the long division; each step adds less
+// than B^2 to a limb, so limbs stay far below 2^63. A pass carries only the
+// window the rows have reached since the last one (from the current step's
+// lowest limb to the window's top): the limbs below are still the
+// dividend's own, in normal form, and every limb above has been folded
+// down. Carrying the whole dividend instead made a short divisor's division
+// quadratic in the dividend.
 constexpr size_t kSplitInterval = 256;
 
 }  // namespace
@@ -114,11 +119,11 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
       SubMulRow2(r.data() + j - 1, w, n, qnext, qhat);
       --j;
       steps += 2;
-      if (steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k - 1, base, div);
+      if (steps % kSplitInterval == 0) SplitLimbs(r.data(), j, k - 1, base, div);
       continue;
     }
     SubMulRow(r.data() + j, w, n, qhat);
-    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
+    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), j, k, base, div);
   }
   // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n]
   // (every limb above it has been folded down by the steps).

@@ -67,6 +67,12 @@ struct Avx2Rows {
 
 }  // namespace
 
+VORLANE_AVX2 void LaneDigitsAvx2(Lane* lanes, size_t count, size_t steps, const int64_t* W,
+                                 const double* wd, const double* wdc, size_t nc,
+                                 const Coefficients& k, const QuickEstimate& e) {
+  LaneDigitsT<Avx2Rows>(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 VORLANE_AVX2 bool DivideAvx2(int64_t* R, size_t mc, const int64_t* W, const double* wd,
                              const double* wdc, const double* wdv, const double* wdcv, size_t nc,
                              int64_t* Q, Coefficients k) {

@@ -81,6 +81,7 @@ inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
 enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
+  kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
@@ -94,6 +95,11 @@ enum class TDivisionRule {
   /// schoolbook on coefficients, as measured on whole 2n-by-n divisions
   /// against Newton's engine.
   kWhole,
+  /// A whole division whose quotient is not wanted (LongRemainder,
+  /// ModReducer): as kWhole, except that the pieces side by side also
+  /// replace the schoolbook on coefficients, for half its time; with the
+  /// quotient, whose lower pieces run twice, they do not.
+  kRemainder,
   /// A division inside the recursive engine (the top part of a short
   /// quotient, whose divisor is the quotient's length and a limb) or inside
   /// the square root: there the limit was never measured against the
@@ -117,9 +123,16 @@ inline TDivision SchoolbookPath(size_t n, int64_t base) {
 /// base \p base.
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule,
                               const TKernels& k, const TThresholds& th) {
+  const bool whole = rule != TDivisionRule::kInside;
+  if (whole && n <= th.interleavedDivideUpToLimbs) {
+    if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
+      if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;
+    } else if (rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs) {
+      return TDivision::kInterleaved;
+    }
+  }
   const size_t entry = th.recursiveDivideFromLimbs;
-  const bool balanced =
-      rule == TDivisionRule::kWhole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
+  const bool balanced = whole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
   if (t + 1 < n) return TDivision::kShortQuotient;
   // Where Newton's entry lies below the recursive one, every quotient of at

@@ -124,8 +124,13 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // coefficients) without it, the recursive engines from 2600 limbs of
   // both; whole divisions with t <= n + 1 schoolbook below 5000 limbs except
   // on the portable profile. Short quotients (t + 1 < n) take the top
-  // limbs, the rest Newton's engine.
+  // limbs, the rest Newton's engine. Whole divisions by short divisors (up
+  // to 40 limbs with AVX-512's rows, 30 with the others) go in pieces side by
+  // side where the other path is the limb schoolbook, from 200 quotient
+  // limbs (500 with the others); remainders alone also over the schoolbook
+  // on coefficients, from 2000.
   constexpr auto kWhole = TDivisionRule::kWhole;
+  constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
   constexpr unsigned kPortableOnly = 1, kAvx2Up = 14;
   struct Row {
@@ -161,12 +166,29 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAll, 4000, 2700, kInside, D::kShortQuotient},
       {kAvx2Up, 4000, 2700, kWhole, D::kWideSchoolbook},
       {kPortableOnly, 4000, 2700, kWhole, D::kShortQuotient},
+      {kIfma, 11, 199, kWhole, D::kSchoolbook},
+      {kIfma, 11, 200, kWhole, D::kInterleaved},
+      {kAvx512Up, 2, 200, kRemainder, D::kInterleaved},
+      {kAvx512Up, 6, 199, kWhole, D::kSchoolbook},
+      {kAvx512Up, 6, 200, kWhole, D::kInterleaved},
+      {kAll, 2, 5000, kInside, D::kSchoolbook},
+      {kAll, 12, 50000, kWhole, D::kWideSchoolbook},
+      {kAll, 12, 1999, kRemainder, D::kWideSchoolbook},
+      {kAll, 12, 2000, kRemainder, D::kInterleaved},
+      {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
+      {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
+      {kBelowAvx512, 6, 499, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 6, 500, kWhole, D::kInterleaved},
+      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 30, 2000, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 31, 50000, kRemainder, D::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
       if ((r.profiles >> static_cast<int>(p) & 1) != 0) {
         EXPECT_EQ(DivisionPath(r.n, r.t, r.base, r.rule, KernelsOf(p), ThresholdsFor(p)), r.path)
-            << Name(p) << " n=" << r.n << " t=" << r.t << (r.rule == kWhole ? " whole" : " inside")
+            << Name(p) << " n=" << r.n << " t=" << r.t
+            << (r.rule == kWhole ? " whole" : r.rule == kRemainder ? " remainder" : " inside")
             << " base " << r.base;
       }
 }
@@ -199,7 +221,8 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
     // Below the transform the wide schoolbook takes every product.
     EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform})) << Name(p);
     // The recursive entry lies above Newton's, so no division goes by blocks.
-    EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}))
+    EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
+                                      D::kShortQuotient, D::kNewton}))
         << Name(p);
     if (p == P::kAvx512Ifma)
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
