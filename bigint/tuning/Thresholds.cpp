@@ -199,13 +199,18 @@ constexpr TThresholds kAvx2 = [] {
   // 30000 digits. Without the field schoolbook the blocks' products cost
   // what the passes save.
   t.lehmerBlocksFromWords = ~size_t{0};
-  // The pieces on the scalar rows against the limb schoolbook (same runs
-  // as the IFMA row): 4 and 24 limbs 3.5-5.5 against 5.4-6.1 us at 500
-  // quotient limbs and 12-19 against 21-24 at 2000, 24 limbs 2.8 against
-  // 2.5 at 200; 30 limbs 6.5 against 6.2 at 500, 22 against 24 at 2000; 40
-  // limbs 8.8 against 6.3 at 500, 30 against 24 at 2000.
+  // The pieces side by side on the AVX2 rows (public DivideRem and
+  // Modulo): against the limb schoolbook at 4 and 6 limbs 1.55 and 1.50
+  // against 3.04 and 2.35 us at 200 quotient limbs, 2.94 against 5.13 at 500;
+  // remainders alone against the schoolbook on coefficients at 12 limbs 1.83
+  // against 1.22 us at 200 quotient limbs, 2.73 against 2.91 at 500, 6.66
+  // against 11.19 at 2000, 109 against 226 at 40000; at 30 limbs 4.17
+  // against 2.96 at 500, 9.11 against 11.42 at 2000; at 40 limbs 149 against
+  // 231 us at 40000, but with the quotient 440 against 246 (none takes the
+  // pieces with the quotient over the coefficient schoolbook).
   t.interleavedDivideUpToLimbs = 30;
-  t.interleavedDivideFromQuotientLimbs = 500;
+  t.interleavedDivideFromQuotientLimbs = 200;
+  t.interleavedOverWideFromQuotientLimbs = 2000;
   // Not measured on these engines: the conversions', roots' and hex rows
   // are the IFMA ones (the vector steps they name do not run here).
   return t;
@@ -277,6 +282,16 @@ constexpr TThresholds kPortable = [] {
   // against 1398 at 45000 / 22500: none.
   t.recursiveDivideFromLimbs = 2600;
   t.balancedSchoolbookBelowLimbs = 0;
+  // The pieces side by side on the scalar rows: against the limb schoolbook
+  // at 4 and 6 limbs 1.69 and 1.66 against 2.15 and 2.27 us at 200 quotient
+  // limbs, 3.30 against 5.12 at 500; remainders alone against the schoolbook
+  // on coefficients at 12 limbs 2.09 against 1.37 us at 200 quotient limbs,
+  // 3.10 against 3.29 at 500, 8.18 against 12.66 at 2000, 140 against 256 at
+  // 40000; at 24 limbs 208 against 260 at 40000; at 30 limbs 15.0 against
+  // 13.2 at 2000, at 40 limbs 358 against 301 at 40000.
+  t.interleavedDivideUpToLimbs = 24;
+  t.interleavedDivideFromQuotientLimbs = 200;
+  t.interleavedOverWideFromQuotientLimbs = 2000;
   // Gcd, without the blocked passes (below): the half-gcd from 1500, 2000
   // and 3000 words 6.0, 6.0 and 6.7 ms at 40000 digits, 11.5, 11.6 and 11.6
   // at 60000, 26.6, 26.6 and 27.7 at 10^5 (from 4000 words and none 29.0

@@ -125,14 +125,14 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // both; whole divisions with t <= n + 1 schoolbook below 5000 limbs except
   // on the portable profile. Short quotients (t + 1 < n) take the top
   // limbs, the rest Newton's engine. Whole divisions by short divisors (up
-  // to 40 limbs with AVX-512's rows, 30 with the others) go in pieces side by
-  // side where the other path is the limb schoolbook, from 200 quotient
-  // limbs (500 with the others); remainders alone also over the schoolbook
-  // on coefficients, from 2000.
+  // to 40 limbs with AVX-512's rows, 30 with AVX2's, 24 with the scalar ones)
+  // go in pieces side by side where the other path is the limb schoolbook,
+  // from 200 quotient limbs; remainders alone also over the schoolbook on
+  // coefficients, from 2000.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
-  constexpr unsigned kPortableOnly = 1, kAvx2Up = 14;
+  constexpr unsigned kPortableOnly = 1, kAvx2Only = 2, kAvx2Up = 14;
   struct Row {
     unsigned profiles;
     size_t n, t;
@@ -168,20 +168,19 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kPortableOnly, 4000, 2700, kWhole, D::kShortQuotient},
       {kIfma, 11, 199, kWhole, D::kSchoolbook},
       {kIfma, 11, 200, kWhole, D::kInterleaved},
-      {kAvx512Up, 2, 200, kRemainder, D::kInterleaved},
-      {kAvx512Up, 6, 199, kWhole, D::kSchoolbook},
-      {kAvx512Up, 6, 200, kWhole, D::kInterleaved},
+      {kAll, 2, 200, kRemainder, D::kInterleaved},
+      {kBelowIfma, 6, 199, kWhole, D::kSchoolbook},
+      {kBelowIfma, 6, 200, kWhole, D::kInterleaved},
       {kAll, 2, 5000, kInside, D::kSchoolbook},
       {kAll, 12, 50000, kWhole, D::kWideSchoolbook},
       {kAll, 12, 1999, kRemainder, D::kWideSchoolbook},
       {kAll, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
-      {kBelowAvx512, 6, 499, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 6, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
-      {kBelowAvx512, 30, 2000, kRemainder, D::kInterleaved},
-      {kBelowAvx512, 31, 50000, kRemainder, D::kWideSchoolbook},
+      {kAvx2Only, 30, 2000, kRemainder, D::kInterleaved},
+      {kAvx2Only, 31, 50000, kRemainder, D::kWideSchoolbook},
+      {kPortableOnly, 24, 2000, kRemainder, D::kInterleaved},
+      {kPortableOnly, 25, 50000, kRemainder, D::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
