@@ -9,49 +9,61 @@ namespace vorlane {
 
 using namespace bigint_detail;
 
-void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
-  Prepare(*this);
-  Prepare(remain);
+namespace {
+
+// The truncated quotient into self and, when remain is given, the remainder
+// with the dividend's sign into it. Without remain, the long division skips
+// the remainder where its engines can.
+void DivideWithRemainder(TInteger& self, const TInteger& I2, TInteger* remain) {
+  Prepare(self);
+  if (remain != nullptr) Prepare(*remain);
   Scratch dcopy(I2);
   TInteger holder;
-  const TInteger& d = InBase(*dcopy, Base, holder);
-  const int32_t qs = Sign == d.Sign ? 1 : -1;
-  const int32_t rs = Sign;
+  const TInteger& d = InBase(*dcopy, self.Base, holder);
+  const int32_t qs = self.Sign == d.Sign ? 1 : -1;
+  const int32_t rs = self.Sign;
   if (d.IsZero()) {
-    remain.AssignZero();
+    if (remain != nullptr) remain->AssignZero();
     return;
   }
   TDigits q, r;
-  if (MagnitudeCompare(*this, d) < 0) {
+  if (MagnitudeCompare(self, d) < 0) {
     q.assign(1, 0);
-    r = fDigits;
+    if (remain != nullptr) r = self.fDigits;
   } else if (d.fDigits.size() == 1) {
     const int64_t y = d.fDigits[0];
     if (y <= 0) {
       // Only a divisor outside normal form gets here; nothing is divided.
       ShowNotice("Division Overflow");
-      Sign = qs;
-      remain.Sign = rs;
+      self.Sign = qs;
+      if (remain != nullptr) remain->Sign = rs;
       return;
     }
-    q = fDigits;
-    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(Base));
+    q = self.fDigits;
+    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(self.Base));
     r.assign(1, static_cast<int64_t>(rem));
-  } else {
+  } else if (remain != nullptr) {
     // This value's own limbs: a temporary would be written in the unit base,
     // which this value need not be in.
-    LongDivide(fDigits, d.fDigits, Base, q, r);
+    LongDivide(self.fDigits, d.fDigits, self.Base, q, r);
+  } else {
+    LongDivideQuotient(self.fDigits, d.fDigits, self.Base, q);
   }
-  const int32_t base = Base;
+  const int32_t base = self.Base;
   // When remain is this value, the remainder is written last and wins.
-  fDigits.swap(q);
-  Sign = qs;
-  Normalize();
-  remain.Base = base;
-  remain.fDigits.swap(r);
-  remain.Sign = rs;
-  remain.Normalize();
+  self.fDigits.swap(q);
+  self.Sign = qs;
+  self.Normalize();
+  if (remain == nullptr) return;
+  remain->Base = base;
+  remain->fDigits.swap(r);
+  remain->Sign = rs;
+  remain->Normalize();
 }
+
+}  // namespace
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) { DivideWithRemainder(*this, I2, &remain); }
 
 void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) { DivideRem(I2, remain); }
 
@@ -108,8 +120,8 @@ void TInteger::Divide(const TInteger& I2) {
     DivideRemInt64(*this, d.Sign * d.fDigits[0], rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
+  // The remainder is not wanted, so the long division can skip it.
+  DivideWithRemainder(*this, d, nullptr);
 }
 
 void TInteger::Divide(int64_t I2) {

@@ -4,6 +4,7 @@
 #include "vorlane/Platform.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vorlane {
 namespace bigint_detail {
@@ -20,6 +21,16 @@ void StoreProduct(TInteger& self, TDigits& limbs, int32_t sign) {
   self.fDigits.swap(limbs);
   self.Sign = sign;
   self.Normalize();
+}
+
+// The product engines leave every limb normalised by their own carries, so
+// the only thing a separate carry pass over the product could still find is
+// a carry past the top limb, which they report: folded into the top limb
+// with the pass's notice, as that pass would have done.
+void FoldSpill(TDigits& limbs, int64_t spill, int64_t base, std::string_view notice) {
+  if (spill == 0 || limbs.empty()) return;
+  limbs.back() += spill * base;
+  ShowNotice(notice);
 }
 
 }  // namespace
@@ -84,17 +95,18 @@ void TInteger::FastMult(const TInteger& I2) {
   }
   const int32_t sign = Sign * o.Sign;
   TDigits w(static_cast<size_t>(L1) + static_cast<size_t>(L2));
-  MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(), w.data(), Base);
+  const int64_t spill =
+      MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(), w.data(), Base);
   ProcessPendingMessages();
-  DoCarry(w.data(), Base, static_cast<int64_t>(w.size()), "Error in FastMath DoCarry");
+  FoldSpill(w, spill, Base, "Error in FastMath DoCarry");
   StoreProduct(*this, w, sign);
 }
 
 void TInteger::FastSquare() {
   Prepare(*this);
   TDigits w(2 * fDigits.size());
-  SquareLimbs(fDigits.data(), fDigits.size(), w.data(), Base);
-  DoCarry(w.data(), Base, static_cast<int64_t>(w.size()), "Error in FastSquare DoCarry");
+  const int64_t spill = SquareLimbs(fDigits.data(), fDigits.size(), w.data(), Base);
+  FoldSpill(w, spill, Base, "Error in FastSquare DoCarry");
   StoreProduct(*this, w, Sign != 0 ? 1 : 0);
 }
 

@@ -2,6 +2,7 @@
 // kernel takes it as it is), then the schoolbook or the recursive engines
 // by length; and the fixed-modulus reducer on the same path.
 #include "div/DivEngine.h"
+#include "limbs/Workspace.h"
 
 #include <algorithm>
 
@@ -15,10 +16,11 @@ namespace {
 // f), and only a carry of 0 or 1 then runs through the limbs: the chain of
 // one division per limb that a plain carry loop has would cost a fifth of a
 // 200-limb division.
-void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
+void ScaleLimbs(int64_t* r, size_t len, uint64_t f, uint64_t base, const Divider& div) {
   if (f == 1) return;
   uint64_t prevHigh = 0, carry = 0;
-  for (auto& limb : r) {
+  for (size_t i = 0; i < len; ++i) {
+    int64_t& limb = r[i];
     const uint64_t p = static_cast<uint64_t>(limb) * f;
     const uint64_t high = div.Div(p);
     const uint64_t t = p - high * base + prevHigh + carry;
@@ -32,52 +34,85 @@ void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
 
 namespace {
 
+// rem[0 .. n) := r - q w for the exact quotient q (t limbs) of r by w (n
+// limbs): one product, of which the limbs above n cancel.
+void RemainderOf(const int64_t* r, const int64_t* w, size_t n, const TDigits& q, int64_t base, TDigits& rem) {
+  const size_t t = q.size();
+  TWorkspace p(t + n);
+  MulLimbs(w, n, q.data(), t, p.limbs(), base);
+  rem.resize(n);
+  int64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t v = r[i] - p.limbs()[i] - borrow;
+    borrow = v < 0 ? 1 : 0;
+    rem[i] = v + borrow * base;
+  }
+}
+
 // Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
 // already scaled by f so that its top limb is at least B/2, and den its top
-// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
-// when q is given. Long divisors with long quotients go to the recursive
-// division, the rest to the schoolbook one.
-void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
-                  TDigits* q, TDigits& rem) {
-  const size_t n = w.size(), m = u.size();
+// two limbs; u has m limbs. The quotient goes into q when it is given, the
+// remainder into rem when it is given. Long divisors with long quotients
+// go to the recursive division, the rest to the schoolbook one; where the
+// recursive engines would run and the quotient is no longer than the
+// divisor and a limb (and long enough for Newton's engine), the quotient
+// comes from the divisor's top limbs (NewtonQuotient) and the remainder
+// from one product.
+void ScaledDivide(const TDigits& u, const int64_t* w, size_t n, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits* rem) {
+  const size_t m = u.size();
   if (m < n) {
     // A shorter dividend is its own remainder.
     if (q != nullptr) q->assign(1, 0);
-    rem = u;
+    if (rem != nullptr) *rem = u;
     return;
   }
   const auto B = static_cast<uint64_t>(base);
-  TDigits r = u;
-  r.push_back(0);
-  ScaleLimbs(r, f, B, Divider(B));
-  if (r.back() == 0) r.pop_back();
+  // The scaled dividend is working memory; only the quotient and the
+  // remainder are results.
+  TWorkspace rBuf(m + 1);
+  int64_t* r = rBuf.limbs();
+  std::copy(u.begin(), u.end(), r);
+  r[m] = 0;
+  ScaleLimbs(r, m + 1, f, B, Divider(B));
+  const size_t len = r[m] == 0 ? m : m + 1;
   TDigits quotient;
   TDigits scaledRem(n);
-  if (r.size() < n) {
+  if (len < n) {
     quotient.assign(1, 0);
-    scaledRem.assign(r.begin(), r.end());
-    scaledRem.resize(n, 0);
+    std::copy(r, r + len, scaledRem.begin());
   } else {
-    quotient.resize(r.size() - n + 1);
-    if (IsRecursive(DivisionPath(n, r.size() - n + 1, base, TDivisionRule::kWhole)))
-      RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
-    else
-      SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
-                       q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+    const size_t t = len - n + 1;
+    quotient.resize(t);
+    const TDivision path = DivisionPath(n, t, base, TDivisionRule::kWhole);
+    // The estimate's reciprocal has t + 2 limbs: only where Newton's engine
+    // would take a reciprocal that long, and never for the reciprocal's own
+    // leaf division (a divisor within the leaf), which would come back here.
+    const bool estimate = IsRecursive(path) && t <= n + 1 && t + 2 >= Tuning().newtonDivideFromLimbs &&
+                          n > Tuning().newtonReciprocalLeafLimbs;
+    if (estimate && NewtonQuotient(r, len, w, n, base, quotient.data())) {
+      if (rem != nullptr) RemainderOf(r, w, n, quotient, base, scaledRem);
+    } else if (IsRecursive(path)) {
+      RecursiveDivide(r, len, w, n, base, quotient.data(), scaledRem.data());
+    } else {
+      SchoolbookDivide(r, len, w, n, den, base, q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+    }
   }
   if (q != nullptr) q->swap(quotient);
+  if (rem == nullptr) return;
   // The scaled remainder divides exactly by f.
   if (f != 1) ShortDivide(scaledRem, f, B);
-  rem.swap(scaledRem);
+  rem->swap(scaledRem);
 }
 
-// Scales v so that its top limb is at least B/2.
-void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64_t& den) {
+// w[0 .. n) := v scaled so that its top limb is at least B/2.
+void ScaleDivisor(const TDigits& v, int64_t base, int64_t* w, uint64_t& f, int64_t& den) {
   const auto B = static_cast<uint64_t>(base);
+  const size_t n = v.size();
   f = B / (static_cast<uint64_t>(v.back()) + 1);
-  w = v;
-  ScaleLimbs(w, f, B, Divider(B));
-  den = w[w.size() - 1] * base + w[w.size() - 2];
+  std::copy(v.begin(), v.end(), w);
+  ScaleLimbs(w, n, f, B, Divider(B));
+  den = w[n - 1] * base + w[n - 2];
 }
 
 }  // namespace
@@ -129,24 +164,34 @@ bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits
 
 }  // namespace
 
-void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
-  if (DivideInterleaved(u, v, base, &q, rem)) return;
-  if (DivideUnscaled(u, v, base, &q, rem)) return;
-  TDigits w;
+namespace {
+
+// The quotient into q and the remainder into rem, each where it is given:
+// the engines that take the divisor as it is first, else the scaled one.
+void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits* rem) {
+  TDigits unused;
+  TDigits& r = rem != nullptr ? *rem : unused;
+  if (DivideInterleaved(u, v, base, q, r)) return;
+  if (DivideUnscaled(u, v, base, q, r)) return;
+  TWorkspace w(v.size());
   uint64_t f = 1;
   int64_t den = 0;
-  ScaleDivisor(v, base, w, f, den);
-  ScaledDivide(u, w, f, den, base, &q, rem);
+  ScaleDivisor(v, base, w.limbs(), f, den);
+  ScaledDivide(u, w.limbs(), v.size(), f, den, base, q, rem);
+}
+
+}  // namespace
+
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  DivideMagnitudes(u, v, base, &q, &rem);
+}
+
+void LongDivideQuotient(const TDigits& u, const TDigits& v, int64_t base, TDigits& q) {
+  DivideMagnitudes(u, v, base, &q, nullptr);
 }
 
 void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem) {
-  if (DivideInterleaved(u, v, base, nullptr, rem)) return;
-  if (DivideUnscaled(u, v, base, nullptr, rem)) return;
-  TDigits w;
-  uint64_t f = 1;
-  int64_t den = 0;
-  ScaleDivisor(v, base, w, f, den);
-  ScaledDivide(u, w, f, den, base, nullptr, rem);
+  DivideMagnitudes(u, v, base, nullptr, &rem);
 }
 
 ModReducer::ModReducer(const TInteger& m) {
@@ -154,7 +199,10 @@ ModReducer::ModReducer(const TInteger& m) {
   modulus_.Base = base_;
   modulus_.Assign(m);
   modulus_.AbsoluteValue();
-  if (modulus_.fDigits.size() >= 2) ScaleDivisor(modulus_.fDigits, base_, w_, f_, den_);
+  if (modulus_.fDigits.size() >= 2) {
+    w_.resize(modulus_.fDigits.size());
+    ScaleDivisor(modulus_.fDigits, base_, w_.data(), f_, den_);
+  }
 }
 
 void ModReducer::Reduce(TInteger& x) const {
@@ -168,7 +216,7 @@ void ModReducer::Reduce(TInteger& x) const {
     TDigits rem;
     if (!DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
-      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+      ScaledDivide(x.fDigits, w_.data(), w_.size(), f_, den_, base_, nullptr, &rem);
     x.fDigits.swap(rem);
   }
   x.Normalize();

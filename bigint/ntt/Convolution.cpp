@@ -5,12 +5,12 @@
 #include "cpu/Kernels.h"
 #include "limbs/Coefficients.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 #include "ntt/Ntt.h"
 #include "tuning/Thresholds.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace vorlane::bigint_detail {
 
@@ -31,11 +31,15 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
           const Divider& byP, uint64_t p) {
   const size_t per = k.g;
   const size_t full = na / per;
-  // Coefficients of 10^16 and more exceed p and need reducing.
+  // Coefficients of 10^16 and more exceed p and need reducing. Below that
+  // only an operand whose limbs are not normalised gives one above p; it is
+  // reduced too, since the vector kernels' products are exact only for
+  // inputs below p, and so the product keeps the carry past its top that
+  // FastMult reports.
   const bool reduce = k.C > p;
   for (size_t i = 0; i < full; ++i) {
     const uint64_t v = k.Value(a + i * per, per);
-    out[i] = reduce ? v - byP.Div(v) * p : v;
+    out[i] = reduce || v >= p ? v - byP.Div(v) * p : v;
   }
   size_t used = full;
   if (full * per < na) {
@@ -45,9 +49,18 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
   std::fill(out + used, out + n, 0);
 }
 
-// r[0 .. n) := the limbs of the base-C digits acc[0 ..).
-void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+// r[0 .. n) := the limbs of the base-C digits acc[0 ..); returns 1 when the
+// digits hold more than n limbs' worth (0 for every product, which fits its
+// na + nb limbs), so that a caller can report it as the carry past the top.
+int64_t Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
   k.SplitFirst(acc, accLen, r, n);
+  // The part above limb n of the digit cut short, and every digit above it.
+  const size_t whole = n / k.g;
+  if (whole >= accLen) return 0;
+  const size_t taken = n - whole * k.g;
+  uint64_t rest = taken == 0 ? acc[whole] : k.by[taken].Div(acc[whole]);
+  for (size_t i = whole + 1; i < accLen; ++i) rest |= acc[i];
+  return rest != 0 ? 1 : 0;
 }
 
 size_t Log2(size_t n) {
@@ -102,23 +115,26 @@ Plan ChoosePlan(size_t ca, size_t cb, bool square) {
 // the direct range.
 void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
               const Packing& k, uint64_t* acc, size_t accLen) {
-  const Field* fields = TheFields();
+  const Cache& cache = TheCache();
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
   const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
   const TransformKernel kernel = ChooseKernel(N);
-  std::vector<uint64_t> fh, ih;
+  // Root tables made for this call, when N is beyond the kept ones.
+  std::optional<TWorkspace> tables;
+  if (N > kCachedLong) tables.emplace(2 * N);
   // Three residue arrays for the product and the shorter operand's
   // transforms (one for a balanced product, three when it is reused).
   const bool pieces = plan.L < ca;
   if (pieces) square = false;  // each piece times the whole operand
   // Every word is written (packed and padded) before it is read.
-  const std::unique_ptr<uint64_t[]> work(new uint64_t[N * (pieces ? 6 : (square ? 3 : 4))]);
-  uint64_t* res[3] = {work.get(), work.get() + N, work.get() + 2 * N};
-  uint64_t* bt[3] = {work.get() + 3 * N, work.get() + 3 * N, work.get() + 3 * N};
+  TWorkspace work(N * (pieces ? 6 : (square ? 3 : 4)));
+  uint64_t* const w = work.words();
+  uint64_t* res[3] = {w, w + N, w + 2 * N};
+  uint64_t* bt[3] = {w + 3 * N, w + 3 * N, w + 3 * N};
   if (pieces) {
-    bt[1] = work.get() + 4 * N;
-    bt[2] = work.get() + 5 * N;
+    bt[1] = w + 4 * N;
+    bt[2] = w + 5 * N;
   }
   const size_t perPiece = plan.L * k.g;
   for (size_t off = 0; off < ca; off += plan.L) {
@@ -126,9 +142,9 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
     const size_t limbOff = off * k.g;
     const size_t pieceLimbs = std::min(perPiece, na - limbOff);
     for (int q = 0; q < 3; ++q) {
-      const Field& f = fields[q];
+      const Field& f = cache.fields[q];
       // A table made for this call is made once per prime and call.
-      const Roots roots = kernel.roots(q, N, fh, ih);
+      const Roots roots = kernel.roots(q, N, tables ? tables->words() : nullptr);
       uint64_t* x = res[q];
       const Divider byP(f.p);
       Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
@@ -179,27 +195,31 @@ size_t WrappedLength(size_t ca, size_t cb, bool square, const Plan& plan) {
 // wrapped product of length N (see WrappedLength).
 void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
                      const Packing& k, size_t N, uint64_t* acc, size_t accLen) {
-  const Field* fields = TheFields();
+  const Cache& cache = TheCache();
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
   const size_t E = ca + cb - 1 - N, M = size_t{1} << Log2(2 * E - 1);
   const size_t aTop = (N - cb + 1) * k.g, bTop = (N - ca + 1) * k.g;  // limbs below the top parts
   const TransformKernel kernel = ChooseKernel(N), small = ChooseKernel(M);
-  std::vector<uint64_t> fh, ih, sfh, sih;
+  // Root tables made for this call, when a length is beyond the kept ones.
+  std::optional<TWorkspace> tables, smallTables;
+  if (N > kCachedLong) tables.emplace(2 * N);
+  if (M > kCachedLong) smallTables.emplace(2 * M);
   // The residues of the whole product (N + E, rounded up to the vector
   // Garner's blocks of eight), the other operand's transform, and the top
   // parts' transforms.
   const size_t resLen = (N + E + 7) / 8 * 8;
-  const std::unique_ptr<uint64_t[]> work(new uint64_t[3 * resLen + N + 2 * M]);
-  uint64_t* res[3] = {work.get(), work.get() + resLen, work.get() + 2 * resLen};
-  uint64_t* y = work.get() + 3 * resLen;
+  TWorkspace work(3 * resLen + N + 2 * M);
+  uint64_t* const wk = work.words();
+  uint64_t* res[3] = {wk, wk + resLen, wk + 2 * resLen};
+  uint64_t* y = wk + 3 * resLen;
   uint64_t* sx = y + N;
   uint64_t* sy = sx + M;
   for (int q = 0; q < 3; ++q) {
-    const Field& f = fields[q];
+    const Field& f = cache.fields[q];
     const Divider byP(f.p);
     uint64_t* x = res[q];
     // The cyclic product of length N.
-    const Roots roots = kernel.roots(q, N, fh, ih);
+    const Roots roots = kernel.roots(q, N, tables ? tables->words() : nullptr);
     Pack(a, na, k, x, N, byP, f.p);
     kernel.forward(x, N, roots.fwd, f.p, f.pinv);
     const uint64_t* yt = x;
@@ -211,7 +231,7 @@ void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, b
     kernel.pointwise(x, yt, N, ToMont(ToMont(f.p - (f.p - 1) / N, f), f), f.p, f.pinv);
     kernel.inverse(x, N, roots.inv, f.p, f.pinv);
     // The product of the top parts, in a transform of length M.
-    const Roots sroots = small.roots(q, M, sfh, sih);
+    const Roots sroots = small.roots(q, M, smallTables ? smallTables->words() : nullptr);
     Pack(a + aTop, na - aTop, k, sx, M, byP, f.p);
     small.forward(sx, M, sroots.fwd, f.p, f.pinv);
     const uint64_t* syt = sx;
@@ -236,8 +256,9 @@ void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, b
   AddConvolution(res, N + E, acc, accLen, 0, k.C, kernel.garner);
 }
 
-// r[0 .. na+nb) := a * b, normalised, for any lengths.
-void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
+// r[0 .. na+nb) := a * b, normalised, for any lengths; returns the carry
+// past the top limb (0 for every product: see Unpack).
+int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
                 int64_t* r) {
   if (na < nb) {
     std::swap(a, b);
@@ -247,34 +268,36 @@ void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const 
   if (Coefficients(nb, k) > kDirectCoefficients) {
     // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
     const size_t h = nb / 2;
-    std::vector<int64_t> hi(na + nb - h);
-    ProductAcc(a, na, b, h, k, r);
+    const size_t hiLen = na + nb - h;
+    TWorkspace hi(hiLen);
+    int64_t spill = ProductAcc(a, na, b, h, k, r);
     std::fill(r + na + h, r + na + nb, 0);
-    ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    spill |= ProductAcc(a, na, b + h, nb - h, k, hi.limbs());
     // The sum is the product, so nothing carries out of its limbs.
-    AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.B));
-    return;
+    spill |= AddLimbsInPlace(r + h, hi.limbs(), hiLen, static_cast<int64_t>(k.B));
+    return spill;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
-  std::vector<uint64_t> acc(accLen, 0);
+  TWorkspace acc(accLen);
+  std::fill(acc.words(), acc.words() + accLen, 0);
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
   if (const size_t N = WrappedLength(ca, cb, square, ChoosePlan(ca, cb, square)); N != 0)
-    ConvolveWrapped(a, na, b, nb, square, k, N, acc.data(), accLen);
+    ConvolveWrapped(a, na, b, nb, square, k, N, acc.words(), accLen);
   else
-    Convolve(a, na, b, nb, square, k, acc.data(), accLen);
-  Unpack(acc.data(), accLen, k, r, na + nb);
+    Convolve(a, na, b, nb, square, k, acc.words(), accLen);
+  return Unpack(acc.words(), accLen, k, r, na + nb);
 }
 
 }  // namespace
 }  // namespace ntt
 
-void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-                       int64_t base) {
-  ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
+int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                          int64_t base) {
+  return ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
 }
 
-void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  return ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -31,7 +31,7 @@ uint64_t InverseMont(uint64_t x, const Field& f) {
 const Crt& TheCrt() {
   static const Crt crt = [] {
     Crt c;
-    for (int k = 0; k < 3; ++k) c.f[k] = TheFields()[k];
+    for (int k = 0; k < 3; ++k) c.f[k] = TheCache().fields[k];
     c.inv12 = InverseMont(kPrimes[0], c.f[1]);
     c.inv13 = InverseMont(kPrimes[0], c.f[2]);
     c.inv23 = InverseMont(kPrimes[1], c.f[2]);

@@ -32,9 +32,12 @@
 #include "limbs/Dividers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vorlane::bigint_detail::ntt {
@@ -46,11 +49,12 @@ constexpr uint64_t kGenerators[3] = {5, 7, 3};
 constexpr int kMaxLog = 32;
 // Longest shorter operand, in coefficients, whose products stay exact.
 constexpr size_t kDirectCoefficients = size_t{1} << 30;
-// Root tables up to this length are kept for the process (3 MB, made on the
-// first transform); up to kCachedLong (12 MB, made on the first transform
-// that long) likewise. Longer transforms build theirs for the call and free
-// them after: at those lengths the tables cost a few percent of the call.
-constexpr size_t kCachedLength = size_t{1} << 16;
+// Root tables up to this length are kept for the process: reserved once
+// (12 MB of address space) and filled on demand up to the longest transform
+// asked for so far, so that a first product pays only for the roots of its
+// own length. Longer transforms build theirs for the call in kept working
+// memory (limbs/Workspace.h): at those lengths the tables cost a few
+// percent of the call.
 constexpr size_t kCachedLong = size_t{1} << 18;
 // Transform blocks up to this length (16 KB) are done stage by stage; longer
 // ones split depth-first, so that every stage below runs inside the cache.
@@ -140,45 +144,28 @@ inline uint64_t PowMont(uint64_t x, uint64_t e, const Field& f) {
 /// Root table of length n (a power of two): t[h + j] = w_2h^j in Montgomery
 /// form for every power of two h < n and j < h, entries below \p from
 /// already there (ntt/RootTables.cpp).
-void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g, bool inverse);
+void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g);
+/// The inverse table from the forward one over the same entries: w_2h^-j
+/// = -w_2h^(h-j), a negation where each root would cost a product.
+void FillInverseRoots(uint64_t* inv, const uint64_t* fwd, size_t from, size_t n, uint64_t p);
 
+// The three primes' fields, made once; read-only afterwards, so threads
+// may share them.
 struct Cache {
   Field fields[3];
-  std::vector<uint64_t> fwd[3], inv[3];
-  explicit Cache(size_t n, const Cache* prefix = nullptr) {
-    for (int k = 0; k < 3; ++k) {
-      fields[k] = MakeField(kPrimes[k]);
-      fwd[k].resize(n);
-      inv[k].resize(n);
-      size_t from = 0;
-      if (prefix != nullptr) {
-        from = prefix->fwd[k].size();
-        std::copy(prefix->fwd[k].begin(), prefix->fwd[k].end(), fwd[k].begin());
-        std::copy(prefix->inv[k].begin(), prefix->inv[k].end(), inv[k].begin());
-      }
-      FillRoots(fwd[k].data(), from, n, fields[k], kGenerators[k], false);
-      FillRoots(inv[k].data(), from, n, fields[k], kGenerators[k], true);
-    }
-  }
 };
-
-// The three primes' constants, made once.
-const Field* TheFields();
-
-// The Montgomery root tables of the vector kernel with the 52-bit
-// multiply-adds and of the portable one. Built once, on first use;
-// read-only afterwards, so threads may share them.
 const Cache& TheCache();
-const Cache& TheLongCache();
 
-// The root tables of prime k for a transform of length n: the cached ones,
-// or tables made in the holders for this call.
+// The root tables of prime k for a transform of length n: the kept ones
+// (filled up to n first, once for the process), or, beyond kCachedLong,
+// tables made for this call in \p holder (2n words, the forward table
+// then the inverse one).
 struct Roots {
   const uint64_t* fwd;
   const uint64_t* inv;
 };
 
-Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+Roots RootsFor(int k, size_t n, uint64_t* holder);
 
 /// Entries [from, n) of a root table in a kernel's own form: entry h + j
 /// is w_2h^j for every power of two h < n and j < h (so the table of length
@@ -208,33 +195,35 @@ void FillRootTable(size_t from, size_t n, const Field& f, uint64_t g, Put put, P
 /// The root tables of a kernel that keeps two words an entry and serves
 /// both directions with one table per prime, made by Fill(t, from, n,
 /// field, generator) with the entries below from already there: kept for
-/// the process up to kCachedLength and kCachedLong as the Montgomery ones
-/// are, made in fh for the call above.
+/// the process up to kCachedLong and grown on demand as the Montgomery
+/// ones are, made in \p holder (2n words) for the call above.
 template <void (*Fill)(uint64_t*, size_t, size_t, const Field&, uint64_t)>
-Roots TwoWordRoots(int k, size_t n, std::vector<uint64_t>& fh) {
-  struct Tables {
-    std::vector<uint64_t> t[3];
-    explicit Tables(size_t len, const Tables* prefix = nullptr) {
-      for (int q = 0; q < 3; ++q) {
-        t[q].resize(2 * len);
-        size_t from = 0;
-        if (prefix != nullptr) {
-          std::copy(prefix->t[q].begin(), prefix->t[q].end(), t[q].begin());
-          from = prefix->t[q].size() / 2;
-        }
-        Fill(t[q].data(), from, len, TheFields()[q], kGenerators[q]);
-      }
+Roots TwoWordRoots(int k, size_t n, uint64_t* holder) {
+  // Entries below `filled` are never written again, so readers that saw
+  // `filled` (acquire) read them without the lock.
+  struct Kept {
+    std::unique_ptr<uint64_t[]> t[3];
+    std::atomic<size_t> filled{0};
+    std::mutex grow;
+    Kept() {
+      for (auto& table : t) table.reset(new uint64_t[2 * kCachedLong]);
     }
   };
-  // Built on first use; read-only afterwards, so threads may share them.
-  static const Tables shortTables(kCachedLength);
-  if (n <= kCachedLength) return {shortTables.t[k].data(), shortTables.t[k].data()};
-  static const Tables longTables(kCachedLong, &shortTables);
-  if (n <= kCachedLong) return {longTables.t[k].data(), longTables.t[k].data()};
-  fh.resize(2 * n);
-  std::copy(longTables.t[k].begin(), longTables.t[k].end(), fh.begin());
-  Fill(fh.data(), kCachedLong, n, TheFields()[k], kGenerators[k]);
-  return {fh.data(), fh.data()};
+  static Kept kept;
+  const Cache& cache = TheCache();
+  const size_t want = std::min(n, kCachedLong);
+  if (kept.filled.load(std::memory_order_acquire) < want) {
+    const std::lock_guard lock(kept.grow);
+    const size_t from = kept.filled.load(std::memory_order_relaxed);
+    if (from < want) {
+      for (int q = 0; q < 3; ++q) Fill(kept.t[q].get(), from, want, cache.fields[q], kGenerators[q]);
+      kept.filled.store(want, std::memory_order_release);
+    }
+  }
+  if (n <= kCachedLong) return {kept.t[k].get(), kept.t[k].get()};
+  std::copy(kept.t[k].get(), kept.t[k].get() + 2 * kCachedLong, holder);
+  Fill(holder, kCachedLong, n, cache.fields[k], kGenerators[k]);
+  return {holder, holder};
 }
 
 /// The portable and AVX2 kernels do blocks up to kLeafEven (half of
@@ -248,6 +237,7 @@ static_assert((std::countr_zero(kLeafEven) & 1) == 0);
 /// Whether a block of n > kLeafEven splits by halves (once, at the top).
 inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
 
+
 /// \name The transforms
 /// Forward: natural order in, bit-reversed out; inverse (without the 1/n):
 /// bit-reversed in, natural out (TransformKernel says what goes in and
@@ -256,7 +246,7 @@ inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) &
 /// The portable kernel (ntt/Transform.cpp): Shoup's products by the roots,
 /// one table per prime for both directions, entries below 4p between the
 /// transforms.
-Roots RootsPortable(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+Roots RootsPortable(int k, size_t n, uint64_t* holder);
 void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 void Inverse(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 void Pointwise(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p, uint64_t pinv);
@@ -273,7 +263,7 @@ void PointwiseVector(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, u
                      uint64_t pinv);
 /// The kernel for AVX2 and FMA (ntt/Transform_avx2.cpp): the same primes in
 /// double precision, one table per prime for both directions, n >= 16.
-Roots RootsAvx2(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+Roots RootsAvx2(int k, size_t n, uint64_t* holder);
 VORLANE_TARGET("avx2,fma")
 void ForwardAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 VORLANE_TARGET("avx2,fma")
@@ -317,8 +307,9 @@ void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t ac
 /// @{
 struct TransformKernel {
   /// The root tables of prime k for a transform of length n: kept for the
-  /// process, or made in the holders for this call.
-  Roots (*roots)(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+  /// process, or made for this call in \p holder (2n words) beyond
+  /// kCachedLong.
+  Roots (*roots)(int k, size_t n, uint64_t* holder);
   /// Residues below p in natural order in, the kernel's form out.
   void (*forward)(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
   /// The kernel's form in, n times the residues below 2p in natural order

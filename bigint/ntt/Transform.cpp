@@ -222,8 +222,8 @@ void FillTable(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g) {
 
 }  // namespace
 
-Roots RootsPortable(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>&) {
-  return TwoWordRoots<FillTable>(k, n, fh);
+Roots RootsPortable(int k, size_t n, uint64_t* holder) {
+  return TwoWordRoots<FillTable>(k, n, holder);
 }
 
 void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t) {

@@ -334,8 +334,8 @@ void FillTable(uint64_t* tab, size_t from, size_t n, const Field& f, uint64_t g)
 
 }  // namespace
 
-Roots RootsAvx2(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>&) {
-  return TwoWordRoots<FillTable>(k, n, fh);
+Roots RootsAvx2(int k, size_t n, uint64_t* holder) {
+  return TwoWordRoots<FillTable>(k, n, holder);
 }
 
 VORLANE_AVX2 void ForwardAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t) {

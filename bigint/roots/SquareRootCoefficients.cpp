@@ -2,6 +2,7 @@
 #include "div/DivEngine.h"
 #include "roots/SqrtCommon.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorlane::bigint_detail::roots {
@@ -118,17 +119,14 @@ int CoefRemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq,
   return 0;
 }
 
-// Coefficients of scratch a level of len coefficients and all under it use.
+// Coefficients of scratch a level of len coefficients and all under it
+// use; as on limbs, the level under one works over its arrays after r'.
 size_t CoefWork(size_t len) {
-  size_t total = 0;
-  while (len > 4) {
-    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
-    // s' and r', the dividend with the kernel's room, q, 2u + odd, the
-    // remainder, q^2.
-    total += (h1 + 1) + (h1 + 1) + (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
-    len -= 2 * k;
-  }
-  return total;
+  if (len <= 4) return 0;
+  const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+  // The dividend with the kernel's room, q, 2u + odd, the remainder, q^2.
+  const size_t rest = (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
+  return (h1 + 1) + (h1 + 1) + std::max(rest, CoefWork(len - 2 * k));
 }
 
 // x < 2^102 as coefficients: out[0], out[1] and, when three are given,
@@ -219,8 +217,7 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
   int64_t* u2 = q + k + 1;     // h1 + 1
   int64_t* t = u2 + h1 + 1;    // h + 2
   int64_t* q2 = t + h + 2;     // 2k
-  int64_t* below = q2 + 2 * k;
-  CoefSqrtRem(a + 2 * k, hl, s1, r1, below, c);
+  CoefSqrtRem(a + 2 * k, hl, s1, r1, num, c);
   LetMessagesRun();
   // The halved dividend, as on limbs (C is even too).
   const int64_t halfC = C / 2;

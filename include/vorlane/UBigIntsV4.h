@@ -226,7 +226,9 @@ struct TInteger {
   /// to 0); Modulo gives 0. One-limb divisors take a linear short division;
   /// longer ones a long division, O(n m), and long divisors with long
   /// quotients a recursive division or Newton's reciprocal, O(M(n) log n)
-  /// (the lengths: bigint/README.md).
+  /// (the lengths: bigint/README.md). A quotient no longer than the divisor
+  /// costs about a division of its own length and one product with the
+  /// divisor; Divide, which needs no remainder, skips that product.
   /// @{
 
   /// The truncated quotient by \p I2; as DivideRem.
