@@ -169,6 +169,25 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   }
 }
 
+// x := the cyclic convolution of length N of a and b (at most N
+// coefficients each; b ignored for a square) modulo field f, residues
+// below 2p; y (N words) holds b's transform.
+void CyclicResidues(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+                    const Packing& k, size_t N, const TransformKernel& kernel, const Roots& roots,
+                    const Field& f, uint64_t* x, uint64_t* y) {
+  const Divider byP(f.p);
+  Pack(a, na, k, x, N, byP, f.p);
+  kernel.forward(x, N, roots.fwd, f.p, f.pinv);
+  const uint64_t* yt = x;
+  if (!square) {
+    Pack(b, nb, k, y, N, byP, f.p);
+    kernel.forward(y, N, roots.fwd, f.p, f.pinv);
+    yt = y;
+  }
+  kernel.pointwise(x, yt, N, ToMont(ToMont(f.p - (f.p - 1) / N, f), f), f.p, f.pinv);
+  kernel.inverse(x, N, roots.inv, f.p, f.pinv);
+}
+
 // A product a little longer than a power of two N, taken in N: the cyclic
 // convolution of length N holds c[k] + c[k + N] at place k, and the E
 // coefficients above N (E = ca + cb - 1 - N) come from the product of the
@@ -216,32 +235,13 @@ void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, b
   uint64_t* sy = sx + M;
   for (int q = 0; q < 3; ++q) {
     const Field& f = cache.fields[q];
-    const Divider byP(f.p);
     uint64_t* x = res[q];
-    // The cyclic product of length N.
-    const Roots roots = kernel.roots(q, N, tables ? tables->words() : nullptr);
-    Pack(a, na, k, x, N, byP, f.p);
-    kernel.forward(x, N, roots.fwd, f.p, f.pinv);
-    const uint64_t* yt = x;
-    if (!square) {
-      Pack(b, nb, k, y, N, byP, f.p);
-      kernel.forward(y, N, roots.fwd, f.p, f.pinv);
-      yt = y;
-    }
-    kernel.pointwise(x, yt, N, ToMont(ToMont(f.p - (f.p - 1) / N, f), f), f.p, f.pinv);
-    kernel.inverse(x, N, roots.inv, f.p, f.pinv);
-    // The product of the top parts, in a transform of length M.
-    const Roots sroots = small.roots(q, M, smallTables ? smallTables->words() : nullptr);
-    Pack(a + aTop, na - aTop, k, sx, M, byP, f.p);
-    small.forward(sx, M, sroots.fwd, f.p, f.pinv);
-    const uint64_t* syt = sx;
-    if (!square) {
-      Pack(b + bTop, nb - bTop, k, sy, M, byP, f.p);
-      small.forward(sy, M, sroots.fwd, f.p, f.pinv);
-      syt = sy;
-    }
-    small.pointwise(sx, syt, M, ToMont(ToMont(f.p - (f.p - 1) / M, f), f), f.p, f.pinv);
-    small.inverse(sx, M, sroots.inv, f.p, f.pinv);
+    // The cyclic product of length N, and that of the top parts in a
+    // transform of length M.
+    CyclicResidues(a, na, b, nb, square, k, N, kernel,
+                   kernel.roots(q, N, tables ? tables->words() : nullptr), f, x, y);
+    CyclicResidues(a + aTop, na - aTop, b + bTop, nb - bTop, square, k, M, small,
+                   small.roots(q, M, smallTables ? smallTables->words() : nullptr), f, sx, sy);
     // Places N .. N + E - 1 are the top part's top E; place i below E held
     // their sum with place i.
     const uint64_t p2 = 2 * f.p;
