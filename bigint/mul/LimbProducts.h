@@ -39,6 +39,20 @@ void AccumulateSignedAvx2(int64_t* acc, const int64_t* a, size_t na, const int64
 int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                           int64_t base);
 int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// A product needed only modulo B^L - 1 for some L >= n (a value known to
+/// lie in a window narrower than that, as a remainder does): the L of the
+/// transform's cyclic product where the product itself would take the
+/// transform and the cyclic one costs less, 0 otherwise
+/// (mul/MulLimbs.cpp).
+size_t CyclicProductLimbs(size_t na, size_t nb, size_t n, int64_t base);
+/// The same asked of the transform alone: L a power of two times the limbs
+/// per coefficient, or 0 where the whole transform product costs no more.
+size_t TransformCyclicLimbs(size_t na, size_t nb, size_t n, int64_t base);
+/// r[0 .. L) := a * b modulo B^L - 1, the least residue, for L = g N with
+/// N a power of two from 16 and na, nb <= L (as either of the two above
+/// gives).
+void TransformMulCyclicLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t L,
+                             int64_t* r, int64_t base);
 /// Schoolbook on coefficients of up to 15 digits with the column sums of
 /// this process's profile (cpu/Kernels.h); false (and nothing written) where
 /// the shorter operand is too long for its columns.

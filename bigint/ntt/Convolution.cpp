@@ -1,6 +1,7 @@
 // Products by the transform: limbs packed into coefficients, the transform
 // length and the pieces of an unbalanced product planned, the convolution
-// taken and recombined, and the limbs unpacked.
+// taken and recombined, and the limbs unpacked; and products wanted only
+// modulo B^L - 1, taken as one cyclic convolution.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
 #include "limbs/Coefficients.h"
@@ -196,18 +197,21 @@ void CyclicResidues(const int64_t* a, size_t na, const int64_t* b, size_t nb, bo
 // the low places, they leave the whole product. Where the product passes a
 // power of two by a little, this costs the transform of length N and one of
 // about 2E instead of one of 2N or pieces. The length N, or 0 where this
-// does not beat \p plan.
-size_t WrappedLength(size_t ca, size_t cb, bool square, const Plan& plan) {
+// does not beat \p plan; \p cost (when given) gets the cheaper one's cost.
+size_t WrappedLength(size_t ca, size_t cb, bool square, const Plan& plan, double* cost = nullptr) {
+  if (cost != nullptr) *cost = plan.cost;
   const size_t len = ca + cb - 1;
   if (len < 4 || !Tuning().transformWrapped) return 0;
   const size_t N = size_t{1} << (Log2(len + 1) - 1);  // the largest power of two below len
   if (N >= len || std::max(ca, cb) > N) return 0;
   const size_t E = len - N, M = size_t{1} << Log2(2 * E - 1);
   const double f = square ? 1.0 : 1.5;
-  const double cost = f * (static_cast<double>(N) * static_cast<double>(Log2(N)) +
-                           static_cast<double>(M) * static_cast<double>(Log2(M))) +
-                      kRecombineCost * static_cast<double>(len + 1);
-  return cost < plan.cost ? N : 0;
+  const double wrapped = f * (static_cast<double>(N) * static_cast<double>(Log2(N)) +
+                              static_cast<double>(M) * static_cast<double>(Log2(M))) +
+                         kRecombineCost * static_cast<double>(len + 1);
+  if (wrapped >= plan.cost) return 0;
+  if (cost != nullptr) *cost = wrapped;
+  return N;
 }
 
 // acc (base C, accLen digits, zero) := a * b (ca >= cb coefficients) by the
@@ -288,6 +292,69 @@ int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, con
   return Unpack(acc.words(), accLen, k, r, na + nb);
 }
 
+// The length N (a power of two) of a cyclic product of a by b (ca and cb
+// coefficients) for a value needed modulo C^N - 1 with N g >= n limbs, or
+// 0 where the whole product costs no more or N is beyond the direct range.
+size_t CyclicLength(size_t ca, size_t cb, size_t n, const Packing& k) {
+  if (!Tuning().transformCyclic) return 0;
+  // 16 keeps every kernel's blocks and the fold below (three digits) whole.
+  const size_t N = size_t{1} << Log2(std::max({Coefficients(n, k), ca, cb, size_t{16}}));
+  if (Log2(N) > static_cast<size_t>(kMaxLog) || N > kDirectCoefficients) return 0;
+  const double cyclic = 1.5 * static_cast<double>(N) * static_cast<double>(Log2(N)) +
+                        kRecombineCost * static_cast<double>(N);
+  double whole = 0;
+  WrappedLength(ca, cb, false, ChoosePlan(ca, cb, false), &whole);
+  return cyclic < whole ? N : 0;
+}
+
+// r[0 .. g N) := a * b modulo C^N - 1 (ca, cb <= N coefficients), the
+// least residue. The cyclic convolution is the product modulo x^N - 1 with
+// the same coefficient bound as the whole product (each place sums at most
+// N products below C^2), so the primes take it exactly; carried in base C,
+// what passes place N - 1 is the value's multiple of C^N, which is 1 here,
+// so it folds back onto the lowest places.
+void CyclicProduct(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t N,
+                   const Packing& k, int64_t* r) {
+  const Cache& cache = TheCache();
+  const bool square = a == b && na == nb;
+  const TransformKernel kernel = ChooseKernel(N);
+  std::optional<TWorkspace> tables;
+  if (N > kCachedLong) tables.emplace(2 * N);
+  TWorkspace work(N * (square ? 3 : 4));
+  uint64_t* const w = work.words();
+  uint64_t* res[3] = {w, w + N, w + 2 * N};
+  for (int q = 0; q < 3; ++q)
+    CyclicResidues(a, na, b, nb, square, k, N, kernel,
+                   kernel.roots(q, N, tables ? tables->words() : nullptr), cache.fields[q], res[q],
+                   w + 3 * N);
+  // The value is below N C^(N+1) < C^(N+3) (N < C^2): three digits above N.
+  const size_t accLen = N + 3;
+  TWorkspace accBuf(accLen);
+  uint64_t* acc = accBuf.words();
+  std::fill(acc, acc + accLen, 0);
+  AddConvolution(res, N, acc, accLen, 0, k.C, kernel.garner);
+  // Each fold adds digits below C into the lowest three, so the carry out of
+  // a place is at most 1 and what passes the top again is at most 1; that
+  // can happen once more only where every digit was C - 1 and has turned
+  // 0, so the third fold at the latest ends it.
+  while ((acc[N] | acc[N + 1] | acc[N + 2]) != 0) {
+    const uint64_t top[3] = {acc[N], acc[N + 1], acc[N + 2]};
+    acc[N] = acc[N + 1] = acc[N + 2] = 0;
+    uint64_t carry = 0;
+    for (size_t i = 0; i < N && (i < 3 || carry != 0); ++i) {
+      const uint64_t v = acc[i] + (i < 3 ? top[i] : 0) + carry;
+      carry = v >= k.C ? 1 : 0;
+      acc[i] = v - carry * k.C;
+    }
+    acc[N] = carry;
+  }
+  const size_t L = N * k.g;
+  k.SplitFirst(acc, N, r, L);
+  // C^N - 1, every limb B - 1, is the residue 0.
+  const auto top = static_cast<int64_t>(k.B) - 1;
+  if (std::all_of(r, r + L, [top](int64_t l) { return l == top; })) std::fill(r, r + L, 0);
+}
+
 }  // namespace
 }  // namespace ntt
 
@@ -298,6 +365,17 @@ int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t 
 
 int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   return ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+}
+
+size_t TransformCyclicLimbs(size_t na, size_t nb, size_t n, int64_t base) {
+  const ntt::Packing& k = ntt::MakePacking(base);
+  return ntt::CyclicLength(ntt::Coefficients(na, k), ntt::Coefficients(nb, k), n, k) * k.g;
+}
+
+void TransformMulCyclicLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t L,
+                             int64_t* r, int64_t base) {
+  const ntt::Packing& k = ntt::MakePacking(base);
+  ntt::CyclicProduct(a, na, b, nb, L / k.g, k, r);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -85,6 +85,64 @@ TEST_F(BigIntTransform, MatchesGmpOnEveryLengthClassAndBase) {
   }
 }
 
+// The cyclic product modulo B^L - 1 (L = g N limbs), against GMP: lengths
+// from the shortest N through the vector kernels' blocks and the splits
+// above the leaves, operands of the whole L (whose top carries fold back
+// onto the lowest limbs), shorter ones and a single limb, squares, and
+// B^L - 1 itself, which is 0 there; each with the profile's kernel and the
+// portable one.
+TEST_F(BigIntTransform, CyclicProductMatchesGmpModuloBToTheL) {
+  struct Shape {
+    size_t N;      // coefficients of the cyclic length
+    size_t na, nb; // operand limbs, 0 standing for L and 1 for L - 1
+  };
+  const Shape shapes[] = {{16, 0, 0}, {16, 1, 7},  {32, 0, 1},    {64, 0, 0},
+                          {64, 1, 1}, {1024, 0, 0}, {2048, 1, 0}, {4096, 0, 900}};
+  std::mt19937_64 rng(23);
+  for (bool portable : {false, true}) {
+    tuning_->transformVector = !portable;
+    for (int64_t base : {int64_t{10}, int64_t{1000}, int64_t{100000}, int64_t{1000000}}) {
+      size_t per = 0;
+      for (uint64_t c = 1; c <= 1000000000000000000ULL / static_cast<uint64_t>(base);
+           c *= static_cast<uint64_t>(base))
+        ++per;
+      for (const Shape& s : shapes) {
+        if (s.N >= 2048 && base != 100000) continue;  // the splits do not depend on the base
+        const size_t L = s.N * per;
+        auto limbs = [L](size_t n) { return n == 0 ? L : (n == 1 ? L - 1 : n); };
+        mpz_class modulus;
+        mpz_ui_pow_ui(modulus.get_mpz_t(), static_cast<unsigned long>(base), L);
+        modulus -= 1;
+        for (Fill fill : {Fill::kRandom, Fill::kAllTop, Fill::kZeroRun}) {
+          const auto a = MakeLimbs(limbs(s.na), base, fill, rng);
+          const auto b = MakeLimbs(limbs(s.nb), base, fill, rng);
+          const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
+          for (bool square : {false, true}) {
+            const std::vector<int64_t>& other = square ? a : b;
+            std::vector<int64_t> r(L, -7);
+            TransformMulCyclicLimbs(a.data(), a.size(), other.data(), other.size(), L, r.data(), base);
+            const mpz_class expected = x * (square ? x : y) % modulus;
+            EXPECT_TRUE(std::all_of(r.begin(), r.end(), [base](int64_t l) { return l >= 0 && l < base; }));
+            EXPECT_EQ(FromLimbs(r, base), expected)
+                << "base " << base << " N " << s.N << " " << a.size() << "x" << other.size() << " fill "
+                << static_cast<int>(fill) << (square ? " square" : "") << (portable ? " portable" : "");
+          }
+        }
+        if (s.na == 0) {
+          // B^L - 2 is -1 there, its square 1: the first fold of the
+          // convolution's top onto its lowest places carries past the top
+          // once more, and only a second fold gives 1.
+          std::vector<int64_t> m(L, base - 1);
+          m[0] = base - 2;
+          std::vector<int64_t> r(L, -7);
+          TransformMulCyclicLimbs(m.data(), L, m.data(), L, L, r.data(), base);
+          EXPECT_EQ(FromLimbs(r, base), 1) << "base " << base << " N " << s.N << (portable ? " portable" : "");
+        }
+      }
+    }
+  }
+}
+
 // A transform longer than the cached root tables (2^19 coefficients), whose
 // tables are made for the call; residues modulo word primes catch a wrong
 // limb anywhere without a second long product.
