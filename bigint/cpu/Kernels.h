@@ -11,6 +11,10 @@
 
 namespace vorlane::bigint_detail {
 
+namespace word {
+struct Constants;
+}
+
 /// The transform's kernels (ntt/Kernel.cpp), each a superset of the
 /// instruction sets of the one before.
 enum class TTransformKernel {
@@ -63,6 +67,11 @@ struct TKernels {
   void (*subMulRow2)(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) = nullptr;
   /// The rows of the division on coefficients.
   TDivideRows divideRows = TDivideRows::kScalar;
+  /// The lanes of the division by a word divisor (div/WordDivisor.h), and
+  /// how many of them one call runs.
+  bool (*wordDivide)(const int64_t* u, int64_t* q, size_t L, const int64_t* enter, int64_t* leave,
+                     const word::Constants& k) = nullptr;
+  size_t wordDivisorLanes = 0;
   /// @}
 
   /// \name The transform (ntt/)

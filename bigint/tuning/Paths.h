@@ -82,6 +82,7 @@ enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
+  kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
@@ -124,6 +125,10 @@ inline TDivision SchoolbookPath(size_t n, int64_t base) {
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule,
                               const TKernels& k, const TThresholds& th) {
   const bool whole = rule != TDivisionRule::kInside;
+  // Divisors of at most g limbs, B^g <= 10^15, are one word below 2^50.
+  if (whole && t >= th.wordDivisorFromQuotientLimbs &&
+      n <= LimbsPerWideCoefficient(static_cast<uint64_t>(base)))
+    return TDivision::kWordDivisor;
   if (whole && n <= th.interleavedDivideUpToLimbs) {
     if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
       if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;

@@ -128,7 +128,9 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // to 40 limbs with AVX-512's rows, 30 with AVX2's, 24 with the scalar ones)
   // go in pieces side by side where the other path is the limb schoolbook,
   // from 200 quotient limbs; remainders alone also over the schoolbook on
-  // coefficients, from 2000.
+  // coefficients, from 2000. Divisors of one word (B^n <= 10^15) take the
+  // lanes from 500 quotient limbs, on every profile and for the remainder
+  // alone too.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -181,6 +183,15 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx2Only, 31, 50000, kRemainder, D::kWideSchoolbook},
       {kPortableOnly, 24, 2000, kRemainder, D::kInterleaved},
       {kPortableOnly, 25, 50000, kRemainder, D::kWideSchoolbook},
+      {kAll, 3, 499, kWhole, D::kInterleaved},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
+      {kAll, 4, 50000, kWhole, D::kInterleaved},
+      {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
+      {kAll, 3, 500, kWhole, D::kInterleaved, 1000000},
+      {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
+      {kAll, 16, 500, kRemainder, D::kInterleaved, 10},
+      {kAll, 3, 50000, kInside, D::kSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -221,7 +232,7 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
     EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform})) << Name(p);
     // The recursive entry lies above Newton's, so no division goes by blocks.
     EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                      D::kShortQuotient, D::kNewton}))
+                                      D::kWordDivisor, D::kShortQuotient, D::kNewton}))
         << Name(p);
     if (p == P::kAvx512Ifma)
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
