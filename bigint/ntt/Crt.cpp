@@ -3,6 +3,7 @@
 #include "ntt/Ntt.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vorlane::bigint_detail::ntt {
 
@@ -66,6 +67,8 @@ void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
   }
 }
 
+namespace {
+
 // r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^150.
 inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
   Wide x;
@@ -79,8 +82,23 @@ inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
   return x;
 }
 
+// Division by C = 2^s, 0 < s < 64, with WordDivider's contract: the word
+// products' transform carries in a power of two, where a shift and a mask
+// take the place of the reciprocal's two products and corrections.
+struct PowerOfTwoDivider {
+  int s;
+  uint64_t mask;
+  explicit PowerOfTwoDivider(uint64_t c) : s(std::countr_zero(c)), mask(c - 1) {}
+  /// (u1 u0) div C with u1 < C; the remainder in \p rem.
+  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
+    rem = u0 & mask;
+    return (u1 << (64 - s)) | (u0 >> s);
+  }
+};
+
 // x := x div C, returning x mod C; x below 2^192.
-inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
+template <class Divider>
+inline uint64_t DivModC(Wide& x, const Divider& dv) {
   uint64_t r2 = 0, r1 = 0, r0 = 0;
   x.w2 = dv.Div(0, x.w2, r2);
   x.w1 = dv.Div(r2, x.w1, r1);
@@ -88,13 +106,13 @@ inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
   return r0;
 }
 
-// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
-// in base C. acc has room for every carry (the full product fits it).
-void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C, GarnerDigits garner) {
+// acc[off ..] += the convolution held as Garner's digits res[k][0 .. len),
+// carried in base C = dv's divisor. acc has room for every carry (the full
+// product fits it).
+template <class Divider>
+void CarryConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                      uint64_t C, const Divider& dv) {
   const Crt& c = TheCrt();
-  const WordDivider dv(C);
-  garner(res, len, c);
   // Each coefficient x < 2^150 is split apart as a C^2 + b C + c with
   // b, c < C and a below the 2^30 terms a coefficient sums (each below C^2):
   // those divisions wait on no carry, so they overlap from one coefficient
@@ -138,6 +156,17 @@ void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t ac
     AddTo(tail, acc[j]);
     acc[j] = DivModC(tail, dv);
   }
+}
+
+}  // namespace
+
+void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                    uint64_t C, GarnerDigits garner) {
+  garner(res, len, TheCrt());
+  if (std::has_single_bit(C) && C > 1)
+    CarryConvolution(res, len, acc, accLen, off, C, PowerOfTwoDivider(C));
+  else
+    CarryConvolution(res, len, acc, accLen, off, C, WordDivider(C));
 }
 
 
