@@ -71,7 +71,9 @@ TEST_F(BigIntGarner, ReductionsModuloTheSmallerPrimes) {
             << what << " coefficient " << i << " digit " << k;
   };
   check(ntt::GarnerPortable, "portable");
+#if VORLANE_X86_64  // the vector step exists only where its instructions do
   if (Kernels().fusedMultiplyAdd52) check(ntt::GarnerVector, "vector");
+#endif
 }
 
 }  // namespace
