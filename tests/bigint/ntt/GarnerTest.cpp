@@ -3,7 +3,6 @@
 // mixed-radix digits GMP gives; the portable form on every profile, the
 // vector form where the processor has it.
 #include "BigIntTestSupport.h"
-#include "cpu/Cpu.h"
 #include "cpu/Kernels.h"
 #include "ntt/Ntt.h"
 
@@ -72,8 +71,7 @@ TEST_F(BigIntGarner, ReductionsModuloTheSmallerPrimes) {
             << what << " coefficient " << i << " digit " << k;
   };
   check(ntt::GarnerPortable, "portable");
-#if VORLANE_X86_64
-  // The vector form is compiled only for x86-64.
+#if VORLANE_X86_64  // the vector step exists only where its instructions do
   if (Kernels().fusedMultiplyAdd52) check(ntt::GarnerVector, "vector");
 #endif
 }
