@@ -22,19 +22,21 @@ namespace vorlane::bigint_detail {
 enum class TLimbProduct {
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
-  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (IFMA)
+  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (every profile's kernel)
   kTransform,       ///< the three-prime transform
 };
 /// The path of a product of na by nb limbs in base \p base (a square when
 /// \p square, na = nb).
 inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square,
-                                    const TKernels& k, const TThresholds& t) {
+                                    const TKernels&, const TThresholds& t) {
   const size_t lo = std::min(na, nb), hi = std::max(na, nb);
   const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
   if (shorter >= t.transformFromDigits ||
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
     return TLimbProduct::kTransform;
-  if (t.wideSchool && k.fusedMultiplyAdd52) {
+  // Every profile has a schoolbook on coefficients, and each beats its
+  // limb kernels from the shortest operands on (see tuning/Thresholds.cpp).
+  if (t.wideSchool) {
     static_assert(kWideSchoolCoefficientLimit == 1000000000000000ULL);
     const size_t per = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
     if ((lo + per - 1) / per <= kWideSchoolMaxRows) return TLimbProduct::kWideSchoolbook;
@@ -78,7 +80,7 @@ inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
 /// @{
 enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
-  kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
+  kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kRowLanes,        ///< a divisor of several limbs in lanes side by side
@@ -89,7 +91,7 @@ enum class TDivision {
 /// Where a division is decided. The two rules differ only for quotients no
 /// longer than the divisor and a limb, under divisors between the
 /// recursive entry and the balanced limit (2600 to 5000 limbs where the
-/// vector rows run).
+/// vector rows run, none on the portable profile).
 enum class TDivisionRule {
   /// A whole division (LongDivide, ModReducer): such shapes stay with the
   /// schoolbook on coefficients, as measured on whole 2n-by-n divisions
@@ -106,11 +108,11 @@ enum class TDivisionRule {
   /// recursion it would replace, so these keep the rule they had before it.
   kInside,
 };
-/// The schoolbook kernel for an n-limb divisor: on coefficients where the
-/// vector rows run and the divisor has three of them, on limbs otherwise.
-inline TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k,
-                                const TThresholds& th) {
-  if (!k.vectorDivideRows || n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
+/// The schoolbook kernel for an n-limb divisor: on coefficients from the
+/// profile's crossover where the divisor has three of them (every profile
+/// has rows for them, cpu/Kernels.h), on limbs otherwise.
+inline TDivision SchoolbookPath(size_t n, int64_t base, const TKernels&, const TThresholds& th) {
+  if (n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
   // The kernel wants three coefficients of C = B^g <= 10^15.
   const size_t g = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
   return n > 2 * g ? TDivision::kWideSchoolbook : TDivision::kSchoolbook;
@@ -134,7 +136,9 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   // reduced by one lane, so the quotient that pays for them grows with the
   // divisor's coefficients and, where the path below is fast, with their
   // square.
-  if (whole && n <= th.rowLanesUpToLimbs && t >= th.rowLanesFromQuotientLimbs) {
+  const size_t rowLanesUpTo =
+      rule == TDivisionRule::kRemainder ? th.rowLanesUpToLimbs : th.rowLanesWithQuotientUpToLimbs;
+  if (whole && n <= rowLanesUpTo && t >= th.rowLanesFromQuotientLimbs) {
     const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
     const size_t g = digits <= 3 ? 6 / digits : 1;  // limbs per coefficient
     const size_t nc = (n + g - 1) / g;
@@ -149,13 +153,11 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
     }
   }
   const size_t entry = th.recursiveDivideFromLimbs;
-  const bool balanced = whole && k.vectorDivideRows &&
-                        n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
+  const bool balanced = whole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
   if (t + 1 < n) return TDivision::kShortQuotient;
-  // Below the recursive entry no divisor gets here where the vector rows
-  // run, so there every quotient of at least n - 1 limbs takes Newton's
-  // engine.
+  // Where Newton's entry lies below the recursive one, every quotient of at
+  // least n - 1 limbs takes Newton's engine.
   return n >= th.newtonDivideFromLimbs ? TDivision::kNewton : TDivision::kBlocks;
 }
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule) {

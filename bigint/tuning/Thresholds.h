@@ -50,6 +50,7 @@ struct TThresholds {
   size_t rowLanesQuotientPerCoefficient;  ///< ... and this many quotient coefficients more per divisor coefficient
   size_t rowLanesQuotientPerSquare;    ///< ... and per square divisor coefficient
   size_t rowLanesUpToLimbs;            ///< ... up to this divisor
+  size_t rowLanesWithQuotientUpToLimbs;  ///< ... and up to this one where the quotient is wanted
   size_t recursiveDivideFromLimbs;     ///< recursive engines from this divisor and quotient length
   size_t balancedSchoolbookBelowLimbs;  ///< quotients up to the divisor + 1 stay schoolbook below this (0: none)
   size_t recursiveLeafLimbs;           ///< the recursive division's blocks go schoolbook below this
@@ -80,6 +81,8 @@ struct TThresholds {
   /// @{
   bool wideSchool = true;              ///< the wide limb schoolbook where it runs
   bool transformVector = true;         ///< the transform's vector kernel where it runs
+  bool transformWrapped = true;        ///< products a little past a power of two taken wrapped
+  bool transformCyclic = true;         ///< products needed modulo B^L - 1 taken cyclic
   bool coefficientSqrt = true;         ///< the square root on coefficients where it runs
   bool hexSplitByDivision = false;     ///< long hex output split by division, not product
   /// @}
