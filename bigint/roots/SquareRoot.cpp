@@ -99,8 +99,7 @@ bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
 // divided by f, floored, is the root of v. On coefficients, the scaled
 // value also gets an even number 2p of zero limbs below it, to fill whole
 // coefficients: its root is the root above times B^p plus less than B^p,
-// so the root's low p limbs are dropped. The same two zero limbs below a
-// long value on limbs let its top level skip the remainder.
+// so the root's low p limbs are dropped.
 void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
   const auto ub = static_cast<uint64_t>(base);
@@ -112,8 +111,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   lenc += lenc % 2;
   const bool coefficients = OnCoefficients(len, lenc, context);
   // g lenc - len is even: lenc is even, and so is len.
-  // On limbs, two zero limbs below the value where that lets the top level
-  // take its quotient alone; the root's spare low limb is dropped.
+  // On limbs, two zero limbs below a long value let its top level take
+  // the quotient alone; the root's spare low limb is dropped.
   const bool spare = !coefficients && RootFromQuotientPays(len + 2, context);
   const size_t pad = coefficients ? g * lenc - len : (spare ? 2 : 0);
   const size_t hc = lenc / 2;
