@@ -56,16 +56,17 @@ constexpr size_t kMappedFromWords = size_t{1} << 15;
 // Chunks from 2^17 words (1 MiB) are whole 2 MiB pages, aligned to them
 // and offered to the kernel as huge pages: a first touch then faults once
 // per 2 MiB rather than once per 4 KB, and the transforms over them miss
-// the address cache less. The first of four square roots of 2*10^6 digits
-// in a fresh process took 1.04-1.12 times the later ones against 1.35-1.40
-// with small pages, and the digits of pi to 10^6 and 10^7 ran 2.5 and 3 %
-// faster (bench_division, bench_bigint_pi, one core). A huge page is whole
-// once touched, so a chunk keeps up to 2 MiB more than its leases reached.
-// Where the kernel gives none (huge pages off, or none free) the chunk
-// takes small pages as before and the rounding costs address space only.
-// (On this shared virtual machine about one fresh process in ten met huge
-// pages its host had to supply anew, and that first call took 3.7 times
-// the later ones; small pages never cost that much there.)
+// the address cache less. The first of eight square roots of 2*10^6
+// digits in a fresh process took 1.05-1.07 times the later ones against
+// 1.37-1.44 with small pages, and the digits of pi to 10^6 and 10^7 ran 2.5
+// and 3 % faster (bench_division, bench_bigint_pi, one core). A huge page is
+// whole once touched, so a chunk keeps up to 2 MiB more than its leases
+// reached. Where the kernel gives none (huge pages off, or none free) the
+// chunk takes small pages as before and the rounding costs address space
+// only. (On the shared virtual machine measured, about one fresh process
+// in five met huge pages its host had to supply anew, and its first call
+// took 1.25 to 3.7 times the later ones; small pages never cost that much
+// there.)
 constexpr size_t kHugePageWords = (size_t{2} << 20) / sizeof(uint64_t);
 constexpr size_t kHugeFromWords = kHugePageWords / 2;
 #endif

@@ -59,9 +59,13 @@ namespace {
 // The kept tables of the three primes, reserved for kCachedLong entries
 // and filled as far as `filled`. Entries below `filled` are never written
 // again, so readers that saw `filled` (acquire) read them without the lock.
-// The six tables are one block of the kept memory's pages: where they are
-// huge pages, filling a table touches one or two pages rather than a page
-// per 4 KB.
+// The six tables are one block of the kept memory's pages, each table one
+// huge page where the kernel gives them: filling a table faults once
+// rather than once per 4 KB, and the transform, which reads the tables at
+// every stage, misses the address cache less (the digits of pi to 10^6
+// ran 2 % faster than with the tables in small pages). The price is 12 MiB
+// held by any process that runs a transform, where small pages held only as
+// far as the tables filled.
 struct KeptRoots {
   uint64_t* block;
   uint64_t* fwd[3];
