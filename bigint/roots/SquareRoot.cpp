@@ -111,7 +111,10 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   lenc += lenc % 2;
   const bool coefficients = OnCoefficients(len, lenc, context);
   // g lenc - len is even: lenc is even, and so is len.
-  const size_t pad = coefficients ? g * lenc - len : 0;
+  // On limbs, two zero limbs below a long value let its top level take
+  // the quotient alone; the root's spare low limb is dropped.
+  const bool spare = !coefficients && RootFromQuotientPays(len + 2, context);
+  const size_t pad = coefficients ? g * lenc - len : (spare ? 2 : 0);
   const size_t hc = lenc / 2;
   // The padded, scaled value (pad + len + 1 limbs for the scaling's carry),
   // the root (h + 1 limbs, or hc + 1 coefficients after the value's lenc),
@@ -119,7 +122,7 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   // taking kept working memory costs a visible part of the call; long ones
   // take theirs from the thread's kept working memory.
   const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc)
-                                   : (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+                                   : (pad + len + 1) + (h + pad / 2 + 1) + SqrtWork(pad + len, context.wideLimbs);
   constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
   thread_local bool keptBusy = false;
@@ -164,7 +167,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
     s = buf + pad / 2;
   } else {
     s = a + len + 1;
-    SqrtRem(a, len, s, nullptr, s + h + 1, context);
+    SqrtRem(buf, pad + len, s, nullptr, s + h + pad / 2 + 1, context, spare);
+    s += pad / 2;
   }
   while (messagesLeft > 0) LetMessagesRun();
   messagesLeft = outerMessages;
