@@ -24,6 +24,9 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
+uint64_t* Allocate(size_t words);
+void Deallocate(uint64_t* p, size_t words);
+
 struct Chunk {
   uint64_t* data = nullptr;
   size_t size = 0;
@@ -37,7 +40,7 @@ struct Kept {
   size_t inUse = 0;     // words of leases not yet given back
   ~Kept() { FreeAll(); }
   void FreeAll() {
-    for (auto& c : chunks) FreeWords(c.data, c.size);
+    for (auto& c : chunks) Deallocate(c.data, c.size);
     chunks.clear();
     words = 0;
   }
@@ -80,9 +83,7 @@ size_t ChunkWords(size_t words) {
   return words;
 }
 
-}  // namespace
-
-uint64_t* AllocateWords(size_t words) {
+uint64_t* Allocate(size_t words) {
 #if defined(__linux__)
   if (words >= kMappedFromWords) {
     const size_t bytes = words * sizeof(uint64_t);
@@ -96,10 +97,10 @@ uint64_t* AllocateWords(size_t words) {
       const uintptr_t aligned = (start + kAlign - 1) & ~(uintptr_t{kAlign} - 1);
       if (aligned != start) munmap(raw, aligned - start);
       munmap(reinterpret_cast<void*>(aligned + bytes), start + kAlign - aligned);
-      auto* p = reinterpret_cast<void*>(aligned);
+      auto* p = reinterpret_cast<uint64_t*>(aligned);
       // Advice only: where it is refused the chunk takes small pages.
       (void)madvise(p, bytes, MADV_HUGEPAGE);
-      return static_cast<uint64_t*>(p);
+      return p;
     }
 #endif
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -110,7 +111,7 @@ uint64_t* AllocateWords(size_t words) {
   return new uint64_t[words];
 }
 
-void FreeWords(uint64_t* p, size_t words) {
+void Deallocate(uint64_t* p, size_t words) {
 #if defined(__linux__)
   if (words >= kMappedFromWords) {
     munmap(p, words * sizeof(uint64_t));
@@ -121,8 +122,6 @@ void FreeWords(uint64_t* p, size_t words) {
 #endif
   delete[] p;
 }
-
-namespace {
 
 // Leases start on 64-byte lines.
 size_t Rounded(size_t count) { return (std::max<size_t>(count, 1) + 7) / 8 * 8; }
@@ -137,7 +136,7 @@ void Settle() {
     auto longest = std::max_element(kept.chunks.begin(), kept.chunks.end(),
                                     [](const Chunk& a, const Chunk& b) { return a.size < b.size; });
     kept.words -= longest->size;
-    FreeWords(longest->data, longest->size);
+    Deallocate(longest->data, longest->size);
     kept.chunks.erase(longest);
   }
 }
@@ -162,11 +161,11 @@ TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
       if (c.used != 0) inUseChunks += c.size;
     const size_t size = ChunkWords(std::max(size_, std::min(inUseChunks, kMaxKeptWorkspaceWords)));
     kept.chunks.reserve(kept.chunks.size() + 1);
-    auto* data = AllocateWords(size);  // may throw before anything is kept
+    auto* data = Allocate(size);  // may throw before anything is kept
     std::erase_if(kept.chunks, [](const Chunk& c) {
       if (c.used != 0) return false;
       kept.words -= c.size;
-      FreeWords(c.data, c.size);
+      Deallocate(c.data, c.size);
       return true;
     });
     kept.chunks.push_back(Chunk{data, size, 0, 0});

@@ -49,13 +49,4 @@ void ReleaseWorkspaces();
 /// Words the calling thread keeps, in use or not.
 size_t KeptWorkspaceWords();
 
-/// \p words 64-bit words of fresh memory, uninitialised, as the kept chunks
-/// get theirs: long blocks in pages of their own, the longest in huge pages
-/// where the kernel offers them. Throws std::bad_alloc. For memory kept
-/// long (the chunks, the transform's root tables), where the first touch of
-/// each page is what costs.
-uint64_t* AllocateWords(size_t words);
-/// Gives back a block of AllocateWords(\p words).
-void FreeWords(uint64_t* p, size_t words);
-
 }  // namespace vorlane::bigint_detail

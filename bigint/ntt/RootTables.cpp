@@ -2,10 +2,10 @@
 // filled as far as the longest transform so far, longer ones made for the
 // call.
 #include "ntt/Ntt.h"
-#include "limbs/Workspace.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace vorlane::bigint_detail::ntt {
@@ -59,28 +59,16 @@ namespace {
 // The kept tables of the three primes, reserved for kCachedLong entries
 // and filled as far as `filled`. Entries below `filled` are never written
 // again, so readers that saw `filled` (acquire) read them without the lock.
-// The six tables are one block of the kept memory's pages, each table one
-// huge page where the kernel gives them: filling a table faults once
-// rather than once per 4 KB, and the transform, which reads the tables at
-// every stage, misses the address cache less (the digits of pi to 10^6
-// ran 2 % faster than with the tables in small pages). The price is 12 MiB
-// held by any process that runs a transform, where small pages held only as
-// far as the tables filled.
 struct KeptRoots {
-  uint64_t* block;
-  uint64_t* fwd[3];
-  uint64_t* inv[3];
+  std::unique_ptr<uint64_t[]> fwd[3], inv[3];
   std::atomic<size_t> filled{0};
   std::mutex grow;
-  KeptRoots() : block(AllocateWords(6 * kCachedLong)) {
+  KeptRoots() {
     for (int k = 0; k < 3; ++k) {
-      fwd[k] = block + (2 * k) * kCachedLong;
-      inv[k] = block + (2 * k + 1) * kCachedLong;
+      fwd[k].reset(new uint64_t[kCachedLong]);
+      inv[k].reset(new uint64_t[kCachedLong]);
     }
   }
-  ~KeptRoots() { FreeWords(block, 6 * kCachedLong); }
-  KeptRoots(const KeptRoots&) = delete;
-  KeptRoots& operator=(const KeptRoots&) = delete;
 };
 
 KeptRoots& TheKeptRoots() {
@@ -99,18 +87,18 @@ Roots RootsFor(int k, size_t n, uint64_t* holder) {
     const size_t from = kept.filled.load(std::memory_order_relaxed);
     if (from < want) {
       for (int q = 0; q < 3; ++q) {
-        FillRoots(kept.fwd[q], from, want, cache.fields[q], kGenerators[q]);
-        FillInverseRoots(kept.inv[q], kept.fwd[q], from, want, cache.fields[q].p);
+        FillRoots(kept.fwd[q].get(), from, want, cache.fields[q], kGenerators[q]);
+        FillInverseRoots(kept.inv[q].get(), kept.fwd[q].get(), from, want, cache.fields[q].p);
       }
       kept.filled.store(want, std::memory_order_release);
     }
   }
-  if (n <= kCachedLong) return {kept.fwd[k], kept.inv[k]};
+  if (n <= kCachedLong) return {kept.fwd[k].get(), kept.inv[k].get()};
   uint64_t* fwd = holder;
   uint64_t* inv = holder + n;
-  std::copy(kept.fwd[k], kept.fwd[k] + kCachedLong, fwd);
+  std::copy(kept.fwd[k].get(), kept.fwd[k].get() + kCachedLong, fwd);
   FillRoots(fwd, kCachedLong, n, cache.fields[k], kGenerators[k]);
-  std::copy(kept.inv[k], kept.inv[k] + kCachedLong, inv);
+  std::copy(kept.inv[k].get(), kept.inv[k].get() + kCachedLong, inv);
   FillInverseRoots(inv, fwd, kCachedLong, n, cache.fields[k].p);
   return {fwd, inv};
 }
