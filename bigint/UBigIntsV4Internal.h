@@ -70,11 +70,21 @@ inline int32_t EffectiveBase(const TInteger& v) { return v.Base != 0 ? v.Base : 
 
 /// Gives a never-assigned or freed value a base and the limbs of zero, so
 /// that every operation can read fDigits[0].
-void Prepare(TInteger& v);
+void PrepareSlow(TInteger& v);
+inline void Prepare(TInteger& v) {
+  if (v.Base == 0 || v.fDigits.empty()) PrepareSlow(v);
+}
 
-/// \p v itself when it is written in \p base and normalised, otherwise a copy
-/// converted into \p base held in \p holder.
-const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder);
+/// \p v itself when it is written in \p base and has limbs, otherwise a
+/// copy converted into \p base held in \p holder.
+const TInteger& InBaseSlow(const TInteger& v, int32_t base, TInteger& holder);
+inline const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder) {
+  if (v.Base == base && !v.fDigits.empty()) return v;
+  return InBaseSlow(v, base, holder);
+}
+
+/// Limbs of a 64-bit magnitude in the smallest base (10): 2^64 has 20 digits.
+constexpr size_t kInt64Limbs = 20;
 
 /// Magnitude of an int64_t, without overflow for the most negative one.
 inline uint64_t Magnitude(int64_t v) {

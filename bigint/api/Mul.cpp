@@ -22,33 +22,70 @@ void StoreProduct(TInteger& self, TDigits& limbs, int32_t sign) {
   self.Normalize();
 }
 
+// Products up to this many limbs are formed on the stack and copied into
+// the value, whose storage then grows only when it is too short.
+constexpr size_t kStackProductLimbs = 256;
+
+// self := the product of a[0 .. na) and b[0 .. nb) (a square when b is
+// null), with sign; a and b may be self's own limbs.
+void StoreProductOf(TInteger& self, const int64_t* a, size_t na, const int64_t* b, size_t nb,
+                    int32_t sign) {
+  const size_t n = na + (b == nullptr ? na : nb);
+  if (n <= kStackProductLimbs) {
+    int64_t r[kStackProductLimbs];
+    if (b == nullptr)
+      SquareLimbs(a, na, r, self.Base);
+    else
+      MulLimbs(a, na, b, nb, r, self.Base);
+    size_t top = n;
+    while (top > 1 && r[top - 1] == 0) --top;
+    self.fDigits.assign(r, r + top);
+    self.Sign = top == 1 && r[0] == 0 ? 0 : sign;
+    return;
+  }
+  TDigits p(n);
+  if (b == nullptr)
+    SquareLimbs(a, na, p.data(), self.Base);
+  else
+    MulLimbs(a, na, b, nb, p.data(), self.Base);
+  StoreProduct(self, p, sign);
+}
+
 }  // namespace
 }  // namespace bigint_detail
 
 using namespace bigint_detail;
 
+// Nothing here is taken from the pool: no step lets pending messages run,
+// so a temporary would never be seen, and the product's limbs are the only
+// storage a call needs.
 void TInteger::Mult(const TInteger& I2) {
   Prepare(*this);
   TInteger holder;
   const TInteger& o = InBase(I2, Base, holder);
-  Scratch p;
-  SetLimbCount(*p, LimbCount(*this) + LimbCount(o));
-  MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(),
-           p->fDigits.data(), Base);
-  StoreProduct(*this, p->fDigits, Sign * o.Sign);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(),
+                 Sign * o.Sign);
 }
 
 void TInteger::Mult(int64_t I2) {
   Prepare(*this);
   const uint64_t m = Magnitude(I2);
   if (m > 2147483647U) {
-    Scratch t(I2);
-    Mult(*t);
+    int64_t limbs[kInt64Limbs];
+    const auto base = static_cast<uint64_t>(Base);
+    const Divider div = BaseDivider(base);
+    size_t n = 0;
+    for (uint64_t v = m; v != 0;) {
+      const uint64_t q = div.Div(v);
+      limbs[n++] = static_cast<int64_t>(v - q * base);
+      v = q;
+    }
+    StoreProductOf(*this, fDigits.data(), fDigits.size(), limbs, n, Sign * (I2 < 0 ? -1 : 1));
     return;
   }
   // In place: a limb times m plus the carry stays below 2^52.
   const auto base = static_cast<uint64_t>(Base);
-  const Divider div(base);
+  const Divider div = BaseDivider(base);
   uint64_t carry = 0;
   for (auto& limb : fDigits) {
     const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
@@ -66,10 +103,7 @@ void TInteger::Mult(int64_t I2) {
 
 void TInteger::Square() {
   Prepare(*this);
-  Scratch q(1);
-  SetLimbCount(*q, 2 * LimbCount(*this));
-  SquareLimbs(fDigits.data(), fDigits.size(), q->fDigits.data(), Base);
-  StoreProduct(*this, q->fDigits, Sign != 0 ? 1 : 0);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), nullptr, 0, Sign != 0 ? 1 : 0);
 }
 
 void TInteger::FastMult(const TInteger& I2) {
@@ -92,8 +126,15 @@ void TInteger::FastMult(const TInteger& I2) {
 
 void TInteger::FastSquare() {
   Prepare(*this);
-  TDigits w(2 * fDigits.size());
-  SquareLimbs(fDigits.data(), fDigits.size(), w.data(), Base);
+  const size_t n = fDigits.size();
+  if (2 * n <= kStackProductLimbs) {
+    // The square's own path: its limbs come out carried, so there is
+    // nothing for the check below to find.
+    Square();
+    return;
+  }
+  TDigits w(2 * n);
+  SquareLimbs(fDigits.data(), n, w.data(), Base);
   DoCarry(w.data(), Base, static_cast<int64_t>(w.size()), "Error in FastSquare DoCarry");
   StoreProduct(*this, w, Sign != 0 ? 1 : 0);
 }

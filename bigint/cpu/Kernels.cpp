@@ -5,6 +5,8 @@
 #include "binary/BinaryKernel.h"
 #include "binary/WordRows.h"
 #include "div/Rows.h"
+#include "limbs/AddSub.h"
+#include "mul/LimbProducts.h"
 
 namespace vorlane::bigint_detail {
 
@@ -13,7 +15,10 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.profile = profile;
   k.addMul1 = AddMul1Plain;
   k.mulAdd1 = MulAdd1Plain;
+  k.addLimbs = AddLimbsPlain;
+  k.subLimbs = SubLimbsPlain;
   k.accumulateSigned = AccumulateSignedDefault;
+  k.shortMul = ShortMulLimbs;
   k.subMulRow = SubMulRowDefault;
   k.subMulRow2 = SubMulRow2Default;
 #if VORLANE_X86_64
@@ -26,6 +31,11 @@ TKernels KernelsFor(TCpuProfile profile) {
     k.accumulateSigned = AccumulateSignedAvx2;
     k.subMulRow = SubMulRowAvx2;
     k.subMulRow2 = SubMulRow2Avx2;
+  }
+  if (profile >= TCpuProfile::kAvx512) {
+    k.addLimbs = AddLimbsAvx512;
+    k.subLimbs = SubLimbsAvx512;
+    k.shortMul = ShortMulAvx512;
   }
   k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;

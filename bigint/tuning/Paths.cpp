@@ -11,6 +11,7 @@ namespace vorlane::bigint_detail {
 TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels& k,
                              const TThresholds& t) {
   const size_t lo = std::min(na, nb), hi = std::max(na, nb);
+  if (hi <= kShortProductMaxLimbs && lo <= t.shortProductUpToLimbs) return TLimbProduct::kShort;
   const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
   if (shorter >= t.transformFromDigits ||
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))

@@ -16,6 +16,7 @@ namespace vorlane::bigint_detail {
 /// \name Limb products (mul/)
 /// @{
 enum class TLimbProduct {
+  kShort,           ///< the short schoolbook, carried without a serial chain
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
   kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (IFMA)

@@ -14,6 +14,8 @@ namespace {
 
 // AVX-512 with IFMA: the profile every row was measured on.
 constexpr TThresholds kIfma = {
+    // To be measured.
+    .shortProductUpToLimbs = 32,
     // No measurement recorded: set with the first limb Karatsuba on
     // 2026-12-22, before the wide kernels (here the limb Karatsuba only
     // runs past the wide schoolbook's 2^11 coefficients).

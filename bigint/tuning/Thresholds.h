@@ -21,6 +21,7 @@ namespace vorlane::bigint_detail {
 struct TThresholds {
   /// \name Limb products (mul/)
   /// @{
+  size_t shortProductUpToLimbs;        ///< the short schoolbook up to this shorter operand
   size_t karatsubaLeafLimbs;           ///< limb schoolbook up to this, Karatsuba above
   size_t transformFromDigits;          ///< shorter operand's digits from which the transform runs
   size_t transformUnbalancedFromDigits;  ///< the same when the longer is 8 times the shorter

@@ -1,0 +1,46 @@
+/// \file
+/// Sums and differences of limb arrays with their carries, without a
+/// serial carry chain through every limb: the per-limb sums are formed
+/// apart, each limb's carry behaviour (makes one, passes one on, stops one)
+/// is collected as a bit mask, and one binary addition of the masks settles
+/// every carry at once. Portable and AVX-512 forms; cpu/Kernels.h holds
+/// the one this processor runs. Unit-internal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlane::bigint_detail {
+
+/// \name Equal-length passes (r may be a or b)
+/// @{
+/// r[0 .. n) := a + b + carry (0 or 1) in base \p base; the carry out.
+uint64_t AddLimbsPlain(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                       uint64_t carry);
+uint64_t AddLimbsAvx512(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                        uint64_t carry);
+/// r[0 .. n) := a - b - borrow (0 or 1); the borrow out.
+uint64_t SubLimbsPlain(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                       uint64_t borrow);
+uint64_t SubLimbsAvx512(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                        uint64_t borrow);
+/// @}
+
+/// \name Magnitudes of different lengths (normalised limbs)
+/// @{
+/// r[0 .. na] := a + b for na >= nb; returns the length of the sum (na or
+/// na + 1, r[na] is written either way). r may be a, or b when it has room;
+/// when r is a, the limbs above the last carry are not touched.
+size_t AddMagnitudes(int64_t* r, const int64_t* a, size_t na, const int64_t* b, size_t nb,
+                     int64_t base);
+/// r[0 .. na) := a - b for a >= b (na >= nb); returns the borrow left over
+/// (0 for a >= b). r may be a, or b when it has room; when r is a, the limbs
+/// above the last borrow are not touched. The result is not trimmed.
+uint64_t SubMagnitudes(int64_t* r, const int64_t* a, size_t na, const int64_t* b, size_t nb,
+                       int64_t base);
+/// -1, 0 or 1 as a[0 .. na) is below, equal to or above b[0 .. nb), both
+/// without leading zero limbs.
+int CompareMagnitudes(const int64_t* a, size_t na, const int64_t* b, size_t nb);
+/// @}
+
+}  // namespace vorlane::bigint_detail
