@@ -567,9 +567,11 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
     if (IsComboLike(family)) Selected.fill(0);
     return false;
   }
-  Selected.fill(0);
-  int64_t* s = Selected.data();
 
+  // The sequence is worked out in values[1..r] and only then written into
+  // the object: everything that can throw (no memory, or a pending-messages
+  // hook that throws) comes before the object changes.
+  std::array<int64_t, 602> values{};
   if (IsComboLike(family)) {
     const ComboForm form = CoLexFormOf(family, r, n);
     // The place in co-lexicographic order of the transformed sequence (see
@@ -584,11 +586,11 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
     }
     std::array<int64_t, 602> c{};
     if (!CoLexUnrank(std::move(x), r, form.values, c.data())) return Fail(Selected);
-    FromCoLexForm(family, c.data(), r, n, s);
+    FromCoLexForm(family, c.data(), r, n, values.data());
+    Selected = values;
     return true;
   }
 
-  ClearFlags();
   // L - 1, the place in the forward order less one.
   TInteger x;
   if (down) {
@@ -609,13 +611,17 @@ bool TComboSet::UnRankRExact(const TInteger& Rank) {
       const int64_t v = free.Nth(digits[static_cast<size_t>(i - 1)]);
       if (v < 1) return false;  // digits below their bases always find one
       free.Take(v);
-      s[i] = v;
-      Loops[static_cast<size_t>(v)] = 1;
+      values[static_cast<size_t>(i)] = v;
     }
   } else {
     bases.fill(n);
     MixedDigits(std::move(x), bases.data(), r, digits.data());
-    for (int64_t i = 1; i <= r; ++i) s[i] = digits[static_cast<size_t>(i - 1)] + 1;
+    for (int64_t i = 1; i <= r; ++i) values[static_cast<size_t>(i)] = digits[static_cast<size_t>(i - 1)] + 1;
+  }
+  Selected = values;
+  ClearFlags();
+  if (family == Family::Permute) {
+    for (int64_t i = 1; i <= r; ++i) Loops[static_cast<size_t>(values[static_cast<size_t>(i)])] = 1;
   }
   return true;
 }
@@ -645,8 +651,11 @@ bool TComboSet::RandomRExact() {
     if (x.Compare(count) < 0) break;
   }
   x.Add(1);
-  RandomRankExact = x;
-  return UnRankRExact(RandomRankExact);
+  // Unranked first and moved into place after (a move cannot fail), so
+  // that a draw that throws leaves RandomRankExact and Selected as they were.
+  const bool placed = UnRankRExact(x);
+  RandomRankExact = std::move(x);
+  return placed;
 }
 
 }  // namespace vorlane

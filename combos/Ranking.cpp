@@ -21,10 +21,15 @@ inline bool OwnsKind(TCombotype kind, Family f) {
   return IsKnown(kind) && Traits(kind).family == f;
 }
 
+// The place of rank (or L) 1..count counted from the other end,
+// count + 1 - rank, in an order that cannot overflow for a count of
+// INT64_MAX.
+inline int64_t FromTheFarEnd(int64_t count, int64_t rank) { return count - rank + 1; }
+
 // L for a valid rank of a known kind: a Down kind counts from the far end.
 int64_t DownTurn(TCombotype kind, int64_t r, int64_t n, int64_t Rank) {
   const KindTraits& traits = Traits(kind);
-  return traits.down ? ExactFamilyCount(traits.family, r, n) + 1 - Rank : Rank;
+  return traits.down ? FromTheFarEnd(ExactFamilyCount(traits.family, r, n), Rank) : Rank;
 }
 
 // The state a combination unranker leaves when it cannot answer.
@@ -70,7 +75,7 @@ int64_t TComboSet::RankLexRCombo() {
     for (int64_t j = prev + 1; j < Selected[i]; ++j) L = CheckedAdd(L, ExactBinom(R - i, N - j));
     prev = Selected[i];
   }
-  return IsDownOf(Ctype, Family::LexCombo) ? count + 1 - L : L;
+  return IsDownOf(Ctype, Family::LexCombo) ? FromTheFarEnd(count, L) : L;
 }
 
 int64_t TComboSet::RankCoLexRCombo() {
@@ -78,7 +83,7 @@ int64_t TComboSet::RankCoLexRCombo() {
   const int64_t count = ExactRCombo(R, N);
   int64_t L = 1;
   for (int64_t k = 1; k <= R; ++k) L = CheckedAdd(L, ExactBinom(k, Selected[k] - 1));
-  return IsDownOf(Ctype, Family::CoLexCombo) ? count + 1 - L : L;
+  return IsDownOf(Ctype, Family::CoLexCombo) ? FromTheFarEnd(count, L) : L;
 }
 
 int64_t TComboSet::RankLexRepRCombo() {
@@ -95,7 +100,7 @@ int64_t TComboSet::RankLexRepRCombo() {
     prev = Selected[i];
   }
   L = CheckedAdd(L, Selected[R] - prev);
-  return IsDownOf(Ctype, Family::RepCombo) ? count + 1 - L : L;
+  return IsDownOf(Ctype, Family::RepCombo) ? FromTheFarEnd(count, L) : L;
 }
 
 int64_t TComboSet::RankLexRPermute() {
@@ -136,7 +141,7 @@ int64_t TComboSet::RankLexRPermute() {
     acc = CheckedAdd(CheckedMul(acc, N - i + 1), freeBelow);
   }
   const int64_t L = CheckedAdd(acc, 1);
-  return IsDownOf(Ctype, Family::Permute) ? count + 1 - L : L;
+  return IsDownOf(Ctype, Family::Permute) ? FromTheFarEnd(count, L) : L;
 }
 
 int64_t TComboSet::RankLexRepRPermute() {
@@ -147,7 +152,7 @@ int64_t TComboSet::RankLexRepRPermute() {
   int64_t x = 0;
   for (int64_t i = 1; i <= R; ++i) x = x * N + (Selected[i] - 1);
   const int64_t L = x + 1;
-  return IsDownOf(Ctype, Family::RepPermute) ? count + 1 - L : L;
+  return IsDownOf(Ctype, Family::RepPermute) ? FromTheFarEnd(count, L) : L;
 }
 
 // ---- Unranking ----

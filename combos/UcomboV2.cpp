@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ComboInternal.h"
+#include "Extended.h"
 #include "vorlane/Platform.h"
 
 namespace vorlane {
@@ -31,31 +32,6 @@ namespace {
 
 constexpr uint16_t kMaxValue = 600;
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
-constexpr long double kTwoTo64 = 18446744073709551616.0L;
-
-
-// The binomial coefficient the slow way: factor by factor in long double,
-// dividing exactly where the factor allows, then rounded. -1 when the
-// rounded value is 2^63 or more.
-int64_t ComputeRCombo(int64_t r, int64_t n) {
-  long double f = 1.0L;
-  for (int64_t i = 1; i <= r; ++i) {
-    long double m = static_cast<long double>(n);
-    if (n % i == 0) {
-      m = static_cast<long double>(n / i);
-    } else {
-      f /= static_cast<long double>(i);
-    }
-    f *= m;
-    --n;
-    // C(n0, i) grows with i up to r <= n0/2, so past 2^64 the result can only
-    // overflow; stopping here also keeps huge arguments from looping long.
-    if (f >= kTwoTo64) return -1;
-  }
-  const long double rounded = f + 0.5L;
-  if (!(rounded < kTwoTo63)) return -1;
-  return static_cast<int64_t>(rounded);
-}
 
 // The exact coefficient for r <= n - r: C(n - r + i, i) for i = 1..r, each
 // from the last by one multiplication and an exact division. The values grow
@@ -112,8 +88,10 @@ void ThrowOverflow() { throw std::overflow_error("TComboSet: count exceeds the s
 constinit CountMemo gCountMemo = {};
 constinit CountMemo gExactMemo = {};
 
+// The public coefficient the slow way, in x86-64's extended precision on
+// every platform.
 int64_t RComboSlow(int64_t r, int64_t n) {
-  return MemoisedRCombo(gCountMemo, ComputeRCombo, r, n);
+  return MemoisedRCombo(gCountMemo, AccumulateRCombo<Extended>, r, n);
 }
 int64_t ExactRComboSlow(int64_t r, int64_t n) {
   return MemoisedRCombo(gExactMemo, ComputeExactRCombo, r, n);
@@ -193,9 +171,11 @@ int64_t TComboSet::Factorial(int32_t Number) {
 // ---- Set-up ----
 
 void TComboSet::MaxValuesError() {
-  ShowNotice("Values for N, R, and selected type exceed max values");
+  // The sizes go first: a notice hook that throws must not leave an R above
+  // 600 behind, which the rules would read past the arrays with.
   N = 0;
   R = 0;
+  ShowNotice("Values for N, R, and selected type exceed max values");
 }
 
 void TComboSet::ClearR() {
@@ -235,8 +215,8 @@ void TComboSet::Setup(uint16_t newR, uint16_t newN, TCombotype NewCtype) {
 void TComboSet::Place(TCombotype kind, bool firstItself) {
   if (R > kMaxValue) {
     // The rules read position R+1; above 600 it would lie past the arrays.
-    MaxValuesError();
     NumberOfSubsets = 0;
+    MaxValuesError();
     return;
   }
   // Per family: the start state before the first sequence, the first

@@ -18,11 +18,15 @@ std::vector<TRankRange> SplitRanks(int64_t count, int64_t parts) {
   ranges.reserve(static_cast<size_t>(k));
   const int64_t size = k > 0 ? count / k : 0;
   const int64_t longer = k > 0 ? count % k : 0;
+  // Each range ends at most at count, so its last rank fits; the next
+  // range's first rank is only formed when there is a next range (after
+  // the last one it would be count + 1, past the top for INT64_MAX).
   int64_t first = 1;
   for (int64_t i = 0; i < k; ++i) {
     const int64_t length = size + (i < longer ? 1 : 0);
-    ranges.push_back({first, first + length - 1});
-    first += length;
+    const int64_t last = first + (length - 1);
+    ranges.push_back({first, last});
+    if (i + 1 < k) first = last + 1;
   }
   return ranges;
 }

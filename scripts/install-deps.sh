@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgmp-dev libboost-dev libprimesieve-dev libflint-dev
+  libgmp-dev libmpfr-dev libboost-dev libprimesieve-dev libflint-dev
   doxygen dpkg-dev file lintian desktop-file-utils
   libopenmpi-dev openmpi-bin
 )
@@ -20,6 +20,12 @@ plot_packages=(python3-matplotlib)
 # symbolizer that turns their reports into file and line).
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang-16 libclang-rt-16-dev llvm-16)
+fi
+# `scripts/install-deps.sh arm64` adds the amd64 side of the arm64 cross
+# build: Debian's cross compiler and the user-mode emulator that runs the
+# tests (the arm64 libraries come from scripts/arm64-sysroot, not from here).
+if [ "${1:-}" = arm64 ]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user)
 fi
 
 missing=()

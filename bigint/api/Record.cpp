@@ -84,6 +84,8 @@ void SetLimbBase(int32_t Request) {
 namespace {
 
 // The entry a take hands out; the pool grows by one when all are taken.
+// The take raises the count only once its value exists: a take that throws
+// (no memory for the copy) has taken nothing, and no release will follow.
 void TakeEntry(TInteger& Dest) {
   EnsureStarted();
   if (ScratchInUse == static_cast<int32_t>(ScratchPool.size())) {
@@ -94,7 +96,6 @@ void TakeEntry(TInteger& Dest) {
   }
   // A taken value is the caller's own copy; the entry only keeps the count.
   Dest.Base = LimbBase;
-  ++ScratchInUse;
 }
 
 }  // namespace
@@ -104,11 +105,13 @@ void TakeScratchCopy(const TInteger& Source, TInteger& Dest) {
   Dest.fDigits.clear();
   Dest.Sign = 0;
   Dest.Assign(Source);
+  ++ScratchInUse;
 }
 
 void TakeScratchInt(TInteger& Dest, int64_t Value) {
   TakeEntry(Dest);
   Dest.Assign(Value);
+  ++ScratchInUse;
 }
 
 void TakeScratchZero(TInteger& Dest) { TakeScratchInt(Dest, 0); }

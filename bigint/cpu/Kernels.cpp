@@ -49,7 +49,6 @@ const TKernels& Kernels() {
   return kernels;
 }
 
-bool WideMulAvailable() { return Kernels().fusedMultiplyAdd52; }
 bool WideWordsAvailable() { return Kernels().fusedMultiplyAdd52; }
 
 }  // namespace vorlane::bigint_detail

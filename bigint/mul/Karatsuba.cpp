@@ -50,7 +50,7 @@ int LazyLevels(uint64_t base, size_t leaf) {
 // The context of the last base and leaf size asked for, kept because every
 // product needs one and almost all use the same base.
 const Ctx& MakeCtx(int64_t base) {
-  thread_local Ctx cached{0, Divider(), 0};
+  thread_local Ctx cached{0, Divider(), 0, 0};
   thread_local size_t cachedLeaf = 0;
   const size_t leaf = Tuning().karatsubaLeafLimbs;
   if (cached.base != static_cast<Limb>(base) || cachedLeaf != leaf) {

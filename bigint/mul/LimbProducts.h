@@ -58,9 +58,8 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
 /// most kWideSchoolMaxRows of them (the column sums' bound).
 constexpr uint64_t kWideSchoolCoefficientLimit = 1000000000000000ULL;
 constexpr size_t kWideSchoolMaxRows = size_t{1} << 11;
-bool WideMulAvailable();
 /// The column sums of the wide schoolbook kernel (AVX-512 IFMA; callers
-/// check WideMulAvailable): lo[i + j] += the low 52 bits of a[i] b[j] and
+/// check Kernels().fusedMultiplyAdd52): lo[i + j] += the low 52 bits of a[i] b[j] and
 /// hi[i + j] += the high ones, for 52-bit inputs, i < na, j < nb. b is
 /// framed by zeros (b[-7 .. -1] and b[nb .. nb + 16)), and lo, hi have room
 /// for na + nb + 16 columns; with at most 2^11 rows no column sum overflows.

@@ -68,6 +68,15 @@ struct TPoint64 {
 /// queries on one object from several threads at once are the caller's
 /// error (they share the result fields); each thread builds its own.
 ///
+/// Exceptions: the table queries allocate nothing and throw nothing. A
+/// factoring query that throws (std::domain_error for a negative n,
+/// std::bad_alloc when a result list cannot grow) leaves every field as it
+/// was, except the nbrfactors = 0 of GetFactors on a negative n; the object
+/// works on, and the same query asked again gives the full answer. The only
+/// notice ("Divisors calc error") comes after GetDivisors has put its
+/// results in place, so a notice hook that throws finds them complete. The
+/// constructor builds the whole table or throws std::bad_alloc.
+///
 /// Beyond the table, primality is decided exactly by a Miller-Rabin test
 /// whose base set is proven deterministic for the number's size (about a
 /// microsecond for a prime). Factoring divides by the primes below 4096 and
@@ -160,13 +169,13 @@ class TPrimes {
   /// the index of the smallest table prime above n (nbrprimes + 1 past the
   /// top; 1 for n below 2).
   [[nodiscard]] IndexResult FindPrimeIndex(int64_t n) const;
-  void MergeCanonical(int32_t& k, int64_t p);
 };
 
 /// The unit's one shared TPrimes. MathsLibStartup builds it and
 /// MathsLibShutdown destroys it; a call with no object present builds it
 /// first, exactly once even when several threads make that call at the same
-/// moment. The reference stays valid until MathsLibShutdown, which must not
+/// moment. A build that fails (std::bad_alloc) leaves no object behind, and
+/// the next call builds again. The reference stays valid until MathsLibShutdown, which must not
 /// run while other threads use the object.
 ///
 /// Threads: the queries leave their results in the object's public fields,

@@ -15,11 +15,15 @@
 /// size; they record a count of 0 (GetCount() == 0 after a successful set-up
 /// means "more sequences than a signed 64-bit integer holds").
 ///
-/// The counting functions round: the binomial coefficient is accumulated in
-/// long double and is exact below 2^61 (one unit off can occur above), and
-/// the power of GetRepRPermute goes through a logarithm and an exponential
-/// and can be a few units off from about 1.5e17 (3^36) on. GetCount() holds
-/// those values. Ranking, unranking and random selection do not use them:
+/// The counting functions round. The binomial coefficient is accumulated
+/// with a 64-bit mantissa, rounded to nearest at every step (x86-64's long
+/// double; an exact emulation of it where long double is wider, as on
+/// aarch64): it is exact below 2^61, can be one unit off above, and is the
+/// same on every platform. The power of GetRepRPermute goes through the C
+/// library's logarithm and exponential in long double and can be a few units
+/// off from about 1.5e17 (3^36) on; those last units depend on the platform's
+/// long double and library (with aarch64's 113-bit mantissa such powers come
+/// out exact where x86-64's are off). GetCount() holds those values. Ranking, unranking and random selection do not use them:
 /// they count exactly, so ranks run from 1 to the true number of sequences,
 /// invert each other and follow the walk wherever that number fits in 63
 /// bits; near the top it can differ from GetCount() by a few units.
@@ -133,6 +137,24 @@ TInteger GetNumberSubsetsExact(uint16_t RPick, uint16_t Number, TCombotype ACtyp
 /// stepping rules' contract: the result is then unspecified, but the object
 /// still reads and writes only inside its arrays.
 ///
+/// Exceptions: a method that throws leaves the object as it was and the
+/// integer unit's pool of temporaries as it found it; the object works on,
+/// and the same call made again gives the full answer. What can be thrown:
+/// std::overflow_error where a count does not fit in 64 bits (see above);
+/// std::bad_alloc from the exact methods (GetCountExact, RankRExact,
+/// UnRankRExact, RandomRExact; the 64-bit methods, the set-ups and the
+/// stepping rules allocate nothing but the message of an overflow_error they
+/// throw, and out of memory throw std::bad_alloc in its place); and whatever
+/// a hook of
+/// <vorlane/Platform.h> throws: the exact counts of the repetition-permutation
+/// kinds take a power, which lets pending messages run, and a set-up with R
+/// above 600 shows a notice. Three departures from "as it was", each one a
+/// state the object could be in anyway: RankR and the family ranking methods
+/// rebuild the in-use flags from Selected before they count (as
+/// IsValidRSequence does); a set-up whose notice throws has already left the
+/// object without a sequence (N = R = 0, count 0, both arrays clear, the new
+/// kind); and a random selection may have advanced the 64-bit generator.
+///
 /// Threads: one object is used by one thread at a time; calls on one object
 /// from several threads at once (SharedComboSet included) are the caller's
 /// error. Each thread makes its own object, which costs nothing but its
@@ -186,8 +208,9 @@ class TComboSet {
   static int64_t GetNumberSubsets(uint16_t RPick, uint16_t Number, TCombotype ACtype);
   /// 0 when Number <= 0 or Number < RPick, otherwise GetRCombo.
   static int64_t Binomial(int32_t RPick, int32_t Number);
-  /// C(Number, RPick) when Number > RPick, 1 otherwise. Accumulated in long
-  /// double, dividing exactly where a factor allows: exact below 2^61.
+  /// C(Number, RPick) when Number > RPick, 1 otherwise. Accumulated with a
+  /// 64-bit mantissa, dividing exactly where a factor allows: exact below
+  /// 2^61, and the same on every platform.
   static int64_t GetRCombo(int32_t RPick, int32_t Number);
   /// Multisets of RPick values from Number: GetRCombo(RPick, Number+RPick-1).
   static int64_t GetRepRCombo(int32_t RPick, int32_t Number);
@@ -196,7 +219,9 @@ class TComboSet {
   /// Factorial(RPick) x GetRCombo(RPick, Number).
   static int64_t GetRPermute(int32_t RPick, int32_t Number);
   /// Number to the power RPick, as exp(RPick x ln Number) rounded; 1 for a
-  /// negative RPick. \throws std::domain_error for Number <= 0.
+  /// negative RPick. From about 3^36 on the last units depend on the
+  /// platform (see the file comment). \throws std::domain_error for
+  /// Number <= 0.
   static int64_t GetRepRPermute(int32_t RPick, int32_t Number);
   /// @}
 

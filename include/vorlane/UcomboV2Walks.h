@@ -2,7 +2,8 @@
 /// Exhaustive walks of TComboSet split by rank: a walk over any range of
 /// ranks, the split of a walk into ranges, and one walk spread over threads.
 /// Included by <vorlane/UcomboV2.h>; nothing here changes a TComboSet that a
-/// caller owns.
+/// caller owns, so an exception (std::bad_alloc, or whatever the visitor
+/// throws) leaves nothing of the caller's half done.
 ///
 /// Ranks make a walk easy to cut: UnRankR positions an object on any rank
 /// and Getnext goes on from there, so the ranges of SplitRanks can be walked
@@ -37,8 +38,11 @@ struct TRankRange {
 
 /// Splits ranks 1..\p count into min(\p parts, \p count) consecutive ranges
 /// in ascending order whose sizes differ by at most one (the longer ones
-/// first). A \p count of 0 gives no range.
-/// \throws std::invalid_argument for \p count < 0 or \p parts < 1.
+/// first). A \p count of 0 gives no range. Any count up to INT64_MAX: the
+/// last range then ends at INT64_MAX.
+/// \throws std::invalid_argument for \p count < 0 or \p parts < 1;
+/// std::length_error or std::bad_alloc when min(\p parts, \p count) ranges
+/// do not fit in memory.
 std::vector<TRankRange> SplitRanks(int64_t count, int64_t parts);
 
 /// Number of sequences that WalkRanks and ParallelWalk visit for \p kind,

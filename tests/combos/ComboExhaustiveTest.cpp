@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -365,10 +366,10 @@ TEST(ComboTopOfTheRange, UnranksRanksStepsAndDrawsAgreeWithAnExactOracle) {
       {0, 11, 242, {}},
       {11, 11, 232, {}},  // the same coefficient, as multisets
       {10, 11, 232, {}},
-      {8, 36, 3, {}},  // 3^36: GetCount is one high
+      {8, 36, 3, {}},  // 3^36: GetCount is one high on x86-64
       {6, 60, 2, {half60, half60 - 1}},
-      {6, 38, 3, {}},  // 3^38: three high
-      {8, 62, 2, {}},  // 2^62: ten high
+      {6, 38, 3, {}},  // 3^38: three high on x86-64
+      {8, 62, 2, {}},  // 2^62: ten high on x86-64
       {7, 22, 7, {}},
       {2, 30, 65, {}},  // C(65, 30): GetCount is one low
       {5, 30, 65, {}},
@@ -441,11 +442,19 @@ TEST(ComboTopOfTheRange, UnranksRanksStepsAndDrawsAgreeWithAnExactOracle) {
     check(c);
   }
 
-  // The count itself stays the rounded one.
+  // The count itself stays the rounded one. x86-64's logarithm and
+  // exponential leave 3^36 one high; another platform's long double and C
+  // library round their own way (aarch64's 113-bit mantissa gives it
+  // exactly), so there only the size of the error is pinned.
   TComboSet set;
   set.SetupR(36, 3, TCombotype::PermutationsRepeat);
-  EXPECT_EQ(set.GetCount(), 150094635296999122);
-  EXPECT_FALSE(set.UnRankR(set.GetCount()));
+  const int64_t power = 150094635296999121;
+#if defined(__x86_64__)
+  EXPECT_EQ(set.GetCount(), power + 1);
+#else
+  EXPECT_LE(std::abs(set.GetCount() - power), 4);
+#endif
+  EXPECT_EQ(set.UnRankR(set.GetCount()), set.GetCount() <= power);
 }
 
 // Values no rule could have left: the result is unspecified, but every

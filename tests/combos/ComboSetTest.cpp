@@ -45,7 +45,7 @@ TEST(ComboCounting, FixedValuesAndDegenerateArguments) {
   EXPECT_EQ(TComboSet::Binomial(0, 0), 0);
   EXPECT_EQ(TComboSet::Binomial(0, 1), 1);
   EXPECT_EQ(TComboSet::GetRCombo(-1, 5), 1);
-  // The long-double accumulation rounds one unit low here (the exact
+  // The 64-bit-mantissa accumulation rounds one unit low here (the exact
   // coefficient ends in ...216); callers rely on the same value everywhere.
   EXPECT_EQ(TComboSet::GetRCombo(30, 65), 3009106305270645215);
 

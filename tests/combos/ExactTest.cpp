@@ -404,6 +404,59 @@ TEST(ExactBeyond64Bits, FewValuesFromManyWalkFarBetweenPositions) {
   }
 }
 
+// ---- The unranker's jump and the steps after it ----
+//
+// Where the co-lexicographic unranker would walk far down from one
+// position's bound, it estimates the end of the walk in floating point,
+// jumps there, and settles the last steps exactly, as many as the estimate
+// is off: up from an estimate that is low, down from one that is high. The
+// estimate reads the rank's three leading limbs, so a rank held in base 10
+// gives it three digits only, and a rank of 100 999... is read as
+// 100 000..., about 1 % low: several steps up at a coefficient near 10^6,
+// dozens near 10^8. A place just below a coefficient, C(m, k) - 1, makes the
+// estimate one high in any base.
+TEST(ExactUnrankJump, StepsAfterTheJumpSettleEveryOffset) {
+  const auto base10 = [](const std::string& digits) {
+    TInteger x;
+    x.Base = 10;
+    x.Assign(digits);
+    return x;
+  };
+  const auto unitBase = [](const mpz_class& v) { return Big(v); };
+  const struct {
+    int kind, r, n;
+    TInteger rank;
+  } cases[] = {
+      // A rank in base 10: the estimate low by one to seventy steps.
+      {4, 2, 600, base10("100639")},
+      {4, 2, 600, base10("100999")},
+      {4, 2, 2000, base10("1009999")},
+      {4, 2, 65535, base10("100999999")},
+      {4, 3, 600, base10("10099999")},
+      {2, 2, 2000, base10("1009999")},   // CombinationsDown: its place turned
+      {11, 2, 600, base10("100999")},    // multisets of 601 values
+      {5, 2, 65535, base10("1009999999")},  // CombinationsCoLexDown: count - rank, unit base
+      // Places C(m, k) - 1 and C(m, k), read in full: one high, and exact.
+      {4, 2, 65535, unitBase(Binom(50000, 2))},
+      {4, 2, 65535, unitBase(Binom(50000, 2) + 1)},
+      {4, 3, 65535, unitBase(Binom(40000, 3))},
+      {4, 5, 16175, unitBase(Binom(10000, 5))},
+      {4, 5, 16175, unitBase(Binom(10000, 5) + 1)},
+  };
+  for (const auto& c : cases) {
+    const mpz_class rank = Mpz(c.rank);
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", " + std::to_string(c.r) + " of " +
+                 std::to_string(c.n) + ", rank " + rank.get_str() + " in base " +
+                 std::to_string(c.rank.GetBase()));
+    TComboSet set;
+    set.SetupR(static_cast<uint16_t>(c.r), static_cast<uint16_t>(c.n), Kind(c.kind));
+    const mpz_class count = Count(c.kind, c.r, c.n);
+    ASSERT_TRUE(set.UnRankRExact(c.rank));
+    EXPECT_EQ(Current(set), Oracle(c.kind, c.r, c.n, IsDown(c.kind) ? count + 1 - rank : rank));
+    EXPECT_EQ(Mpz(set.RankRExact()), rank);
+  }
+}
+
 // ---- Random selection ----
 
 TEST(ExactRandom, DrawsAreTheDocumentedBitsKeptBelowTheCount) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ComboTestSupport.h"
@@ -44,6 +46,17 @@ TEST(ComboWalks, SplitRanksCoversInOrderWithSizesWithinOne) {
       {10, 3, {{1, 4}, {5, 7}, {8, 10}}},
       {9, 3, {{1, 3}, {4, 6}, {7, 9}}},
       {int64_t{1} << 62, 2, {{1, int64_t{1} << 61}, {(int64_t{1} << 61) + 1, int64_t{1} << 62}}},
+      // The top of the range: the last range ends at INT64_MAX itself.
+      {INT64_MAX, 1, {{1, INT64_MAX}}},
+      {INT64_MAX, 2, {{1, int64_t{1} << 62}, {(int64_t{1} << 62) + 1, INT64_MAX}}},
+      {INT64_MAX, 7,  // 7 divides 2^63 - 1
+       {{1, 1317624576693539401},
+        {1317624576693539402, 2635249153387078802},
+        {2635249153387078803, 3952873730080618203},
+        {3952873730080618204, 5270498306774157604},
+        {5270498306774157605, 6588122883467697005},
+        {6588122883467697006, 7905747460161236406},
+        {7905747460161236407, INT64_MAX}}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int64_t, int64_t>> got;
@@ -52,6 +65,96 @@ TEST(ComboWalks, SplitRanksCoversInOrderWithSizesWithinOne) {
   }
   EXPECT_THROW(SplitRanks(-1, 2), std::invalid_argument);
   EXPECT_THROW(SplitRanks(5, 0), std::invalid_argument);
+
+  // Near 2^63 - 1 and with any number of parts: consecutive from 1 to the
+  // count, the longer ranges first, sizes within one (run under UBSan in the
+  // sanitizer build, where a sum past the top would be reported).
+  for (const int64_t count : {INT64_MAX, INT64_MAX - 1, INT64_MAX - 6, INT64_MAX / 2 + 1}) {
+    for (const int64_t parts : {int64_t{3}, int64_t{64}, int64_t{1000}, int64_t{4097}}) {
+      const std::vector<TRankRange> ranges = SplitRanks(count, parts);
+      ASSERT_EQ(static_cast<int64_t>(ranges.size()), parts);
+      const int64_t size = count / parts;
+      EXPECT_EQ(ranges.front().First, 1);
+      EXPECT_EQ(ranges.back().Last, count);
+      for (size_t i = 0; i < ranges.size(); ++i) {
+        const int64_t length = ranges[i].Last - ranges[i].First + 1;
+        EXPECT_EQ(length, size + (static_cast<int64_t>(i) < count % parts ? 1 : 0)) << count << " " << i;
+        if (i > 0) {
+          EXPECT_EQ(ranges[i].First - 1, ranges[i - 1].Last) << count << " " << i;
+        }
+      }
+    }
+  }
+}
+
+// Counts within a few parts in 10^4 of 2^63 (7 of 515 values, 5 of 16175)
+// and 2^62: the last ranks of the walk, one range at a time and on threads.
+// The ranks visited are exactly the range's, in order, ending on the kind's
+// last sequence; the Down kinds turn those ranks from the top of the count.
+TEST(ComboWalks, RangesAtTheTopOfCountsNear2To63) {
+  using K = TCombotype;
+  __extension__ using I128 = __int128;
+  const auto falling = [](int64_t n, int64_t r) {
+    I128 p = 1;
+    for (int64_t i = 0; i < r; ++i) p *= n - i;
+    return p;
+  };
+  const I128 fact5 = 120;
+  const struct {
+    TCombotype kind;
+    int r, n;
+    I128 count;
+    Seq last;  // the walk's last sequence
+  } cases[] = {
+      {K::Permutations, 7, 515, falling(515, 7), {515, 514, 513, 512, 511, 510, 509}},
+      {K::PermutationsDown, 7, 515, falling(515, 7), {1, 2, 3, 4, 5, 6, 7}},
+      {K::Combinations, 5, 16175, falling(16175, 5) / fact5, {16171, 16172, 16173, 16174, 16175}},
+      {K::CombinationsDown, 5, 16175, falling(16175, 5) / fact5, {1, 2, 3, 4, 5}},
+      {K::CombinationsCoLex, 5, 16175, falling(16175, 5) / fact5, {16171, 16172, 16173, 16174, 16175}},
+      {K::CombinationsCoLexDown, 5, 16175, falling(16175, 5) / fact5, {1, 2, 3, 4, 5}},
+      {K::CombinationsRepeatDown, 11, 255, falling(265, 11) / falling(11, 11), Seq(11, 1)},
+      {K::PermutationsRepeat, 62, 2, I128{1} << 62, Seq(62, 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + ", " + std::to_string(c.r) +
+                 " of " + std::to_string(c.n));
+    ASSERT_LT(c.count, I128{INT64_MAX});
+    const auto count = static_cast<int64_t>(c.count);
+    ASSERT_EQ(WalkCount(c.kind, c.r, c.n), count);
+    const TRankRange top{count - 2999, count};
+
+    std::vector<Seq> walked;
+    TComboSet ranker;
+    ranker.SetupR(static_cast<uint16_t>(c.r), static_cast<uint16_t>(c.n), c.kind);
+    int64_t expected = top.First;
+    bool inOrder = true;
+    EXPECT_EQ(WalkRanks(c.kind, c.r, c.n, top, [&](const TComboSet& s) {
+                walked.push_back(Current(s));
+                ranker.Selected = s.Selected;
+                inOrder = inOrder && ranker.RankR() == expected++;
+              }),
+              3000);
+    EXPECT_TRUE(inOrder);
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.back(), c.last);
+
+    std::vector<Seq> onThreads;
+    std::mutex m;
+    EXPECT_EQ(ParallelWalk(c.kind, c.r, c.n, top, 3,
+                           [&](const TComboSet& s, int) {
+                             const std::lock_guard lock(m);
+                             onThreads.push_back(Current(s));
+                           }),
+              3000);
+    std::sort(walked.begin(), walked.end());
+    std::sort(onThreads.begin(), onThreads.end());
+    EXPECT_EQ(onThreads, walked);
+    // Ranges that reach past the count, up to INT64_MAX itself.
+    EXPECT_THROW(WalkRanks(c.kind, c.r, c.n, TRankRange{count, count + 1}, [](const TComboSet&) {}),
+                 std::out_of_range);
+    EXPECT_THROW(WalkRanks(c.kind, c.r, c.n, TRankRange{count - 1, INT64_MAX}, [](const TComboSet&) {}),
+                 std::out_of_range);
+  }
 }
 
 // Every kind and size: the ranges of SplitRanks walked one after another

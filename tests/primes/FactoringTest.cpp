@@ -244,6 +244,27 @@ TEST(Factoring, ProductsOfLargePrimesMatchFlint) {
             0);
 }
 
+// Numbers left to the rho method whose first walk (c = 1) meets its cycle
+// modulo both factors at once, so that the gcd is the number itself even
+// step by step: the walk is dropped and the next one, c = 2, splits it
+// (5449^2 needs c = 3). Alone, squared, and behind small factors that trial
+// division takes first.
+TEST(Factoring, NumbersWhoseFirstRhoWalksFindOnlyTheNumberItself) {
+  TPrimes t;
+  const std::vector<int64_t> primes = test::PrimesUpTo(200000);
+  const int64_t cases[] = {
+      17515027,               // 4099 x 4273
+      18638153,               // 4099 x 4547
+      21425473,               // 4099 x 5227
+      28926643,               // 4099 x 7057
+      20079361,               // 4481^2
+      29691601,               // 5449^2: two walks dropped
+      int64_t{3} * 17515027,  // 3 x 4099 x 4273
+      int64_t{4096} * 4093 * 29691601,
+  };
+  for (const int64_t n : cases) ExpectAllQueriesAgree(t, n, test::TrialFactors(n, primes));
+}
+
 TEST(Factoring, RandomNumbersOfEverySizeMatchFlint) {
   TPrimes t;
   std::mt19937_64 rng(63);

@@ -1,5 +1,6 @@
 // Division and remainders: the sign conventions, the engines and GMP.
 #include "BigIntTestSupport.h"
+#include "DivisionForms.h"
 
 #include <functional>
 #include <limits>
@@ -311,23 +312,7 @@ TEST_F(BigIntDivision, MatchesGmpOverManyLengths) {
         const mpz_class x = maker.Random(la + lb);
         mpz_class y = maker.Random(lb);
         if (y == 0) y = 1;
-        TInteger q = FromMpz(x), rem;
-        q.DivideRem(FromMpz(y), rem);
-        mpz_class tq, tr, fq, fr;
-        mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        mpz_fdiv_qr(fq.get_mpz_t(), fr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        EXPECT_BIG_EQ(q, tq) << la + lb << "/" << lb;
-        EXPECT_BIG_EQ(rem, tr) << la + lb << "/" << lb;
-        TInteger f = FromMpz(x), frem;
-        f.DivideRemFloor(FromMpz(y), frem);
-        EXPECT_BIG_EQ(f, fq);
-        EXPECT_BIG_EQ(frem, fr);
-        TInteger e = FromMpz(x), erem;
-        e.DivideRemEuclidean(FromMpz(y), erem);
-        mpz_class er;
-        mpz_mod(er.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        EXPECT_BIG_EQ(erem, er);
-        EXPECT_EQ(ToMpz(e) * y + er, x);
+        ExpectEveryDivisionForm(x, y, std::to_string(la + lb) + "/" + std::to_string(lb));
       }
     }
   }

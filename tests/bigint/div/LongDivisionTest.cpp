@@ -3,6 +3,7 @@
 // on carry-heavy operands, with aliasing, in other bases and through the
 // fixed-modulus reducer.
 #include "BigIntTestSupport.h"
+#include "DivisionForms.h"
 #include "div/DivEngine.h"
 
 #include <string>
@@ -14,34 +15,8 @@ using namespace bigint_detail;
 
 class BigIntLongDivision : public BigIntTest {
  protected:
-  // Every division form on x / y against GMP; the pool count must come back
-  // after each call.
   void ExpectEveryForm(const mpz_class& x, const mpz_class& y, const std::string& what) {
-    const int32_t inUse = ScratchInUse;
-    mpz_class tq, tr, fq, fr, er;
-    mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    mpz_fdiv_qr(fq.get_mpz_t(), fr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    mpz_mod(er.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    const TInteger a = FromMpz(x), b = FromMpz(y);
-    TInteger q = a, r;
-    q.DivideRem(b, r);
-    EXPECT_BIG_EQ(q, tq) << what;
-    EXPECT_BIG_EQ(r, tr) << what;
-    EXPECT_EQ(ScratchInUse, inUse) << what;
-    TInteger f = a, frem;
-    f.DivideRemFloor(b, frem);
-    EXPECT_BIG_EQ(f, fq) << what;
-    EXPECT_BIG_EQ(frem, fr) << what;
-    TInteger e = a, erem;
-    e.DivideRemEuclidean(b, erem);
-    EXPECT_BIG_EQ(e, mpz_class((x - er) / y)) << what;
-    EXPECT_BIG_EQ(erem, er) << what;
-    TInteger d = a, m = a;
-    d.Divide(b);
-    m.Modulo(b);
-    EXPECT_BIG_EQ(d, tq) << what;
-    EXPECT_BIG_EQ(m, tr) << what;
-    EXPECT_EQ(ScratchInUse, inUse) << what;
+    ExpectEveryDivisionForm(x, y, what);
   }
 
   // x = q * y + r with the given parts, divided; q and r must come back.
@@ -328,6 +303,75 @@ TEST_F(BigIntLongDivision, NewtonEngineMatchesGmp) {
       EXPECT_BIG_EQ(rv, mpz_class(x % y)) << n << " " << t << " shape " << shape;
     }
   }
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+// The recursive engine on limb arrays directly, with its crossovers lowered
+// so that a few dozen limbs reach every part on any profile: short
+// quotients, the block recursion (2n-by-n and 3h-by-2h steps, divisors
+// padded to whole blocks, odd halves left to the schoolbook), long
+// quotients whose top part is shorter or longer than half a block, and
+// Newton's engine above its entry; in the smallest, the unit's and the
+// largest base.
+TEST_F(BigIntLongDivision, RecursiveEngineOnLimbsAtLoweredCrossovers) {
+  TTuningOverride tuning;
+  tuning->recursiveDivideFromLimbs = 24;
+  tuning->recursiveLeafLimbs = 6;
+  tuning->newtonDivideFromLimbs = 150;
+  tuning->newtonReciprocalLeafLimbs = 20;
+  tuning->balancedSchoolbookBelowLimbs = 0;
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(2500);
+  struct Row {
+    size_t n, t;
+  };
+  const Row rows[] = {{24, 24},  {25, 24},  {40, 24},  {48, 47},  {49, 97},  {64, 64},  {77, 200},
+                      {96, 150}, {97, 30},  {120, 390}, {149, 149}, {150, 151}, {161, 500}};
+  for (const int64_t base : {int64_t{10}, int64_t{100000}, int64_t{1000000}}) {
+    auto power = [&](size_t limbs) {
+      mpz_class p;
+      mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+      return p;
+    };
+    auto limbsOf = [&](const mpz_class& v, size_t count) {
+      std::vector<int64_t> out(count, 0);
+      mpz_class x = v;
+      for (size_t i = 0; i < count; ++i) {
+        out[i] = mpz_class(x % static_cast<unsigned long>(base)).get_si();
+        x /= static_cast<unsigned long>(base);
+      }
+      return out;
+    };
+    auto valueOf = [&](const std::vector<int64_t>& limbs) {
+      mpz_class v = 0;
+      for (size_t i = limbs.size(); i-- > 0;) v = v * static_cast<unsigned long>(base) + limbs[i];
+      return v;
+    };
+    for (const auto& [n, t] : rows) {
+      for (int shape = 0; shape < 3; ++shape) {
+        // The engines take divisors scaled to a top limb of at least B/2.
+        const mpz_class top = power(n - 1) * (base / 2);
+        const mpz_class y = shape == 0 ? mpz_class(power(n) - 1) : mpz_class(top + rng.get_z_range(top));
+        const size_t m = n + t - 1;
+        mpz_class x = shape == 1 ? mpz_class(y * (power(t) - 1) + y - 1)
+                                 : mpz_class(rng.get_z_range(power(m) - power(m - 1)) + power(m - 1));
+        if (x >= power(m)) x = power(m) - 1;
+        const std::vector<int64_t> u = limbsOf(x, m), w = limbsOf(y, n);
+        std::vector<int64_t> q(t, -1), r(n, -1);
+        RecursiveDivide(u.data(), m, w.data(), n, base, q.data(), r.data());
+        const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                 " t=" + std::to_string(t) + " shape " + std::to_string(shape);
+        EXPECT_EQ(valueOf(q), mpz_class(x / y)) << what;
+        EXPECT_EQ(valueOf(r), mpz_class(x % y)) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
 }
 
 }  // namespace

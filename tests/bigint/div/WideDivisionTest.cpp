@@ -4,6 +4,7 @@
 // the digit estimates and the final corrections at their limits; then
 // through the public forms around the kernel's entry.
 #include "BigIntTestSupport.h"
+#include "DivisionForms.h"
 #include "div/DivEngine.h"
 
 #include <string>
@@ -201,23 +202,10 @@ TEST_F(BigIntWideDivision, PublicFormsAroundTheEntry) {
         if (n % 2 == 1) y = -y;
         const int32_t inUse = ScratchInUse;
         const TInteger a = FromMpz(x), b = FromMpz(y);
-        mpz_class tq, tr, fq, fr;
+        mpz_class tq, tr;
         mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        mpz_fdiv_qr(fq.get_mpz_t(), fr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
         const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n);
-        TInteger q = a, r;
-        q.DivideRem(b, r);
-        EXPECT_BIG_EQ(q, tq) << what;
-        EXPECT_BIG_EQ(r, tr) << what;
-        TInteger f = a, fr2;
-        f.DivideRemFloor(b, fr2);
-        EXPECT_BIG_EQ(f, fq) << what;
-        EXPECT_BIG_EQ(fr2, fr) << what;
-        TInteger d = a, m = a;
-        d.Divide(b);
-        m.Modulo(b);
-        EXPECT_BIG_EQ(d, tq) << what;
-        EXPECT_BIG_EQ(m, tr) << what;
+        ExpectEveryDivisionForm(x, y, what);
         TInteger s = a, s2 = b;
         s.DivideRem(s2, s2);  // remain is the divisor
         EXPECT_BIG_EQ(s, tq) << what;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vorlane::testing {
@@ -157,6 +158,33 @@ TEST_F(BigIntProductEngine, KernelsBelowTheTransformInEveryBase) {
           EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](int64_t l) { return l >= 0 && l < base; }));
         }
       }
+    }
+  }
+}
+
+// The limb Karatsuba's normalised levels, which join its carry-free blocks
+// of up to 64 << levels limbs (1024 in base 10^6, 8192 in 10^5): below the
+// transform no product reaches them, so the transform and the wide
+// schoolbook are switched off here. Squares and products, balanced and in
+// pieces, odd halves, limbs all at B - 1.
+TEST_F(BigIntProductEngine, KaratsubaLevelsAboveItsBlocks) {
+  tuning_->transformFromDigits = ~size_t{0};
+  tuning_->transformUnbalancedFromDigits = ~size_t{0};
+  tuning_->wideSchool = false;
+  std::mt19937_64 rng(31);
+  for (const auto& [base, na, nb] : {std::tuple<int64_t, size_t, size_t>{1000000, 1025, 1025},
+                                     {1000000, 2049, 1100},
+                                     {1000000, 1500, 1500},
+                                     {100000, 8193, 8193}}) {
+    for (Fill fill : {Fill::kRandom, Fill::kAllTop}) {
+      const auto a = MakeLimbs(na, base, fill, rng);
+      const auto b = MakeLimbs(nb, base, fill, rng);
+      std::vector<int64_t> r(na + nb), sq(2 * na);
+      MulLimbs(a.data(), na, b.data(), nb, r.data(), base);
+      SquareLimbs(a.data(), na, sq.data(), base);
+      const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
+      EXPECT_EQ(FromLimbs(r, base), x * y) << base << " " << na << "x" << nb;
+      EXPECT_EQ(FromLimbs(sq, base), x * x) << base << " " << na;
     }
   }
 }

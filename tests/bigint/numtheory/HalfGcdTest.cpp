@@ -298,6 +298,31 @@ void CheckGcdAndInverse(const THalfGcdThresholds& t, const std::vector<size_t>& 
   }
 }
 
+// ApplyMatrix for every sign pattern of its rows (each row one positive
+// and one negative entry, either way round, or a zero): Lehmer's matrices
+// only have two of them, the other two are reached here.
+TEST_F(BigIntHalfGcd, ApplyMatrixInEverySignPattern) {
+  std::mt19937_64 rng(404);
+  struct Row {
+    int64_t A, B, C, D;
+  };
+  // For a = 7b + 1, b >= 3: every result below stays non-negative.
+  const Row rows[] = {{1, -1, 0, 1},   {-1, 8, 1, -1},  {1, 0, 2, -1}, {0, 1, -1, 8},
+                      {5, -3, -2, 15}, {-3, 22, 7, -2}, {2, -1, 1, -1}, {-1, 8, 0, 1}};
+  for (const Row& m : rows) {
+    for (size_t n : {size_t{1}, size_t{3}, size_t{40}}) {
+      const mpz_class b = RandomValue(rng, n) + 3, a = b * 7 + 1;
+      const mpz_class na = m.A * a + m.B * b, nb = m.C * a + m.D * b;
+      ASSERT_GE(na, 0);
+      ASSERT_GE(nb, 0);
+      TWords wa = ToWords(a), wb = ToWords(b);
+      ApplyMatrix(wa, wb, m.A, m.B, m.C, m.D);
+      EXPECT_EQ(FromWords(wa), na) << m.A << " " << m.B << " " << m.C << " " << m.D << " n=" << n;
+      EXPECT_EQ(FromWords(wb), nb) << m.A << " " << m.B << " " << m.C << " " << m.D << " n=" << n;
+    }
+  }
+}
+
 TEST_F(BigIntHalfGcd, GcdAndInverseWordsAgainstGmp) {
   // Lowered thresholds (the recursion at a few words) and the real ones
   // with operands around them; the inverse checked by mpz_invert.

@@ -1,0 +1,241 @@
+// The engines' choice functions, pinned for every processor profile at,
+// below and above each crossover, whatever processor runs the test; and the
+// paths each profile can reach at all.
+#include "BigIntTestSupport.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+using P = TCpuProfile;
+using L = TLimbProduct;
+using W = TWordProduct;
+using D = TDivision;
+
+constexpr P kProfiles[] = {P::kPortable, P::kAvx2, P::kAvx512, P::kAvx512Ifma};
+
+// What the choice functions read of a profile's kernels, as the profile
+// implies them (on any processor).
+TKernels KernelsOf(P p) {
+  TKernels k;
+  k.profile = p;
+  k.vectorDivideRows = p >= P::kAvx512;
+  k.fusedMultiplyAdd52 = p == P::kAvx512Ifma;
+  return k;
+}
+
+const char* Name(P p) { return ProfileName(p); }
+
+// The rows name their profiles by a mask: bit p for profile p.
+constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7;
+
+TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
+  // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
+  // (12000 digits) with IFMA and at 1200 limbs (6000 digits) without it,
+  // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
+  // with IFMA; the limb schoolbook holds up to 64 limbs.
+  struct Row {
+    unsigned profiles;
+    size_t na, nb;
+    bool square;
+    L path;
+  };
+  const Row rows[] = {
+      {kIfma, 2399, 2399, false, L::kWideSchoolbook}, {kIfma, 2400, 2400, false, L::kTransform},
+      {kIfma, 2401, 2401, false, L::kTransform},      {kIfma, 2399, 2399, true, L::kWideSchoolbook},
+      {kIfma, 2400, 2400, true, L::kTransform},       {kIfma, 1599, 199, false, L::kWideSchoolbook},
+      {kIfma, 1600, 200, false, L::kTransform},       {kIfma, 1599, 200, false, L::kWideSchoolbook},
+      {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 1, 1, false, L::kWideSchoolbook},
+      {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 1199, 1199, false, L::kKaratsuba},
+      {kBelowIfma, 1200, 1200, false, L::kTransform}, {kBelowIfma, 1201, 1201, true, L::kTransform},
+      {kBelowIfma, 9600, 1199, false, L::kKaratsuba}, {kBelowIfma, 9600, 1200, false, L::kTransform},
+      {kBelowIfma, 63, 63, false, L::kSchoolbook},    {kBelowIfma, 64, 900, false, L::kSchoolbook},
+      {kBelowIfma, 65, 65, true, L::kKaratsuba},      {kBelowIfma, 1, 1, true, L::kSchoolbook},
+  };
+  for (const Row& r : rows)
+    for (P p : kProfiles)
+      if ((r.profiles >> static_cast<int>(p) & 1) != 0) {
+        EXPECT_EQ(LimbProductPath(r.na, r.nb, 100000, r.square, KernelsOf(p), ThresholdsFor(p)), r.path)
+            << Name(p) << " " << r.na << "x" << r.nb << (r.square ? " square" : "");
+      }
+  // Other bases count digits, not limbs: 12000 digits are 12000 limbs in
+  // base 10 and 2000 in base 10^6.
+  const TThresholds& ifma = ThresholdsFor(P::kAvx512Ifma);
+  EXPECT_EQ(LimbProductPath(11999, 11999, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
+  EXPECT_EQ(LimbProductPath(12000, 12000, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
+  EXPECT_EQ(LimbProductPath(1999, 1999, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
+  EXPECT_EQ(LimbProductPath(2000, 2000, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
+  // The switch that compares the wide schoolbook with the limb kernels.
+  TThresholds off = ifma;
+  off.wideSchool = false;
+  EXPECT_EQ(LimbProductPath(100, 100, 100000, false, KernelsOf(P::kAvx512Ifma), off), L::kKaratsuba);
+}
+
+TEST(EnginePaths, WordProductsAtTheirCrossovers) {
+  // The transform from 1024 words with IFMA (384 without), Karatsuba from
+  // 384 (48), its square from 256 everywhere, the field schoolbook from 24
+  // words (48 for squares) with IFMA only; lengths are the shorter operand's.
+  struct Row {
+    unsigned profiles;
+    size_t na, nb;
+    bool square;
+    W path;
+  };
+  const Row rows[] = {
+      {kIfma, 1023, 1023, false, W::kKaratsuba},      {kIfma, 1024, 1024, false, W::kTransform},
+      {kIfma, 5000, 1023, false, W::kKaratsuba},      {kIfma, 1025, 1025, true, W::kTransform},
+      {kIfma, 1023, 1023, true, W::kKaratsuba},       {kIfma, 383, 383, false, W::kWideSchoolbook},
+      {kIfma, 384, 384, false, W::kKaratsuba},        {kIfma, 255, 255, true, W::kWideSchoolbook},
+      {kIfma, 256, 256, true, W::kKaratsuba},         {kIfma, 100, 23, false, W::kRows},
+      {kIfma, 24, 24, false, W::kWideSchoolbook},     {kIfma, 25, 25, false, W::kWideSchoolbook},
+      {kIfma, 47, 47, true, W::kRows},                {kIfma, 48, 48, true, W::kWideSchoolbook},
+      {kBelowIfma, 383, 383, false, W::kKaratsuba},   {kBelowIfma, 384, 384, false, W::kTransform},
+      {kBelowIfma, 385, 100, false, W::kKaratsuba},   {kBelowIfma, 47, 47, false, W::kRows},
+      {kBelowIfma, 48, 48, false, W::kKaratsuba},     {kBelowIfma, 49, 49, false, W::kKaratsuba},
+      {kBelowIfma, 255, 255, true, W::kRows},         {kBelowIfma, 256, 256, true, W::kKaratsuba},
+      {kBelowIfma, 383, 383, true, W::kKaratsuba},    {kBelowIfma, 384, 384, true, W::kTransform},
+      {kBelowIfma, 24, 24, false, W::kRows},
+  };
+  for (const Row& r : rows)
+    for (P p : kProfiles)
+      if ((r.profiles >> static_cast<int>(p) & 1) != 0) {
+        EXPECT_EQ(WordProductPath(r.na, r.nb, r.square, KernelsOf(p), ThresholdsFor(p)), r.path)
+            << Name(p) << " " << r.na << "x" << r.nb << (r.square ? " square" : "");
+      }
+}
+
+TEST(EnginePaths, DivisionsAtTheirCrossovers) {
+  // n divisor limbs, t quotient limbs, base 10^5 unless the row says. With
+  // the AVX-512 rows: the schoolbook on coefficients from 12 limbs (three
+  // coefficients), the recursive engines from 2600 limbs of both, whole
+  // divisions with t <= n + 1 schoolbook below 5000 limbs; without them the
+  // limb schoolbook and the recursive engines from 250. Short quotients (t
+  // + 1 < n) take the top limbs, the rest Newton's engine from 1000 limbs
+  // and blocks below.
+  constexpr auto kWhole = TDivisionRule::kWhole;
+  constexpr auto kInside = TDivisionRule::kInside;
+  struct Row {
+    unsigned profiles;
+    size_t n, t;
+    TDivisionRule rule;
+    D path;
+    int64_t base = 100000;
+  };
+  const Row rows[] = {
+      {kAvx512Up, 11, 40, kWhole, D::kSchoolbook},
+      {kAvx512Up, 12, 40, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 13, 1, kInside, D::kWideSchoolbook},
+      {kAvx512Up, 30, 5, kWhole, D::kSchoolbook, 10},  // two coefficients of 15 limbs
+      {kAvx512Up, 31, 5, kWhole, D::kWideSchoolbook, 10},
+      {kAvx512Up, 2599, 9000, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 9000, 2599, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 2600, 2600, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 2600, 2600, kInside, D::kNewton},
+      {kAvx512Up, 2600, 2601, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 2600, 2602, kWhole, D::kNewton},
+      {kAvx512Up, 4999, 5000, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 4999, 5000, kInside, D::kNewton},
+      {kAvx512Up, 4999, 5001, kWhole, D::kNewton},
+      {kAvx512Up, 5000, 5000, kWhole, D::kNewton},
+      {kAvx512Up, 5000, 4999, kWhole, D::kNewton},
+      {kAvx512Up, 5000, 4998, kWhole, D::kShortQuotient},
+      {kAvx512Up, 4000, 2700, kInside, D::kShortQuotient},
+      {kAvx512Up, 4000, 2700, kWhole, D::kWideSchoolbook},
+      {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 900, 249, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 250, 250, kWhole, D::kBlocks},
+      {kBelowAvx512, 250, 250, kInside, D::kBlocks},
+      {kBelowAvx512, 252, 250, kWhole, D::kShortQuotient},
+      {kBelowAvx512, 251, 250, kWhole, D::kBlocks},
+      {kBelowAvx512, 999, 3000, kWhole, D::kBlocks},
+      {kBelowAvx512, 1000, 999, kWhole, D::kNewton},
+      {kBelowAvx512, 1000, 998, kWhole, D::kShortQuotient},
+      {kBelowAvx512, 1001, 5000, kInside, D::kNewton},
+  };
+  for (const Row& r : rows)
+    for (P p : kProfiles)
+      if ((r.profiles >> static_cast<int>(p) & 1) != 0) {
+        EXPECT_EQ(DivisionPath(r.n, r.t, r.base, r.rule, KernelsOf(p), ThresholdsFor(p)), r.path)
+            << Name(p) << " n=" << r.n << " t=" << r.t << (r.rule == kWhole ? " whole" : " inside")
+            << " base " << r.base;
+      }
+}
+
+// The paths each profile reaches at all with its own crossovers, over
+// lengths from one limb to beyond every switch: the sets are what the
+// suite's run under each VORLANE_CPU value exercises.
+TEST(EnginePaths, WhichPathsEachProfileReaches) {
+  std::vector<size_t> lengths;
+  for (size_t n = 1; n < 60000; n = n < 16 ? n + 1 : n + n / 7) lengths.push_back(n);
+  for (size_t n : {size_t{63}, size_t{64}, size_t{65}, size_t{250}, size_t{999}, size_t{1000},
+                   size_t{2600}, size_t{4999}, size_t{5000}})
+    lengths.push_back(n);
+  for (P p : kProfiles) {
+    const TKernels k = KernelsOf(p);
+    const TThresholds& t = ThresholdsFor(p);
+    std::set<L> limbs;
+    std::set<W> words;
+    std::set<D> divisions;
+    for (size_t a : lengths) {
+      for (size_t b : lengths) {
+        limbs.insert(LimbProductPath(a, b, 100000, a == b, k, t));
+        words.insert(WordProductPath(std::max(a, b), std::min(a, b), a == b, k, t));
+        if (a >= 2) {
+          divisions.insert(DivisionPath(a, b, 100000, TDivisionRule::kWhole, k, t));
+          divisions.insert(DivisionPath(a, b, 100000, TDivisionRule::kInside, k, t));
+        }
+      }
+    }
+    if (p == P::kAvx512Ifma) {
+      // Below the transform the wide schoolbook takes every product; the
+      // recursive entry lies above Newton's, so no division goes by blocks.
+      EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform}));
+      EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
+    } else if (p == P::kAvx512) {
+      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform}));
+      EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
+    } else {
+      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
+      EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kShortQuotient, D::kBlocks, D::kNewton}))
+          << Name(p);
+    }
+  }
+}
+
+// The table in force is this profile's measured one until an override
+// changes it, and each override puts back what it found.
+TEST(EnginePaths, OverridesNestAndPutTheTableBack) {
+  const TThresholds measured = ThresholdsFor(Cpu().profile);
+  EXPECT_EQ(Tuning().transformFromDigits, measured.transformFromDigits);
+  {
+    TTuningOverride outer;
+    outer->transformFromDigits = 7;
+    {
+      TTuningOverride inner;
+      inner->transformFromDigits = 9;
+      inner->wideSchool = false;
+      EXPECT_EQ(Tuning().transformFromDigits, 9U);
+    }
+    EXPECT_EQ(Tuning().transformFromDigits, 7U);
+    EXPECT_TRUE(Tuning().wideSchool);
+    EXPECT_EQ(LimbProductPath(2, 2, 100000, false), L::kTransform) << "2 limbs are 10 digits";
+  }
+  EXPECT_EQ(Tuning().transformFromDigits, measured.transformFromDigits);
+  // Rows never measured for a profile say where they come from; their
+  // values are those the code used on such processors before the table.
+  EXPECT_EQ(ThresholdsFor(P::kPortable).recursiveDivideFromLimbs, 250U);
+  EXPECT_EQ(ThresholdsFor(P::kAvx512).recursiveDivideFromLimbs, 2600U);
+  EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 6000U);
+}
+
+}  // namespace
+}  // namespace vorlane::testing
