@@ -86,6 +86,43 @@ inline const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder)
 /// Limbs of a 64-bit magnitude in the smallest base (10): 2^64 has 20 digits.
 constexpr size_t kInt64Limbs = 20;
 
+/// The limbs of a 64-bit magnitude in \p base into out (at least one, so 0
+/// gives [0]); returns their count.
+inline size_t SplitMagnitude(uint64_t m, int64_t base, int64_t* out) {
+  const auto b = static_cast<uint64_t>(base);
+  if (m < b) {
+    out[0] = static_cast<int64_t>(m);
+    return 1;
+  }
+  const Divider div = BaseDivider(b);
+  size_t n = 0;
+  while (m != 0) {
+    const uint64_t q = div.Div(m);
+    out[n++] = static_cast<int64_t>(m - q * b);
+    m = q;
+  }
+  return n;
+}
+
+/// v.fDigits := src[0 .. n), growing the storage only when it is too short;
+/// short copies go limb by limb, which costs less than a call to memmove.
+inline void SetLimbs(TInteger& v, const int64_t* src, size_t n) {
+  if (n > 16 || v.fDigits.capacity() < n) {
+    v.fDigits.assign(src, src + n);
+    return;
+  }
+  v.fDigits.resize(n);
+  int64_t* d = v.fDigits.data();
+  for (size_t i = 0; i < n; ++i) d[i] = src[i];
+}
+
+/// Normalize, with the common case (already normal) decided inline.
+inline void NormalizeLimbs(TInteger& v) {
+  const size_t n = v.fDigits.size();
+  if (n > 1 && v.fDigits[n - 1] != 0) return;
+  v.Normalize();
+}
+
 /// Magnitude of an int64_t, without overflow for the most negative one.
 inline uint64_t Magnitude(int64_t v) {
   return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);

@@ -70,7 +70,7 @@ void AddSigned(TInteger& self, const int64_t* b, size_t nb, int32_t bsign) {
   if (bsign == 0) {
     self.Normalize();
   } else if (self.Sign == 0) {
-    self.fDigits.assign(b, b + nb);
+    SetLimbs(self, b, nb);
     self.Sign = bsign;
     Trim(self);
   } else if (self.Sign == bsign) {
@@ -80,28 +80,11 @@ void AddSigned(TInteger& self, const int64_t* b, size_t nb, int32_t bsign) {
   }
 }
 
-// |v| as limbs of \p base into out (at least one); returns their count.
-size_t SplitInt64(uint64_t m, int64_t base, int64_t* out) {
-  const auto b = static_cast<uint64_t>(base);
-  if (m < b) {
-    out[0] = static_cast<int64_t>(m);
-    return 1;
-  }
-  const Divider div = BaseDivider(b);
-  size_t n = 0;
-  while (m != 0) {
-    const uint64_t q = div.Div(m);
-    out[n++] = static_cast<int64_t>(m - q * b);
-    m = q;
-  }
-  return n;
-}
-
 // self := self + sign |m| for a 64-bit magnitude.
 void AddInt64(TInteger& self, uint64_t m, int32_t sign) {
   Prepare(self);
   int64_t limbs[kInt64Limbs];
-  const size_t n = SplitInt64(m, self.Base, limbs);
+  const size_t n = SplitMagnitude(m, self.Base, limbs);
   AddSigned(self, limbs, n, m == 0 ? 0 : sign);
 }
 
@@ -168,7 +151,7 @@ int32_t TInteger::Compare(int64_t I2) const {
   if (s1 != s2) return s1 < s2 ? -1 : 1;
   if (s1 == 0) return 0;
   int64_t limbs[kInt64Limbs];
-  const size_t n = SplitInt64(Magnitude(I2), EffectiveBase(*this), limbs);
+  const size_t n = SplitMagnitude(Magnitude(I2), EffectiveBase(*this), limbs);
   const int r = CompareMagnitudes(fDigits.data(), fDigits.size(), limbs, n);
   return s1 < 0 ? -r : r;
 }

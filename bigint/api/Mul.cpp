@@ -39,7 +39,7 @@ void StoreProductOf(TInteger& self, const int64_t* a, size_t na, const int64_t* 
       MulLimbs(a, na, b, nb, r, self.Base);
     size_t top = n;
     while (top > 1 && r[top - 1] == 0) --top;
-    self.fDigits.assign(r, r + top);
+    SetLimbs(self, r, top);
     self.Sign = top == 1 && r[0] == 0 ? 0 : sign;
     return;
   }
@@ -72,14 +72,7 @@ void TInteger::Mult(int64_t I2) {
   const uint64_t m = Magnitude(I2);
   if (m > 2147483647U) {
     int64_t limbs[kInt64Limbs];
-    const auto base = static_cast<uint64_t>(Base);
-    const Divider div = BaseDivider(base);
-    size_t n = 0;
-    for (uint64_t v = m; v != 0;) {
-      const uint64_t q = div.Div(v);
-      limbs[n++] = static_cast<int64_t>(v - q * base);
-      v = q;
-    }
+    const size_t n = SplitMagnitude(m, Base, limbs);
     StoreProductOf(*this, fDigits.data(), fDigits.size(), limbs, n, Sign * (I2 < 0 ? -1 : 1));
     return;
   }

@@ -1,10 +1,10 @@
 /// \file
-/// Sums and differences of limb arrays with their carries, without a
-/// serial carry chain through every limb: the per-limb sums are formed
-/// apart, each limb's carry behaviour (makes one, passes one on, stops one)
-/// is collected as a bit mask, and one binary addition of the masks settles
-/// every carry at once. Portable and AVX-512 forms; cpu/Kernels.h holds
-/// the one this processor runs. Unit-internal.
+/// Sums and differences of limb arrays with their carries: limb after limb
+/// in portable C++, and in AVX-512 vectors without a serial carry chain
+/// (the per-limb sums are formed apart, each limb's carry behaviour is
+/// collected as a bit mask, and one binary addition of the masks settles
+/// every carry at once). cpu/Kernels.h holds the one this processor runs.
+/// Unit-internal.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Sums and differences of limb arrays in 512-bit vectors: eight limbs per
 // vector, the carry masks of a block of 64 limbs straight from the vector
-// compares, settled by one word addition as in the portable form
-// (limbs/AddSub.cpp); x86-64 only.
+// compares, settled by one word addition (limbs/AddSub.cpp says how);
+// x86-64 only.
 #include "cpu/Cpu.h"
 #include "limbs/AddSub.h"
 #include "limbs/VectorTail.h"

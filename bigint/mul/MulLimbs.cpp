@@ -8,6 +8,9 @@ namespace vorlane::bigint_detail {
 void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
               int64_t base) {
   switch (LimbProductPath(na, nb, base, false)) {
+    case TLimbProduct::kPair:
+      if (PairMulLimbs(a, na, b, nb, r, base)) return;
+      [[fallthrough]];
     case TLimbProduct::kShort:
       Kernels().shortMul(a, na, b, nb, r, base);
       return;
@@ -26,6 +29,9 @@ void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t*
 
 void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   switch (LimbProductPath(n, n, base, true)) {
+    case TLimbProduct::kPair:
+      if (PairMulLimbs(a, n, a, n, r, base)) return;
+      [[fallthrough]];
     case TLimbProduct::kShort:
       Kernels().shortMul(a, n, a, n, r, base);
       return;

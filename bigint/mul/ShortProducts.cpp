@@ -90,6 +90,68 @@ void CarryColumnsToLimbs(const int64_t* col, size_t m, size_t terms, int64_t* r,
   }
 }
 
+namespace {
+
+// The product of operands of up to four limbs, each taken as two double
+// limbs of base X = B^2 (A = A0 + A1 X): four word products whose columns
+// split by X on their own, then a carry of at most three along four digits,
+// and each digit back into two limbs. For bases up to 10^5 (a column, below
+// 2 X^2, then fits 2^69 and drops the factor 2^k of X to fit a word; for
+// smaller bases it fits a word outright).
+template <uint64_t B>
+void PairMulIn(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r) {
+  constexpr uint64_t X = B * B;
+  auto pair = [](const int64_t* v, size_t n, size_t at) -> uint64_t {
+    const uint64_t lo = at < n ? static_cast<uint64_t>(v[at]) : 0;
+    const uint64_t hi = at + 1 < n ? static_cast<uint64_t>(v[at + 1]) : 0;
+    return lo + hi * B;
+  };
+  const uint64_t a0 = pair(a, na, 0), a1 = pair(a, na, 2);
+  const uint64_t b0 = pair(b, nb, 0), b1 = pair(b, nb, 2);
+  const u128 p[3] = {static_cast<u128>(a0) * b0,
+                     static_cast<u128>(a0) * b1 + static_cast<u128>(a1) * b0,
+                     static_cast<u128>(a1) * b1};
+  uint64_t q[3], rem[3];
+  for (int k = 0; k < 3; ++k) {
+    if constexpr (B == 100000) {
+      // X = 2^10 * 5^10: the column without its factor 2^10 fits a word.
+      q[k] = static_cast<uint64_t>(p[k] >> 10) / 9765625;
+    } else {
+      q[k] = static_cast<uint64_t>(p[k]) / X;
+    }
+    rem[k] = static_cast<uint64_t>(p[k]) - q[k] * X;
+  }
+  uint64_t d[4] = {rem[0], rem[1] + q[0], rem[2] + q[1], q[2]};
+  // d[1] < 2X, d[2] < 3X + 1: carries of at most one and three.
+  const uint64_t c1 = d[1] >= X ? 1 : 0;
+  d[1] -= c1 * X;
+  d[2] += c1;
+  const uint64_t c2 = static_cast<uint64_t>(d[2] >= X) + static_cast<uint64_t>(d[2] >= 2 * X) +
+                      static_cast<uint64_t>(d[2] >= 3 * X);
+  d[2] -= c2 * X;
+  d[3] += c2;
+  const size_t n = na + nb;
+  for (size_t k = 0; 2 * k < n; ++k) {
+    const uint64_t h = d[k] / B;
+    r[2 * k] = static_cast<int64_t>(d[k] - h * B);
+    if (2 * k + 1 < n) r[2 * k + 1] = static_cast<int64_t>(h);
+  }
+}
+
+}  // namespace
+
+bool PairMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                  int64_t base) {
+  switch (base) {
+    case 100000: PairMulIn<100000>(a, na, b, nb, r); return true;
+    case 10000: PairMulIn<10000>(a, na, b, nb, r); return true;
+    case 1000: PairMulIn<1000>(a, na, b, nb, r); return true;
+    case 100: PairMulIn<100>(a, na, b, nb, r); return true;
+    case 10: PairMulIn<10>(a, na, b, nb, r); return true;
+    default: return false;
+  }
+}
+
 void ShortMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base) {
   if (na < nb) {  // rows from the longer operand, columns from the shorter

@@ -4,10 +4,11 @@
 //
 // Columns. Output block K (columns 8K .. 8K+7) gathers a[i] b[8K - i + j]
 // over the rows i; the window of b it needs is two neighbouring vectors of
-// b's limbs shifted by i mod 8 lanes, taken with one two-source permute, so
-// b is never written out and read back at another offset. Limbs are below
-// 2^20, so the 32x32-bit vector multiply forms each product exactly, and a
-// column of at most 32 products stays below 2^45.
+// b's limbs shifted by i mod 8 lanes, taken with one two-source permute (for
+// longer operands from a table of the eight shifts, made once), so b is
+// never written out and read back at another offset. Limbs are below 2^20,
+// so the 32x32-bit vector multiply forms each product exactly, and a column
+// of at most 32 products stays below 2^45.
 //
 // Carries, in double precision (every quantity is an integer below 2^53,
 // so each step is exact): each column splits on its own into three digits
@@ -31,6 +32,9 @@
 namespace vorlane::bigint_detail {
 
 namespace {
+
+// The longest operand: results of up to 64 limbs, one word of carry masks.
+constexpr size_t kShortRows = kShortVectorMaxLimbs;
 
 #define VORLANE_AVX512DQ __attribute__((target("avx512f,avx512dq")))
 
@@ -68,7 +72,7 @@ VORLANE_AVX512DQ inline __m512d Up(__m512d x, __m512d below) {
 VORLANE_AVX512DQ void ShortMulAvx512(const int64_t* a, size_t na, const int64_t* b, size_t nb,
                                      int64_t* r, int64_t base) {
   const size_t m = na + nb;
-  if (m > 64 || na == 0 || nb == 0 || static_cast<int64_t>(std::min(na, nb)) > base) {
+  if (m > 2 * kShortRows || na == 0 || nb == 0 || static_cast<int64_t>(std::min(na, nb)) > base) {
     ShortMulLimbs(a, na, b, nb, r, base);
     return;
   }
@@ -107,28 +111,47 @@ VORLANE_AVX512DQ void ShortMulAvx512(const int64_t* a, size_t na, const int64_t*
   __m512d t[8];
   __m512d d1prev = _mm512_setzero_pd(), d2prev = _mm512_setzero_pd(), eprev = _mm512_setzero_pd();
   uint64_t g = 0, p = 0;
-  for (size_t K = 0; K < nv; ++K) {
-    // Rows whose window reaches b: 8K - i + 7 >= 0 and 8K - i < nb.
-    const size_t lo = 8 * K + 1 > nb ? 8 * K + 1 - nb : 0;
-    const size_t hi = std::min(na, 8 * K + 8);
-    __m512i acc0 = _mm512_setzero_si512(), acc1 = _mm512_setzero_si512();
-    size_t i = lo;
-    for (; i + 1 < hi; i += 2) {
-      // The window of row i starts at 8K - i: vector K - i/8 of b shifted
-      // down by i mod 8 lanes (bv is offset by one vector).
-      const size_t v0 = K - i / 8, v1 = K - (i + 1) / 8;
-      const __m512i w0 = _mm512_permutex2var_epi64(
-          bv[v0], _mm512_load_si512(kShift[i % 8]), bv[v0 + 1]);
-      const __m512i w1 = _mm512_permutex2var_epi64(
-          bv[v1], _mm512_load_si512(kShift[(i + 1) % 8]), bv[v1 + 1]);
-      acc0 = _mm512_add_epi64(acc0, _mm512_mul_epu32(_mm512_set1_epi64(a[i]), w0));
-      acc1 = _mm512_add_epi64(acc1, _mm512_mul_epu32(_mm512_set1_epi64(a[i + 1]), w1));
+  // Longer operands take their windows from a table of b shifted by each
+  // row's offset within its group of eight: ys[sh][u] holds b[8u - sh ..
+  // 8u - sh + 8), so that a row costs a load and a multiply-add per block.
+  const size_t bvecs = (nb + 7) / 8;
+  const bool table = na > 12;
+  __m512i ys[8][5];
+  alignas(64) int64_t ap[kShortRows + 8];
+  if (table) {
+    for (size_t u = 0; u <= bvecs; ++u) {
+      ys[0][u] = bv[u + 1];
+      for (int sh = 1; sh < 8; ++sh)
+        ys[sh][u] = _mm512_permutex2var_epi64(bv[u], _mm512_load_si512(kShift[sh]), bv[u + 1]);
     }
-    if (i < hi) {
-      const size_t v0 = K - i / 8;
-      const __m512i w0 = _mm512_permutex2var_epi64(
-          bv[v0], _mm512_load_si512(kShift[i % 8]), bv[v0 + 1]);
-      acc0 = _mm512_add_epi64(acc0, _mm512_mul_epu32(_mm512_set1_epi64(a[i]), w0));
+    for (size_t i = 0; i < na; ++i) ap[i] = a[i];
+    for (size_t i = na; i < (na + 7) / 8 * 8; ++i) ap[i] = 0;
+  }
+  const size_t groups = (na + 7) / 8;
+  for (size_t K = 0; K < nv; ++K) {
+    __m512i acc0 = _mm512_setzero_si512(), acc1 = _mm512_setzero_si512();
+    if (table) {
+      // Groups g whose rows reach b: 0 <= K - g <= bvecs.
+      const size_t g0 = K > bvecs ? K - bvecs : 0, g1 = std::min(groups, K + 1);
+      for (size_t grp = g0; grp < g1; ++grp) {
+        const size_t u = K - grp;
+        const int64_t* row = ap + 8 * grp;
+        for (int sh = 0; sh < 8; sh += 2) {
+          acc0 = _mm512_add_epi64(acc0, _mm512_mul_epu32(_mm512_set1_epi64(row[sh]), ys[sh][u]));
+          acc1 = _mm512_add_epi64(acc1, _mm512_mul_epu32(_mm512_set1_epi64(row[sh + 1]), ys[sh + 1][u]));
+        }
+      }
+    } else {
+      // Rows whose window reaches b: 8K - i + 7 >= 0 and 8K - i < nb.
+      const size_t lo = 8 * K + 1 > nb ? 8 * K + 1 - nb : 0;
+      const size_t hi = std::min(na, 8 * K + 8);
+      for (size_t i = lo; i < hi; ++i) {
+        // The window of row i starts at 8K - i: vector K - i/8 of b shifted
+        // down by i mod 8 lanes (bv is offset by one vector).
+        const size_t v0 = K - i / 8;
+        const __m512i w = _mm512_permutex2var_epi64(bv[v0], _mm512_load_si512(kShift[i % 8]), bv[v0 + 1]);
+        acc0 = _mm512_add_epi64(acc0, _mm512_mul_epu32(_mm512_set1_epi64(a[i]), w));
+      }
     }
     const __m512d c = _mm512_cvtepi64_pd(_mm512_add_epi64(acc0, acc1));
     // c / B and c / B^2 side by side, so that neither waits on the other.

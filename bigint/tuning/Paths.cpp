@@ -11,11 +11,13 @@ namespace vorlane::bigint_detail {
 TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels& k,
                              const TThresholds& t) {
   const size_t lo = std::min(na, nb), hi = std::max(na, nb);
-  if (hi <= kShortProductMaxLimbs && lo <= t.shortProductUpToLimbs) return TLimbProduct::kShort;
   const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
   if (shorter >= t.transformFromDigits ||
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
     return TLimbProduct::kTransform;
+  if (hi <= kPairLimbs && base <= 100000) return TLimbProduct::kPair;
+  const size_t shortMax = k.profile >= TCpuProfile::kAvx512 ? kShortVectorMaxLimbs : kShortProductMaxLimbs;
+  if (hi <= shortMax && lo <= t.shortProductUpToLimbs) return TLimbProduct::kShort;
   if (t.wideSchool && k.fusedMultiplyAdd52) {
     size_t per = 0;
     CoefficientBase(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit, per);

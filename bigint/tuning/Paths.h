@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cpu/Kernels.h"
+#include "mul/LimbProducts.h"
 #include "tuning/Thresholds.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ namespace vorlane::bigint_detail {
 /// \name Limb products (mul/)
 /// @{
 enum class TLimbProduct {
+  kPair,            ///< operands of at most four limbs as two double limbs
   kShort,           ///< the short schoolbook, carried without a serial chain
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
@@ -27,6 +29,10 @@ enum class TLimbProduct {
 TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square, const TKernels& k,
                              const TThresholds& t);
 inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square) {
+  // The shortest products decide without the rest of the tables: four
+  // limbs of a base up to 10^5 are at most 20 digits, below any transform.
+  if (na <= kPairLimbs && nb <= kPairLimbs && base <= 100000 && Tuning().transformFromDigits > 20)
+    return TLimbProduct::kPair;
   return LimbProductPath(na, nb, base, square, Kernels(), Tuning());
 }
 /// @}

@@ -8,14 +8,18 @@
 // history of this file and of the engines' files.
 #include "tuning/Thresholds.h"
 
+#include "mul/LimbProducts.h"
+
 namespace vorlane::bigint_detail {
 
 namespace {
 
 // AVX-512 with IFMA: the profile every row was measured on.
 constexpr TThresholds kIfma = {
-    // To be measured.
-    .shortProductUpToLimbs = 32,
+    // Kernels called directly, 2027-01-04, equal lengths: the short vector
+    // schoolbook against the wide one 34 against 60 ns at 8 limbs, 63
+    // against 69 at 16, 87 against 74 at 24, 117 against 96 at 32.
+    .shortProductUpToLimbs = 16,
     // No measurement recorded: set with the first limb Karatsuba on
     // 2026-12-22, before the wide kernels (here the limb Karatsuba only
     // runs past the wide schoolbook's 2^11 coefficients).
@@ -122,6 +126,10 @@ constexpr TThresholds kIfma = {
 // measured (no such processor was at hand).
 constexpr TThresholds kAvx512 = [] {
   TThresholds t = kIfma;
+  // The short vector schoolbook against the limb schoolbook and Karatsuba
+  // (2027-01-04, kernels called directly): 34 against 83 ns at 8 limbs,
+  // 117 against 256 at 32, its longest operand.
+  t.shortProductUpToLimbs = kShortVectorMaxLimbs;
   // Not measured: the AVX2 rows (no wide products, words or vector steps).
   t.transformFromDigits = 6000;
   t.transformUnbalancedFromDigits = 6000;
@@ -135,6 +143,11 @@ constexpr TThresholds kAvx512 = [] {
 // division on limbs.
 constexpr TThresholds kAvx2 = [] {
   TThresholds t = kIfma;
+  // The short schoolbook against the limb schoolbook and Karatsuba
+  // (2027-01-04, kernels called directly): 62 against 83 ns at 8 limbs, 235
+  // against 257 at 32, 384 against 391 at 48, 550 against 557 at 64, 971
+  // against 904 at 96.
+  t.shortProductUpToLimbs = 48;
   // BM_ProdKernel with the wide schoolbook off: against Karatsuba on the
   // limbs level at 6000 digits (51 and 53 us) and 148 against 111 us at
   // 12000.

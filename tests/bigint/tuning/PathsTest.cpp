@@ -32,13 +32,17 @@ TKernels KernelsOf(P p) {
 const char* Name(P p) { return ProfileName(p); }
 
 // The rows name their profiles by a mask: bit p for profile p.
-constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7;
+constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7, kAvx512Only = 4;
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
   // (12000 digits) with IFMA and at 1200 limbs (6000 digits) without it,
   // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
-  // with IFMA; the limb schoolbook holds up to 64 limbs.
+  // with IFMA; the limb schoolbook holds up to 64 limbs. Operands of up to
+  // four limbs take the double-limb product everywhere; the short
+  // schoolbook takes shorter operands of up to 16 limbs with IFMA, 32 with
+  // AVX-512 alone (both at most 32 limbs, its vector form's limit) and 48
+  // below (a longer one of up to 128).
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -50,12 +54,19 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
       {kIfma, 2401, 2401, false, L::kTransform},      {kIfma, 2399, 2399, true, L::kWideSchoolbook},
       {kIfma, 2400, 2400, true, L::kTransform},       {kIfma, 1599, 199, false, L::kWideSchoolbook},
       {kIfma, 1600, 200, false, L::kTransform},       {kIfma, 1599, 200, false, L::kWideSchoolbook},
-      {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 1, 1, false, L::kWideSchoolbook},
+      {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 5, 5, false, L::kShort},
       {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 1199, 1199, false, L::kKaratsuba},
       {kBelowIfma, 1200, 1200, false, L::kTransform}, {kBelowIfma, 1201, 1201, true, L::kTransform},
       {kBelowIfma, 9600, 1199, false, L::kKaratsuba}, {kBelowIfma, 9600, 1200, false, L::kTransform},
       {kBelowIfma, 63, 63, false, L::kSchoolbook},    {kBelowIfma, 64, 900, false, L::kSchoolbook},
-      {kBelowIfma, 65, 65, true, L::kKaratsuba},      {kBelowIfma, 1, 1, true, L::kSchoolbook},
+      {kBelowIfma, 65, 65, true, L::kKaratsuba},      {kAll, 1, 1, true, L::kPair},
+      {kAll, 4, 4, false, L::kPair},                  {kAll, 4, 1, false, L::kPair},
+      {kAll, 5, 4, false, L::kShort},                 {kIfma, 16, 32, false, L::kShort},
+      {kIfma, 17, 17, false, L::kWideSchoolbook},     {kIfma, 16, 33, false, L::kWideSchoolbook},
+      {kAvx512Only, 32, 32, true, L::kShort},         {kIfma, 2, 33, false, L::kWideSchoolbook},
+      {kAvx512Only, 33, 33, false, L::kSchoolbook},   {kAvx512Only, 2, 33, false, L::kSchoolbook},
+      {kBelowAvx512, 48, 128, false, L::kShort},      {kBelowAvx512, 49, 49, false, L::kSchoolbook},
+      {kBelowAvx512, 2, 129, false, L::kSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -69,6 +80,8 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   EXPECT_EQ(LimbProductPath(11999, 11999, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
   EXPECT_EQ(LimbProductPath(12000, 12000, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
   EXPECT_EQ(LimbProductPath(1999, 1999, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
+  // The double limbs of base 10^6 would not fit a word product's columns.
+  EXPECT_EQ(LimbProductPath(4, 4, 1000000, false, KernelsOf(P::kAvx512Ifma), ifma), L::kShort);
   EXPECT_EQ(LimbProductPath(2000, 2000, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
   // The switch that compares the wide schoolbook with the limb kernels.
   TThresholds off = ifma;
@@ -195,15 +208,16 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
     if (p == P::kAvx512Ifma) {
       // Below the transform the wide schoolbook takes every product; the
       // recursive entry lies above Newton's, so no division goes by blocks.
-      EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform}));
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
     } else if (p == P::kAvx512) {
-      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform}));
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
     } else {
-      EXPECT_EQ(limbs, (std::set<L>{L::kSchoolbook, L::kKaratsuba, L::kTransform})) << Name(p);
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}))
+          << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kShortQuotient, D::kBlocks, D::kNewton}))
           << Name(p);

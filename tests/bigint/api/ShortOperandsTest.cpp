@@ -1,0 +1,282 @@
+// The public arithmetic on short operands, where every call takes the
+// kernels of a few limbs: GMP differential at every length from 1 to 64
+// limbs in every limb base, with carry-heavy limbs, both signs, zero,
+// aliased operands, operands written in another base and values never
+// assigned; the pool is idle and no notice is shown after every call.
+#include "BigIntTestSupport.h"
+
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+constexpr int64_t kBases[] = {10, 100, 1000, 10000, 100000, 1000000};
+
+class BigIntShortOperands : public BigIntTest {
+ protected:
+  // Fails the test at the first call that leaves a temporary taken or
+  // shows a notice.
+  void Clean(const char* what) {
+    ASSERT_EQ(ScratchInUse, 0) << what;
+    ASSERT_TRUE(recorder.notices.empty()) << what << ": " << recorder.notices.front();
+  }
+};
+
+enum class Shape { kRandom, kTop, kPower, kPowerMinusOne, kShapes };
+
+// A value of exactly n limbs in base B: random limbs, every limb B - 1,
+// B^(n-1) (a one above zeros: borrows run through it), or B^(n-1) - 1 plus
+// B^(n-1) (the top limb 1 above limbs of B - 1).
+mpz_class Make(size_t n, int64_t B, Shape s, std::mt19937_64& rng) {
+  mpz_class v = 0, base = static_cast<unsigned long>(B);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned long limb = 0;
+    switch (s) {
+      case Shape::kRandom: limb = static_cast<unsigned long>(rng() % static_cast<uint64_t>(B)); break;
+      case Shape::kTop: limb = static_cast<unsigned long>(B - 1); break;
+      case Shape::kPower: limb = i == 0 ? 1 : 0; break;
+      case Shape::kPowerMinusOne: limb = i == 0 ? 1 : static_cast<unsigned long>(B - 1); break;
+      case Shape::kShapes: break;
+    }
+    if (i == 0 && limb == 0) limb = 1;  // n limbs exactly
+    v = v * base + limb;
+  }
+  return v;
+}
+
+// The other operand's lengths for a: all of them in the long run, a few
+// that reach every relation of lengths otherwise.
+std::vector<size_t> Partners(size_t la) {
+  std::vector<size_t> out;
+  if (LongTests()) {
+    for (size_t n = 1; n <= 64; ++n) out.push_back(n);
+    return out;
+  }
+  for (size_t n : {size_t{1}, size_t{2}, la > 1 ? la - 1 : 1, la, la + 1, size_t{64}})
+    if (n >= 1 && n <= 64 && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  return out;
+}
+
+int Cmp(const mpz_class& a, const mpz_class& b) {
+  const int c = cmp(a, b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+TEST_F(BigIntShortOperands, ArithmeticAtEveryLengthInEveryBase) {
+  std::mt19937_64 rng(2027);
+  for (int64_t B : kBases) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (size_t la = 1; la <= 64; ++la) {
+      for (size_t lb : Partners(la)) {
+        const Shape sa = static_cast<Shape>(rng() % 4), sb = static_cast<Shape>((la + lb) % 4);
+        for (int signs = 0; signs < 4; ++signs) {
+          mpz_class x = Make(la, B, sa, rng), y = Make(lb, B, sb, rng);
+          if (signs & 1) x = -x;
+          if (signs & 2) y = -y;
+          const TInteger a = FromMpz(x), b = FromMpz(y);
+          ASSERT_EQ(a.Base, B);
+          const std::string where = "base " + std::to_string(B) + " " + std::to_string(la) + "x" +
+                                    std::to_string(lb) + " signs " + std::to_string(signs);
+          TInteger r = a;
+          r.Add(b);
+          EXPECT_BIG_EQ(r, x + y) << where;
+          r = a;
+          r.Subtract(b);
+          EXPECT_BIG_EQ(r, x - y) << where;
+          EXPECT_EQ(a.Compare(b), Cmp(x, y)) << where;
+          r = a;
+          r.Mult(b);
+          EXPECT_BIG_EQ(r, x * y) << where;
+          r = a;
+          r.FastMult(b);
+          EXPECT_BIG_EQ(r, x * y) << where;
+          r = a;
+          r.Square();
+          EXPECT_BIG_EQ(r, x * x) << where;
+          r = a;
+          r.FastSquare();
+          EXPECT_BIG_EQ(r, x * x) << where;
+          // Operators, which make their results in the unit base.
+          EXPECT_BIG_EQ(a + b, x + y) << where;
+          EXPECT_BIG_EQ(a * b, x * y) << where;
+          EXPECT_BIG_EQ(b - a, y - x) << where;
+          EXPECT_BIG_EQ(b, y) << "the argument is unchanged, " << where;
+          Clean(where.c_str());
+        }
+      }
+    }
+  }
+}
+
+// Carries through every limb: B^n - 1 plus one, and zero minus one's
+// borrow back; the largest limbs times each other.
+TEST_F(BigIntShortOperands, CarryRunsThroughEveryLimb) {
+  std::mt19937_64 rng(7);
+  for (int64_t B : kBases) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (size_t n = 1; n <= 64; ++n) {
+      const mpz_class top = Make(n, B, Shape::kTop, rng);  // B^n - 1
+      TInteger v = FromMpz(top);
+      v.Add(1);
+      EXPECT_BIG_EQ(v, top + 1) << B << " " << n;
+      EXPECT_EQ(v.fDigits.size(), n + 1);
+      v.Subtract(1);
+      EXPECT_BIG_EQ(v, top) << B << " " << n;
+      EXPECT_EQ(v.fDigits.size(), n) << "no leading zero limb";
+      v.Subtract(FromMpz(top));
+      EXPECT_BIG_EQ(v, 0);
+      EXPECT_EQ(v.fDigits.size(), 1U);
+      TInteger w = FromMpz(top);
+      w.Mult(FromMpz(top));
+      EXPECT_BIG_EQ(w, top * top) << B << " " << n;
+      TInteger s = FromMpz(-top);
+      s.Square();
+      EXPECT_BIG_EQ(s, top * top) << B << " " << n;
+      TInteger m = FromMpz(top);
+      m.Mult(int64_t{-9223372036854775807 - 1});
+      EXPECT_BIG_EQ(m, top * mpz_class("-9223372036854775808")) << B << " " << n;
+      Clean("carry runs");
+    }
+  }
+}
+
+TEST_F(BigIntShortOperands, Int64OperandsAtTheirEdges) {
+  std::mt19937_64 rng(8);
+  const int64_t words[] = {0, 1, -1, 99999, 100000, -100000, 2147483647, 2147483648, -2147483648,
+                           std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+                           std::numeric_limits<int64_t>::min() + 1, 999999999999999999};
+  for (int64_t B : kBases) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (size_t n : {1, 2, 3, 4, 5, 13, 20, 64}) {
+      for (int neg = 0; neg < 2; ++neg) {
+        mpz_class x = Make(n, B, static_cast<Shape>(rng() % 4), rng);
+        if (neg) x = -x;
+        const TInteger a = FromMpz(x);
+        for (int64_t w : words) {
+          const mpz_class y(std::to_string(w));
+          TInteger r = a;
+          r.Add(w);
+          EXPECT_BIG_EQ(r, x + y) << B << " " << n << " + " << w;
+          r = a;
+          r.Subtract(w);
+          EXPECT_BIG_EQ(r, x - y) << B << " " << n << " - " << w;
+          r = a;
+          r.Mult(w);
+          EXPECT_BIG_EQ(r, x * y) << B << " " << n << " * " << w;
+          EXPECT_EQ(a.Compare(w), Cmp(x, y)) << B << " " << n << " cmp " << w;
+          TInteger small(w);
+          EXPECT_EQ(small.Compare(a), Cmp(y, x));
+          int64_t back = 0;
+          EXPECT_EQ(small.ConvertToInt64(back), w != std::numeric_limits<int64_t>::min());
+          if (w != std::numeric_limits<int64_t>::min()) {
+            EXPECT_EQ(back, w);
+          }
+          Clean("int64 operands");
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BigIntShortOperands, AliasedOperands) {
+  std::mt19937_64 rng(9);
+  for (int64_t B : kBases) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (size_t n = 1; n <= 64; n += (n < 8 ? 1 : 7)) {
+      for (Shape s : {Shape::kRandom, Shape::kTop}) {
+        const mpz_class x = -Make(n, B, s, rng);
+        TInteger a = FromMpz(x);
+        a.Add(a);
+        EXPECT_BIG_EQ(a, 2 * x) << B << " " << n;
+        a = FromMpz(x);
+        a.Subtract(a);
+        EXPECT_BIG_EQ(a, 0);
+        a = FromMpz(x);
+        a.Mult(a);
+        EXPECT_BIG_EQ(a, x * x) << B << " " << n;
+        a = FromMpz(x);
+        a.FastMult(a);
+        EXPECT_BIG_EQ(a, x * x);
+        a = FromMpz(x);
+        EXPECT_EQ(a.Compare(a), 0);
+        a += a;
+        EXPECT_BIG_EQ(a, 2 * x);
+        a *= a;
+        EXPECT_BIG_EQ(a, 4 * x * x);
+        Clean("aliased");
+      }
+    }
+  }
+}
+
+// An operand in another base is converted into this value's; a value never
+// assigned is zero in the unit base, as self and as operand.
+TEST_F(BigIntShortOperands, OtherBasesAndValuesNeverAssigned) {
+  std::mt19937_64 rng(10);
+  for (int64_t other : {int64_t{10}, int64_t{1000}, int64_t{1000000}}) {
+    SetLimbBase(static_cast<int32_t>(other));
+    std::vector<TInteger> foreign;
+    std::vector<mpz_class> values;
+    for (size_t n : {1, 3, 8, 21}) {
+      values.push_back(Make(n, other, Shape::kRandom, rng) * (n % 2 == 0 ? -1 : 1));
+      foreign.push_back(FromMpz(values.back()));
+    }
+    SetLimbBase(100000);
+    for (size_t i = 0; i < foreign.size(); ++i) {
+      const mpz_class x = Make(5, 100000, Shape::kTop, rng), y = values[i];
+      const TInteger a = FromMpz(x), b = foreign[i];
+      ASSERT_EQ(b.Base, other);
+      TInteger r = a;
+      r.Add(b);
+      EXPECT_BIG_EQ(r, x + y) << other;
+      EXPECT_EQ(r.Base, 100000);
+      r = a;
+      r.Subtract(b);
+      EXPECT_BIG_EQ(r, x - y);
+      r = a;
+      r.Mult(b);
+      EXPECT_BIG_EQ(r, x * y);
+      EXPECT_EQ(a.Compare(b), Cmp(x, y));
+      // And the other way round: the value in the old base keeps it.
+      TInteger s = b;
+      s.Add(a);
+      EXPECT_EQ(s.Base, other);
+      EXPECT_EQ(ToMpz(s), x + y);
+      s = b;
+      s.Mult(a);
+      EXPECT_EQ(ToMpz(s), x * y);
+      Clean("other bases");
+    }
+  }
+  const TInteger seven(7), never;
+  TInteger r;
+  r.Add(seven);
+  EXPECT_BIG_EQ(r, 7);
+  r = TInteger();
+  r.Subtract(seven);
+  EXPECT_BIG_EQ(r, -7);
+  r = TInteger();
+  r.Mult(seven);
+  EXPECT_BIG_EQ(r, 0);
+  r = TInteger();
+  r.Square();
+  EXPECT_BIG_EQ(r, 0);
+  r = TInteger();
+  r.Add(int64_t{-5});
+  EXPECT_BIG_EQ(r, -5);
+  TInteger s = seven;
+  s.Add(never);
+  EXPECT_BIG_EQ(s, 7);
+  s.Mult(never);
+  EXPECT_BIG_EQ(s, 0);
+  EXPECT_EQ(never.Compare(int64_t{0}), 0);
+  EXPECT_EQ(seven.Compare(never), 1);
+  Clean("never assigned");
+}
+
+}  // namespace
+}  // namespace vorlane::testing
