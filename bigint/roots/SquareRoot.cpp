@@ -2,6 +2,7 @@
 // recursion's range, the recursion on limbs or on coefficients by length,
 // and the root scaled back.
 #include "div/DivEngine.h"
+#include "numtheory/WordSized.h"
 #include "roots/Roots.h"
 #include "roots/SqrtCommon.h"
 
@@ -98,12 +99,28 @@ bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
 // value also gets an even number 2p of zero limbs below it, to fill whole
 // coefficients: its root is the root above times B^p plus less than B^p,
 // so the root's low p limbs are dropped.
+// Values of up to 126 bits take the root on words outright, with the
+// pending-messages calls of the levels the recursion would have had.
+void WordSquareRoot(u128 x, size_t limbs, int32_t base, TInteger& out) {
+  const int64_t outerMessages = messagesLeft;
+  messagesLeft = LevelsAbove4(limbs + limbs % 2);
+  const uint64_t r = WordSqrt(x);
+  while (messagesLeft > 0) LetMessagesRun();
+  messagesLeft = outerMessages;
+  out.Base = base;
+  words::Assign128(out, r, 1);
+}
+
 void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
   const auto ub = static_cast<uint64_t>(base);
   const size_t L = v.fDigits.size();
   const size_t len = L + L % 2, h = len / 2;
   const SqrtContext& context = ContextFor(base);
+  if (u128 x = 0; words::Magnitude128(v, x) && (x >> 126) == 0) {
+    WordSquareRoot(x, L, v.Base, out);
+    return;
+  }
   const size_t g = context.g;
   size_t lenc = (len + g - 1) / g;
   lenc += lenc % 2;

@@ -278,5 +278,98 @@ TEST_F(BigIntShortOperands, OtherBasesAndValuesNeverAssigned) {
   Clean("never assigned");
 }
 
+
+// Gcd, InvMod, ModPow, IsProbablyPrime and Sqroot on values around one and
+// two words (where they take the word paths) and just beyond, against GMP.
+std::vector<mpz_class> AroundWords(std::mt19937_64& rng) {
+  std::vector<mpz_class> out;
+  for (unsigned bits : {1u, 2u, 17u, 31u, 62u, 63u, 64u, 65u, 100u, 126u, 127u, 128u, 129u, 140u}) {
+    const mpz_class p = mpz_class(1) << bits;
+    out.push_back(p - 1);
+    out.push_back(p);
+    out.push_back(p + 1);
+    // And one in between: the top bit and random bits below it.
+    mpz_class r = 0;
+    for (unsigned w = 0; w < bits; w += 32) r = (r << 32) + static_cast<unsigned long>(rng() & 0xFFFFFFFFU);
+    out.push_back(p / 2 + r % (p / 2 + 1));
+  }
+  return out;
+}
+
+TEST_F(BigIntShortOperands, NumberTheoryAroundOneAndTwoWords) {
+  std::mt19937_64 rng(11);
+  const std::vector<mpz_class> values = AroundWords(rng);
+  for (int64_t B : {int64_t{10}, int64_t{100000}, int64_t{1000000}}) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (const mpz_class& xv : values) {
+      for (const mpz_class& yv : values) {
+        for (int sign = 0; sign < 2; ++sign) {
+          const mpz_class x = sign != 0 ? mpz_class(-xv) : xv, y = yv;
+          const TInteger a = FromMpz(x), b = FromMpz(y);
+          TInteger r = a;
+          r.Gcd(b);
+          mpz_class g;
+          mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+          EXPECT_BIG_EQ(r, g) << x << " gcd " << y;
+          // InvMod: |x|^-1 mod y with x's sign, 0 without an inverse.
+          r = a;
+          r.InvMod(b);
+          mpz_class inv;
+          const mpz_class ax = abs(x);
+          if (y > 1 && mpz_invert(inv.get_mpz_t(), ax.get_mpz_t(), y.get_mpz_t()) != 0) {
+            if (x < 0) inv = -inv;
+          } else {
+            inv = 0;
+          }
+          EXPECT_BIG_EQ(r, inv) << x << " inverse mod " << y;
+          // ModPow with y as modulus and as exponent: |x|^e mod |m| with
+          // the sign of x^e.
+          for (const mpz_class& e : {mpz_class(1), mpz_class(2), mpz_class(65537), yv}) {
+            r = a;
+            r.ModPow(FromMpz(e), b);
+            mpz_class p;
+            mpz_powm(p.get_mpz_t(), ax.get_mpz_t(), e.get_mpz_t(), y.get_mpz_t());
+            if (x < 0 && mpz_odd_p(e.get_mpz_t()) != 0) p = -p;
+            EXPECT_BIG_EQ(r, p) << x << " ^ " << e << " mod " << y;
+          }
+        }
+        Clean("number theory");
+      }
+      TInteger g64 = FromMpz(xv);
+      g64.Gcd(int64_t{-600851475143});
+      mpz_class g;
+      mpz_gcd(g.get_mpz_t(), xv.get_mpz_t(), mpz_class("600851475143").get_mpz_t());
+      EXPECT_BIG_EQ(g64, g) << xv;
+      TInteger s = FromMpz(xv);
+      s.Sqroot();
+      EXPECT_BIG_EQ(s, sqrt(xv)) << xv;
+      const mpz_class squares[] = {xv * xv - 1, xv * xv, xv * xv + 1};
+      for (const mpz_class& sq : squares) {
+        TInteger t = FromMpz(sq);
+        t.Sqroot();
+        EXPECT_BIG_EQ(t, sqrt(sq)) << sq;
+      }
+    }
+  }
+}
+
+// Primality on one word: the trial divisions, then Miller-Rabin on one
+// word, against GMP's test; composites that pass some bases (strong
+// pseudoprimes to 2, 3, 5, 7; Carmichael numbers) and primes next to 2^64.
+TEST_F(BigIntShortOperands, PrimalityOnOneWord) {
+  const char* values[] = {"1000003",          "1000001",          "4294967297",
+                          "3215031751",       "2152302898747",    "3474749660383",
+                          "341550071728321",  "3825123056546413051", "18446744073709551557",
+                          "18446744073709551533", "18446744073709551559", "18446744073709551615",
+                          "9223372036854775783", "9223372036854775807", "561", "1105",
+                          "99999999999999997", "1000000000000000003", "1000000000000000009"};
+  for (const char* v : values) {
+    const mpz_class x(v);
+    TInteger t = FromMpz(x);
+    EXPECT_EQ(t.IsProbablyPrime(), mpz_probab_prime_p(x.get_mpz_t(), 30) != 0) << v;
+  }
+  Clean("primality");
+}
+
 }  // namespace
 }  // namespace vorlane::testing
