@@ -94,6 +94,16 @@ inline size_t SplitMagnitude(uint64_t m, int64_t base, int64_t* out) {
     out[0] = static_cast<int64_t>(m);
     return 1;
   }
+  if (b == 100000) {
+    // At most four limbs; the quotients by each power apart, so that they do
+    // not wait on one another.
+    const uint64_t q1 = m / 100000, q2 = m / 10000000000ULL, q3 = m / 1000000000000000ULL;
+    out[0] = static_cast<int64_t>(m - q1 * 100000);
+    out[1] = static_cast<int64_t>(q1 - q2 * 100000);
+    out[2] = static_cast<int64_t>(q2 - q3 * 100000);
+    out[3] = static_cast<int64_t>(q3);
+    return q3 != 0 ? 4 : (q2 != 0 ? 3 : 2);
+  }
   const Divider div = BaseDivider(b);
   size_t n = 0;
   while (m != 0) {

@@ -74,6 +74,12 @@ void AddSigned(TInteger& self, const int64_t* b, size_t nb, int32_t bsign) {
     self.Sign = bsign;
     Trim(self);
   } else if (self.Sign == bsign) {
+    // One limb that leaves no carry (the commonest count step) in place.
+    TDigits& r = self.fDigits;
+    if (nb == 1 && r[0] + b[0] < self.Base && (r.size() == 1 || r.back() != 0)) {
+      r[0] += b[0];
+      return;
+    }
     AddMagnitude(self, b, nb);
   } else {
     SubtractMagnitude(self, b, nb, bsign);

@@ -76,7 +76,10 @@ void TInteger::Mult(int64_t I2) {
     StoreProductOf(*this, fDigits.data(), fDigits.size(), limbs, n, Sign * (I2 < 0 ? -1 : 1));
     return;
   }
-  // In place: a limb times m plus the carry stays below 2^52.
+  // In place: a limb times m plus the carry stays below 2^52. The room for
+  // the carry's limbs (at most ten, in base 10) is made first, so that a
+  // failed allocation leaves the value as it was.
+  fDigits.reserve(fDigits.size() + 10);
   const auto base = static_cast<uint64_t>(Base);
   const Divider div = BaseDivider(base);
   uint64_t carry = 0;
