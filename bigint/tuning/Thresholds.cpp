@@ -91,6 +91,11 @@ constexpr TThresholds kIfma = {
     // 1.65, 1.64, 1.62 us at 10^3 digits, 5.05, 5.27, 4.97 at 3000, 20.3, 19.7,
     // 19.7 at 10^4: all within the noise.
     .coefSquareUpToCoefficients = 24,
+    // bench_bigint_short BM_ModPow_Ours, 2027-01-04, the one pass against
+    // the product and reduction through the row kernels: 6.3 against 13.2 us
+    // at 256 bits, level at 512 (52 us); the rows 85 against 97 us at 640
+    // bits and 132 against 172 at 768.
+    .montgomeryStepsUpToWords = 8,
     // bench_numtheory BM_GcdSwitch, best of three, with the blocked passes
     // below: 10^5 digits 18.6 ms with the switch at 4000 against 20.0-20.2
     // at 6000 or without it.

@@ -52,8 +52,9 @@ struct TThresholds {
   size_t coefSquareUpToCoefficients;   ///< ... on 128-bit columns up to this, on coefficients
   /// @}
 
-  /// \name Gcd and inverse (numtheory/)
+  /// \name Modular products, gcd and inverse (numtheory/)
   /// @{
+  size_t montgomeryStepsUpToWords;     ///< Montgomery in one pass of word steps up to this (the rows above)
   size_t halfGcdFromWords;             ///< the gcd's half-gcd from this smaller operand
   size_t halfGcdInverseFromWords;      ///< the inverse's half-gcd
   size_t halfGcdLeafWords;             ///< the half-gcd runs Lehmer's steps below this
