@@ -87,5 +87,25 @@ TEST(NoAllocation, ShortArithmeticIntoStorageThatSuffices) {
   }
 }
 
+// A result made by an operator is a new value: its storage is made once,
+// and nothing is copied or grown after.
+TEST(NoAllocation, OperatorsMakeTheirResultOnce) {
+  for (int digits : {20, 100}) {
+    const TInteger a = Value(Digits(digits, 4)), b = Value(Digits(digits, 5));
+    const auto once = [](const char* name, int length, auto make) {
+      const long before = allocations.load();
+      {
+        const TInteger r = make();
+        EXPECT_FALSE(r.IsZero());
+      }
+      EXPECT_EQ(allocations.load() - before, 1) << name << " at " << length << " digits";
+    };
+    once("a + b", digits, [&] { return a + b; });
+    once("a - b", digits, [&] { return a - b; });
+    once("a * b", digits, [&] { return a * b; });
+    once("-a", digits, [&] { return -a; });
+  }
+}
+
 }  // namespace
 }  // namespace vorlane
