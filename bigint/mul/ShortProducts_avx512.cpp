@@ -128,6 +128,10 @@ VORLANE_AVX512DQ void ShortMulAvx512(const int64_t* a, size_t na, const int64_t*
     for (size_t i = na; i < (na + 7) / 8 * 8; ++i) ap[i] = 0;
   }
   const size_t groups = (na + 7) / 8;
+  // In phases over every block: the column sums, their split into digits,
+  // the digits' carries; within a phase the blocks do not wait on one
+  // another, so the splits' chains overlap.
+  __m512d cd[8], d1s[8], d2s[8];
   for (size_t K = 0; K < nv; ++K) {
     __m512i acc0 = _mm512_setzero_si512(), acc1 = _mm512_setzero_si512();
     if (table) {
@@ -153,13 +157,19 @@ VORLANE_AVX512DQ void ShortMulAvx512(const int64_t* a, size_t na, const int64_t*
         acc0 = _mm512_add_epi64(acc0, _mm512_mul_epu32(_mm512_set1_epi64(a[i]), w));
       }
     }
-    const __m512d c = _mm512_cvtepi64_pd(_mm512_add_epi64(acc0, acc1));
+    cd[K] = _mm512_cvtepi64_pd(_mm512_add_epi64(acc0, acc1));
+  }
+  for (size_t K = 0; K < nv; ++K) {
     // c / B and c / B^2 side by side, so that neither waits on the other.
     __m512d d0, rest;
-    const __m512d q = DivMod(c, B, invB, d0);
-    const __m512d d2 = DivMod(c, B2, invB2, rest);
-    const __m512d d1 = _mm512_fnmadd_pd(d2, B, q);
-    __m512d s = _mm512_add_pd(d0, _mm512_add_pd(Up<1>(d1, d1prev), Up<2>(d2, d2prev)));
+    const __m512d q = DivMod(cd[K], B, invB, d0);
+    d2s[K] = DivMod(cd[K], B2, invB2, rest);
+    d1s[K] = _mm512_fnmadd_pd(d2s[K], B, q);
+    cd[K] = d0;
+  }
+  for (size_t K = 0; K < nv; ++K) {
+    const __m512d d1 = d1s[K], d2 = d2s[K];
+    __m512d s = _mm512_add_pd(cd[K], _mm512_add_pd(Up<1>(d1, d1prev), Up<2>(d2, d2prev)));
     const __mmask8 m1 = _mm512_cmp_pd_mask(s, B, _CMP_GE_OQ);
     const __mmask8 m2 = _mm512_cmp_pd_mask(s, twoB, _CMP_GE_OQ);
     s = _mm512_mask_sub_pd(s, m1, s, B);

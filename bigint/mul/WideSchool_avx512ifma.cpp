@@ -293,39 +293,72 @@ VORLANE_IFMA_DQ void ShortWideMul(const int64_t* a, size_t na, const int64_t* b,
   const __m512i cm1 = _mm512_set1_epi64(static_cast<int64_t>(C - 1));
   const __m512i twoC = _mm512_set1_epi64(static_cast<int64_t>(2 * C));
   const __m512i one = _mm512_set1_epi64(1);
+  // In phases, each over every block of columns: the column sums, their
+  // division by C, the digits. Within a phase the blocks do not wait on one
+  // another, so the long chain of a division overlaps the next block's
+  // instead of holding up the column sums behind it.
+  __m512i lo[2 * kShortWideCoefficients / 8], hi[2 * kShortWideCoefficients / 8];
+  const size_t yvecs = (cb + 7) / 8;
+  if (ca > 8) {
+    // Windows from a table of y shifted by each row's offset within its
+    // group of eight: ys[sh][u] holds y[8u - sh .. 8u - sh + 8).
+    __m512i ys[8][kShortWideCoefficients / 8 + 1];
+    for (size_t u = 0; u <= yvecs; ++u) {
+      ys[0][u] = yv[u + 1];
+      for (int sh = 1; sh < 8; ++sh)
+        ys[sh][u] = _mm512_permutex2var_epi64(yv[u], _mm512_load_si512(kWindow[sh]), yv[u + 1]);
+    }
+    for (size_t i = ca; i < 8 * xvecs; ++i) x[i] = 0;
+    for (size_t K = 0; K < nk; ++K) {
+      __m512i l0 = zero, h0 = zero, l1 = zero, h1 = zero;
+      // Groups g whose rows reach y: 0 <= K - g <= yvecs.
+      const size_t g0 = K > yvecs ? K - yvecs : 0, g1 = std::min(xvecs, K + 1);
+      for (size_t grp = g0; grp < g1; ++grp) {
+        const size_t u = K - grp;
+        const int64_t* row = x + 8 * grp;
+        for (int sh = 0; sh < 8; sh += 2) {
+          const __m512i x0 = _mm512_set1_epi64(row[sh]), x1 = _mm512_set1_epi64(row[sh + 1]);
+          l0 = _mm512_madd52lo_epu64(l0, x0, ys[sh][u]);
+          h0 = _mm512_madd52hi_epu64(h0, x0, ys[sh][u]);
+          l1 = _mm512_madd52lo_epu64(l1, x1, ys[sh + 1][u]);
+          h1 = _mm512_madd52hi_epu64(h1, x1, ys[sh + 1][u]);
+        }
+      }
+      lo[K] = _mm512_add_epi64(l0, l1);
+      hi[K] = _mm512_add_epi64(h0, h1);
+    }
+  } else {
+    for (size_t K = 0; K < nk; ++K) {
+      // Rows whose window reaches y: 8K - i + 7 >= 0 and 8K - i < cb.
+      const size_t first = 8 * K + 1 > cb ? 8 * K + 1 - cb : 0;
+      const size_t last = std::min(ca, 8 * K + 8);
+      __m512i l0 = zero, h0 = zero;
+      for (size_t i = first; i < last; ++i) {
+        const size_t v0 = K - i / 8;
+        const __m512i w = _mm512_permutex2var_epi64(yv[v0], _mm512_load_si512(kWindow[i % 8]), yv[v0 + 1]);
+        const __m512i xi = _mm512_set1_epi64(x[i]);
+        l0 = _mm512_madd52lo_epu64(l0, xi, w);
+        h0 = _mm512_madd52hi_epu64(h0, xi, w);
+      }
+      lo[K] = l0;
+      hi[K] = h0;
+    }
+  }
+  // Each column lo + hi 2^52 (below 2^6 C^2) as (s C + u) C + rr: rr over
+  // lo, u over hi, s kept apart.
+  __m512i sk[2 * kShortWideCoefficients / 8];
+  for (size_t K = 0; K < nk; ++K) {
+    const __m512d td = _mm512_fmadd_pd(_mm512_cvtepu64_pd(hi[K]), two52, _mm512_cvtepu64_pd(lo[K]));
+    __m512i q;
+    lo[K] = DivideByC(td, _mm512_add_epi64(lo[K], _mm512_slli_epi64(hi[K], 52)), invC, c, q);
+    hi[K] = DivideByC(_mm512_cvtepu64_pd(q), q, invC, c, sk[K]);
+  }
   __m512i t[2 * kShortWideCoefficients / 8];
   __m512i uprev = zero, sprev = zero, eprev = zero;
   uint64_t g[2] = {0, 0}, p[2] = {0, 0};
   for (size_t K = 0; K < nk; ++K) {
-    // Rows whose window reaches y: 8K - i + 7 >= 0 and 8K - i < cb.
-    const size_t lo = 8 * K + 1 > cb ? 8 * K + 1 - cb : 0;
-    const size_t hi = std::min(ca, 8 * K + 8);
-    __m512i l0 = zero, h0 = zero, l1 = zero, h1 = zero;
-    size_t i = lo;
-    for (; i + 1 < hi; i += 2) {
-      const size_t v0 = K - i / 8, v1 = K - (i + 1) / 8;
-      const __m512i w0 = _mm512_permutex2var_epi64(yv[v0], _mm512_load_si512(kWindow[i % 8]), yv[v0 + 1]);
-      const __m512i w1 = _mm512_permutex2var_epi64(yv[v1], _mm512_load_si512(kWindow[(i + 1) % 8]), yv[v1 + 1]);
-      const __m512i x0 = _mm512_set1_epi64(x[i]), x1 = _mm512_set1_epi64(x[i + 1]);
-      l0 = _mm512_madd52lo_epu64(l0, x0, w0);
-      h0 = _mm512_madd52hi_epu64(h0, x0, w0);
-      l1 = _mm512_madd52lo_epu64(l1, x1, w1);
-      h1 = _mm512_madd52hi_epu64(h1, x1, w1);
-    }
-    if (i < hi) {
-      const size_t v0 = K - i / 8;
-      const __m512i w0 = _mm512_permutex2var_epi64(yv[v0], _mm512_load_si512(kWindow[i % 8]), yv[v0 + 1]);
-      const __m512i x0 = _mm512_set1_epi64(x[i]);
-      l0 = _mm512_madd52lo_epu64(l0, x0, w0);
-      h0 = _mm512_madd52hi_epu64(h0, x0, w0);
-    }
-    const __m512i l = _mm512_add_epi64(l0, l1), h = _mm512_add_epi64(h0, h1);
-    // The column lo + hi 2^52 (below 2^6 C^2) as (s C + u) C + rr.
-    const __m512d td = _mm512_fmadd_pd(_mm512_cvtepu64_pd(h), two52, _mm512_cvtepu64_pd(l));
-    __m512i q, s;
-    const __m512i rr = DivideByC(td, _mm512_add_epi64(l, _mm512_slli_epi64(h, 52)), invC, c, q);
-    const __m512i u = DivideByC(_mm512_cvtepu64_pd(q), q, invC, c, s);
-    __m512i d = _mm512_add_epi64(rr, _mm512_add_epi64(UpLanes<1>(u, uprev), UpLanes<2>(s, sprev)));
+    const __m512i u = hi[K], s = sk[K];
+    __m512i d = _mm512_add_epi64(lo[K], _mm512_add_epi64(UpLanes<1>(u, uprev), UpLanes<2>(s, sprev)));
     const __mmask8 m1 = _mm512_cmpge_epu64_mask(d, c), m2 = _mm512_cmpge_epu64_mask(d, twoC);
     d = _mm512_mask_sub_epi64(d, m1, d, c);
     d = _mm512_mask_sub_epi64(d, m2, d, c);
