@@ -120,19 +120,9 @@ void TInteger::FastMult(const TInteger& I2) {
   StoreProduct(*this, w, sign);
 }
 
-void TInteger::FastSquare() {
-  Prepare(*this);
-  const size_t n = fDigits.size();
-  if (2 * n <= kStackProductLimbs) {
-    // The square's own path: its limbs come out carried, so there is
-    // nothing for the check below to find.
-    Square();
-    return;
-  }
-  TDigits w(2 * n);
-  SquareLimbs(fDigits.data(), n, w.data(), Base);
-  DoCarry(w.data(), Base, static_cast<int64_t>(w.size()), "Error in FastSquare DoCarry");
-  StoreProduct(*this, w, Sign != 0 ? 1 : 0);
-}
+// The square's own engine at every length: it hands back carried limbs, so
+// the carry pass of the divide-and-conquer square (and its notice) would
+// find nothing to do, and would only make this slower than Square.
+void TInteger::FastSquare() { Square(); }
 
 }  // namespace vorlane
