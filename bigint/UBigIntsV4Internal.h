@@ -133,6 +133,11 @@ inline void NormalizeLimbs(TInteger& v) {
   v.Normalize();
 }
 
+/// A count as the int32_t that DigitCount and BitCount return;
+/// std::range_error naming \p what when it is above INT32_MAX (values of
+/// more than 2^31 - 1 digits or bits).
+int32_t CountAsInt32(int64_t count, const char* what);
+
 /// Magnitude of an int64_t, without overflow for the most negative one.
 inline uint64_t Magnitude(int64_t v) {
   return v < 0 ? uint64_t{0} - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);

@@ -81,6 +81,66 @@ void BM_DivideRemShape_Gmp(benchmark::State& st) {
 BENCHMARK(BM_DivideRemShape_Ours)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideRemShape_Gmp)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
 
+// Short divisors under long dividends: range(0) decimal digits divided by a
+// divisor of range(1) limbs (5 digits each), so every length class of the
+// division's engines below the wide kernel and just into it shows, and the
+// two dividend lengths show whether the time is linear in the dividend.
+// Divide, Modulo and DivideRem by a TInteger, and Modulo by the int64_t
+// 10^10 + 7 (three limbs), against GMP's mpz_tdiv_qr on the same operands.
+void BM_ShortDivisorDivideRem_Ours(benchmark::State& st) {
+  const TInteger u = Ours(Digits(static_cast<size_t>(st.range(0)), 12));
+  const TInteger v = Ours(Digits(5 * static_cast<size_t>(st.range(1)), 13));
+  for (auto _ : st) {
+    TInteger q = u, r;
+    q.DivideRem(v, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_ShortDivisorModulo_Ours(benchmark::State& st) {
+  const TInteger u = Ours(Digits(static_cast<size_t>(st.range(0)), 12));
+  const TInteger v = Ours(Digits(5 * static_cast<size_t>(st.range(1)), 13));
+  for (auto _ : st) {
+    TInteger r = u;
+    r.Modulo(v);
+    benchmark::DoNotOptimize(r);
+  }
+}
+void BM_ShortDivisor_Gmp(benchmark::State& st) {
+  const mpz_class u(Digits(static_cast<size_t>(st.range(0)), 12));
+  const mpz_class v(Digits(5 * static_cast<size_t>(st.range(1)), 13));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_ModuloInt64_Ours(benchmark::State& st) {
+  const TInteger u = Ours(Digits(static_cast<size_t>(st.range(0)), 12));
+  for (auto _ : st) {
+    TInteger r = u;
+    r.Modulo(int64_t{10000000007});
+    benchmark::DoNotOptimize(r);
+  }
+}
+void BM_ModuloInt64_Gmp(benchmark::State& st) {
+  const mpz_class u(Digits(static_cast<size_t>(st.range(0)), 12));
+  const mpz_class v(std::string("10000000007"));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+void ShortDivisorShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t digits : {1000000, 2000000})
+    for (int64_t limbs : {1, 2, 3, 4, 6, 8, 11, 12, 13, 16, 18, 19, 24, 30, 40}) b->Args({digits, limbs});
+}
+BENCHMARK(BM_ShortDivisorDivideRem_Ours)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortDivisorModulo_Ours)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortDivisor_Gmp)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModuloInt64_Ours)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+
 void BM_Sqroot_Ours(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));
   for (auto _ : st) {

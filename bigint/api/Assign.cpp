@@ -1,6 +1,8 @@
 // Construction and assignment, sign and size.
 #include "UBigIntsV4Internal.h"
 
+#include <utility>
+
 namespace vorlane {
 
 using namespace bigint_detail;
@@ -12,6 +14,26 @@ TInteger::TInteger(int64_t initialValue) {
 }
 
 TInteger TInteger::Create(int64_t initialValue) { return TInteger(initialValue); }
+
+// The implicit moves would leave the source's Sign beside an empty limb
+// array: a value that IsZero calls nonzero while every limb reader finds
+// nothing to read.
+TInteger::TInteger(TInteger&& other) noexcept
+    : Sign(other.Sign), fDigits(std::move(other.fDigits)), Base(other.Base) {
+  other.Sign = 0;
+  other.fDigits.clear();
+}
+
+TInteger& TInteger::operator=(TInteger&& other) noexcept {
+  if (this != &other) {
+    Sign = other.Sign;
+    fDigits = std::move(other.fDigits);
+    Base = other.Base;
+    other.Sign = 0;
+    other.fDigits.clear();
+  }
+  return *this;
+}
 
 void TInteger::Free() {
   TDigits().swap(fDigits);
@@ -110,12 +132,14 @@ int32_t DecimalDigits(int64_t v) {
 
 }  // namespace
 
-int32_t TInteger::DigitCount() const {
+int64_t TInteger::DigitCount64() const {
   if (fDigits.empty()) return 0;
   const int64_t top = fDigits.back();
-  int32_t count = DigitsPerLimb() * static_cast<int32_t>(fDigits.size() - 1);
+  int64_t count = int64_t{DigitsPerLimb()} * static_cast<int64_t>(fDigits.size() - 1);
   if (top > 0) count += DecimalDigits(top);
   return count;
 }
+
+int32_t TInteger::DigitCount() const { return bigint_detail::CountAsInt32(DigitCount64(), "DigitCount"); }
 
 }  // namespace vorlane

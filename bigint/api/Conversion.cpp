@@ -141,7 +141,9 @@ std::string TInteger::ConvertToHexString() const {
   return out;
 }
 
-int32_t TInteger::BitCount() const {
+int32_t TInteger::BitCount() const { return CountAsInt32(BitCount64(), "BitCount"); }
+
+int64_t TInteger::BitCount64() const {
   if (fDigits.empty() || Sign <= 0) return 0;
   const int32_t base = EffectiveBase(*this);
   if (fDigits.size() > 64) {
@@ -169,10 +171,10 @@ int32_t TInteger::BitCount() const {
       p = std::move(twice);
       ++k;
     }
-    return static_cast<int32_t>(k + 1);
+    return k + 1;
   }
   const std::string hex = HexLeafDigits(fDigits.data(), fDigits.size(), static_cast<uint64_t>(base));
-  int32_t bits = 4 * static_cast<int32_t>(hex.size() - 1);
+  int64_t bits = 4 * static_cast<int64_t>(hex.size() - 1);
   for (int v = HexValue(hex.front()); v > 0; v >>= 1) ++bits;
   return bits;
 }

@@ -3,6 +3,8 @@
 
 #include "vorlane/Platform.h"
 
+#include <utility>
+
 namespace vorlane {
 
 using namespace bigint_detail;
@@ -53,31 +55,48 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
 
 void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) { DivideRem(I2, remain); }
 
-// In the Floor and Euclidean forms, when remain is this value the quotient
-// is gone once DivideRem has written the remainder over it, so only the
-// remainder is adjusted: the remainder wins, as in DivideRem.
+// The Floor and Euclidean forms adjust the truncating results in copies and
+// take them only once both are complete, so that running out of memory in
+// an adjustment leaves this value and remain as they were. When remain is
+// this value, the remainder wins, as in DivideRem.
+namespace {
+
+void TakeResults(TInteger& self, TInteger& remain, TInteger& q, TInteger& r) {
+  if (&remain == &self) {
+    self = std::move(r);
+  } else {
+    self = std::move(q);
+    remain = std::move(r);
+  }
+}
+
+}  // namespace
+
 void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);  // I2 may be this value or remain
-  DivideRem(*d, remain);
-  if (!remain.IsZero() && remain.Sign != d->Sign) {
-    if (&remain != this) Subtract(1);
-    remain.Add(*d);
+  TInteger q = *this, r;
+  q.DivideRem(*d, r);
+  if (!r.IsZero() && r.Sign != d->Sign) {
+    q.Subtract(1);
+    r.Add(*d);
   }
+  TakeResults(*this, remain, q, r);
 }
 
 void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
   Scratch d(I2);
-  DivideRem(*d, remain);
-  if (remain.IsNegative()) {
-    const bool quotientKept = &remain != this;
+  TInteger q = *this, r;
+  q.DivideRem(*d, r);
+  if (r.IsNegative()) {
     if (d->IsNegative()) {
-      if (quotientKept) Add(1);
-      remain.Subtract(*d);
+      q.Add(1);
+      r.Subtract(*d);
     } else {
-      if (quotientKept) Subtract(1);
-      remain.Add(*d);
+      q.Subtract(1);
+      r.Add(*d);
     }
   }
+  TakeResults(*this, remain, q, r);
 }
 
 void TInteger::Divide(const TInteger& I2) {
@@ -116,9 +135,13 @@ void TInteger::Modulo(const TInteger& I2) {
     AssignSmall(rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
-  Assign(*rem);
+  // Zero is a single limb, so d is not; a shorter magnitude is its own
+  // remainder. Without a quotient some engines cost half.
+  if (d.IsZero() || MagnitudeCompare(*this, d) < 0) return;
+  TDigits r;
+  LongRemainder(fDigits, d.fDigits, Base, r);
+  fDigits.swap(r);
+  Normalize();
 }
 
 void TInteger::Modulo(int64_t N) {

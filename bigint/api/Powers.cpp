@@ -202,7 +202,7 @@ void TInteger::NRoot(int64_t Root) {
   // It is below 2^Root exactly when its root is
   // 1; decimal digits decide that without forming 2^Root unless the value
   // lies within one digit of it.
-  const long double log2Upper = static_cast<long double>(DigitCount()) * std::log2(10.0L);
+  const long double log2Upper = static_cast<long double>(DigitCount64()) * std::log2(10.0L);
   const long double log2Lower = log2Upper - std::log2(10.0L);
   if (log2Upper <= static_cast<long double>(Root)) {
     AssignOne();

@@ -49,8 +49,8 @@ bool TInteger::AssignRandomPrime(int32_t BitLength, std::string_view seed,
     p->ModPow(*E, *M);
     if (!p->IsOdd()) p->Subtract(1);
     if (!p->IsProbablyPrime()) continue;
-    const int32_t bits = mustMatchBitLength ? p->BitCount() : BitLength;
-    if (BitLength > bits) adj = (BitLength - bits) / 3;
+    const int64_t bits = mustMatchBitLength ? p->BitCount64() : BitLength;
+    if (BitLength > bits) adj = static_cast<int32_t>((BitLength - bits) / 3);
     if (bits == BitLength) {
       Assign(std::string_view(p->ConvertToDecimalString(false)));
       return true;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 namespace vorlane {
 namespace bigint_detail {
@@ -177,3 +179,14 @@ void UBigIntsV4Shutdown() {
 }
 
 }  // namespace vorlane
+
+namespace vorlane::bigint_detail {
+
+int32_t CountAsInt32(int64_t count, const char* what) {
+  if (count > INT32_MAX)
+    throw std::range_error(std::string(what) + ": " + std::to_string(count) +
+                           " does not fit int32_t; the 64-bit form gives it");
+  return static_cast<int32_t>(count);
+}
+
+}  // namespace vorlane::bigint_detail

@@ -242,9 +242,15 @@ TWords MagnitudeWords(const TInteger& v) {
 }
 
 void AssignWords(TInteger& v, const TWords& words, int32_t sign) {
-  if (v.Base == 0) v.Base = LimbBase;
-  WordsToLimbs(words.data(), words.size(), v.Base, v.fDigits);
-  const bool zero = v.fDigits.size() == 1 && v.fDigits[0] == 0;
+  // The limbs are made apart and taken only once complete, so that running
+  // out of memory on the way leaves v as it was rather than a sign over a
+  // half-written array.
+  TDigits limbs;
+  const int32_t base = v.Base == 0 ? LimbBase : v.Base;
+  WordsToLimbs(words.data(), words.size(), base, limbs);
+  const bool zero = limbs.size() == 1 && limbs[0] == 0;
+  v.Base = base;
+  v.fDigits.swap(limbs);
   v.Sign = zero ? 0 : (sign < 0 ? -1 : 1);
 }
 

@@ -45,6 +45,15 @@ bool WideDivideRowsVectorised();
 /// processor lacks the vector rows.
 bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
                             int64_t* q);
+/// The division on wide coefficients for a divisor of at most 24 of them
+/// under a quotient of many: the quotient cut into pieces whose digits are
+/// found side by side, each piece starting from the remainder the pieces
+/// above it leave (found apart first), so that the short digit chains of
+/// the pieces overlap. Same contract as WideDivide, with either rows;
+/// returns false, having written nothing, when the divisor is longer or the
+/// quotient too short for the pieces.
+bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                       int64_t* q, int64_t* rem);
 /// Recursive division, same contract as SchoolbookDivide but with every
 /// long product done by MulLimbs: O(M(n) log n) instead of O(n^2).
 /// Short quotients (fewer limbs than the divisor) divide the top limbs by the
@@ -61,5 +70,7 @@ void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_
 /// least two limbs and a nonzero top limb. Scales the divisor, then takes
 /// the schoolbook or the recursive engine by length.
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem);
+/// The remainder of LongDivide alone, which some engines find for less.
+void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem);
 
 }  // namespace vorlane::bigint_detail

@@ -84,6 +84,21 @@ void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64
 
 namespace {
 
+// An engine that takes the divisor as it is (u.size() >= v.size()), with q
+// null for the remainder alone; false when the engine declined.
+template <typename Engine>
+bool Unscaled(Engine engine, const TDigits& u, const TDigits& v, int64_t base, TDigits* q,
+              TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  // rem may be u itself (ModReducer), so the remainder is written aside.
+  TDigits remainder(n);
+  if (q != nullptr) q->resize(m - n + 1);
+  if (!engine(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr, remainder.data()))
+    return false;
+  rem.swap(remainder);
+  return true;
+}
+
 // The wide kernel needs only a nonzero top limb, so where the division goes
 // to it (schoolbook lengths) the scaling of both operands and the short
 // division of the remainder afterwards are saved: at 2*10^3 / 10^3 digits
@@ -97,25 +112,42 @@ bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q
   if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
       DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
     return false;
-  // rem may be u itself (ModReducer), so the remainder is written aside.
-  TDigits remainder(n);
-  if (q != nullptr) q->resize(m - n + 1);
-  if (!WideDivide(u.data(), m, v.data(), n, base, q != nullptr ? q->data() : nullptr,
-                  remainder.data()))
-    return false;
-  rem.swap(remainder);
-  return true;
+  return Unscaled([](auto... args) { return WideDivide(args...); }, u, v, base, q, rem);
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces' engine where the shape is its own; q may be null.
+bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits* q,
+                       TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
+  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kInterleaved) return false;
+  return Unscaled(InterleavedDivide, u, v, base, q, rem);
 }
 
 }  // namespace
 
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  if (DivideInterleaved(u, v, base, &q, rem)) return;
   if (DivideUnscaled(u, v, base, &q, rem)) return;
   TDigits w;
   uint64_t f = 1;
   int64_t den = 0;
   ScaleDivisor(v, base, w, f, den);
   ScaledDivide(u, w, f, den, base, &q, rem);
+}
+
+void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem) {
+  if (DivideInterleaved(u, v, base, nullptr, rem)) return;
+  if (DivideUnscaled(u, v, base, nullptr, rem)) return;
+  TDigits w;
+  uint64_t f = 1;
+  int64_t den = 0;
+  ScaleDivisor(v, base, w, f, den);
+  ScaledDivide(u, w, f, den, base, nullptr, rem);
 }
 
 ModReducer::ModReducer(const TInteger& m) {
@@ -135,7 +167,8 @@ void ModReducer::Reduce(TInteger& x) const {
     x.fDigits.assign(1, static_cast<int64_t>(r));
   } else {
     TDigits rem;
-    if (!DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
+    if (!DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+        !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
       ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
     x.fDigits.swap(rem);
   }

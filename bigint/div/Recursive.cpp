@@ -170,6 +170,7 @@ void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t b
   switch (DivisionPath(n, m - n + 1, base, TDivisionRule::kInside)) {
     case TDivision::kSchoolbook:
     case TDivision::kWideSchoolbook:
+    case TDivision::kInterleaved:  // whole divisions only: not inside
       SchoolbookDivide(u, m, w, n, w[n - 1] * base + w[n - 2], base, q, rem);
       return;
     case TDivision::kShortQuotient:

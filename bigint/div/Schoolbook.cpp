@@ -34,8 +34,13 @@ inline void SubMulRow2(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64
 // Floor quotient of a signed window by the two-limb divisor.
 int64_t TrialDigit(int64_t num, const Divider& denDiv) { return FloorDiv(num, denDiv); }
 
-// Steps between full carry passes of the long division; each step adds less
-// than B^2 to a limb, so limbs stay far below 2^63.
+// Steps between carry passes of the long division; each step adds less
+// than B^2 to a limb, so limbs stay far below 2^63. A pass carries only the
+// window the rows have reached since the last one (from the current step's
+// lowest limb to the window's top): the limbs below are still the
+// dividend's own, in normal form, and every limb above has been folded
+// down. Carrying the whole dividend instead made a short divisor's division
+// quadratic in the dividend.
 constexpr size_t kSplitInterval = 256;
 
 }  // namespace
@@ -106,11 +111,11 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
       SubMulRow2(r.data() + j - 1, w, n, qnext, qhat);
       --j;
       steps += 2;
-      if (steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k - 1, base, div);
+      if (steps % kSplitInterval == 0) SplitLimbs(r.data(), j, k - 1, base, div);
       continue;
     }
     SubMulRow(r.data() + j, w, n, qhat);
-    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), 0, k, base, div);
+    if (++steps % kSplitInterval == 0) SplitLimbs(r.data(), j, k, base, div);
   }
   // Remainder into normal form: limbs 0 .. n-1 and an overflow in r[n]
   // (every limb above it has been folded down by the steps).

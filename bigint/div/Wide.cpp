@@ -21,6 +21,11 @@ bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, con
   return DivideCoefficientsT<false>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
+void LaneDigitsScalar(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
+                      const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e) {
+  LaneDigitsT<false>(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 }  // namespace wide
 
 namespace {
@@ -131,16 +136,18 @@ bool DivideVectorRows(int64_t* R, size_t mc, const int64_t* W, const DivisorRows
 
 bool WideDivideRowsVectorised() { return Kernels().vectorDivideRows; }
 
-bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
-                int64_t* rem, WideDivideRows rows) {
-  // The constants of a base, made again only when the base changes (their
-  // dividers cost a 128-bit division each).
-  struct Plan {
-    int64_t base = 0;
-    size_t g = 0;
-    Coefficients k;
-    Grouping grouping;
-  };
+namespace {
+
+// The constants of a base, made again only when the base changes (their
+// dividers cost a 128-bit division each).
+struct Plan {
+  int64_t base = 0;
+  size_t g = 0;
+  Coefficients k;
+  Grouping grouping;
+};
+
+const Plan& PlanFor(int64_t base) {
   thread_local Plan plan;
   if (plan.base != base) {
     const auto B = static_cast<uint64_t>(base);
@@ -158,6 +165,14 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
     plan.grouping = Grouping(B, g);
     plan.base = base;
   }
+  return plan;
+}
+
+}  // namespace
+
+bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
+                int64_t* rem, WideDivideRows rows) {
+  const Plan& plan = PlanFor(base);
   const size_t g = plan.g;
   const Coefficients& k = plan.k;
   const Grouping& grouping = plan.grouping;
@@ -207,6 +222,210 @@ bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, 
   thread_local std::vector<double> dbuf;
   const DivisorRows d(w, nc, k.cd, dbuf);
   if (!DivideVectorRows(r, mc, w, d, nc, q, k)) ShowNotice("Difference Overflow");
+  return true;
+}
+
+
+namespace {
+
+// Pieces side by side. A single division on a short divisor leaves the
+// processor idle for most of each digit's chain; with pieces the digits
+// cost their throughput instead. Measured on 2*10^6 digits by 12 limbs
+// (engine alone, best of seven, pinned): the remainder alone 2.0 ms in one
+// piece, 1.30, 1.16 and 1.04 ms in 2, 4 and 8, 1.01-1.02 in 12 and 16;
+// with the quotient, whose lower pieces run twice, 2.60 ms in one piece,
+// 2.63, 2.13 and 2.22 in 2, 4 and 8.
+constexpr size_t kRemainderLanes = 8;
+constexpr size_t kQuotientLanes = 4;
+
+// Coefficient c of a limb array u[0 .. m) shifted up by S zero limbs.
+inline int64_t ShiftedCoefficient(const int64_t* u, size_t m, size_t S, size_t c,
+                                  const Grouping& gr) {
+  const size_t g = gr.g;
+  const size_t first = c * g;  // of the shifted limbs
+  uint64_t v = 0;
+  if (first >= S && first + g <= m + S) {
+    const int64_t* s = u + (first - S);
+    for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[t]) * gr.pw[t];
+  } else {
+    for (size_t t = 0; t < g; ++t) {
+      const size_t i = first + t;
+      if (i >= S && i - S < m) v += static_cast<uint64_t>(u[i - S]) * gr.pw[t];
+    }
+  }
+  return static_cast<int64_t>(v);
+}
+
+// out := (a * b + c) mod W, each of nc coefficients below W, through T
+// (3 nc + 18 entries) and Q (nc + 2) as working room.
+void MulAddMod(const int64_t* a, const int64_t* b, const int64_t* c, const int64_t* W,
+               const double* wd, const double* wdc, size_t nc, const Coefficients& k,
+               const QuickEstimate& e, bool vector, int64_t* T, int64_t* Q, int64_t* out) {
+  const size_t mc = 2 * nc;
+  std::fill(T, T + mc + 17, 0);
+  const auto C = static_cast<u128>(k.C);
+  u128 carry = 0;
+  for (size_t col = 0; col < mc; ++col) {
+    u128 v = carry + (col < nc ? static_cast<u128>(c[col]) : 0);
+    const size_t lo = col >= nc ? col - nc + 1 : 0;
+    for (size_t i = lo; i <= col && i < nc; ++i)
+      v += static_cast<u128>(a[i]) * static_cast<u128>(b[col - i]);
+    T[col] = static_cast<int64_t>(v % C);
+    carry = v / C;
+  }
+  // a b + c < W^2 + W <= W C^nc, so it fits 2 nc coefficients.
+  Lane lane{T, Q, nc + 1};
+  if (vector)
+    LaneDigitsVector(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
+  else
+    LaneDigitsScalar(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
+  SettleCoefficients(T, W, nc, Q, nc + 1, k, false);
+  std::copy(T, T + nc, out);
+}
+
+}  // namespace
+
+// The quotient's qc digits fall into P pieces of L digits (the top one
+// a few more). A piece's digits depend on the pieces above it only through
+// the remainder they leave, and the map from that remainder r to the one it
+// leaves itself is r C^L + (its own part), reduced: so one side-by-side run
+// finds the top piece for good, the remainder of every other piece with
+// nothing above it, and C^L mod W (a piece of zeros under a 1); the
+// remainders entering the pieces then follow by a product and a reduction
+// each, and a second run finds the lower pieces' digits from them. Without
+// a quotient, the first run covers every piece and the remainder is all.
+//
+// The divisor and dividend are shifted up by S zero limbs so that the
+// divisor fills whole coefficients, at least three: its top coefficient is
+// then at least B^(g-1) >= 2^11 and the quick estimate applies.
+bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                       int64_t* q, int64_t* rem) {
+  const Plan& plan = PlanFor(base);
+  const size_t g = plan.g;
+  const Coefficients& k = plan.k;
+  const Grouping& grouping = plan.grouping;
+  size_t S = (g - n % g) % g;
+  while ((n + S) / g < 3) S += g;
+  const size_t nc = (n + S) / g;
+  if (nc > kQuickEstimate || m < n) return false;
+  const size_t mc = (m + S + g - 1) / g;
+  const size_t qc = mc - nc + 1;
+  const bool quotient = q != nullptr;
+  const size_t P = quotient ? kQuotientLanes : kRemainderLanes;
+  const size_t L = qc / P;
+  if (L < 2 * nc) return false;
+  const size_t topLen = qc - (P - 1) * L;
+  const bool vector = Kernels().vectorDivideRows;
+
+  thread_local std::vector<int64_t> wbuf, dbuf, lanebuf, qbuf, work;
+  thread_local std::vector<double> rowsbuf;
+  wbuf.resize(nc);
+  for (size_t c = 0; c < nc; ++c) wbuf[c] = ShiftedCoefficient(w, n, S, c, grouping);
+  const int64_t* W = wbuf.data();
+  const DivisorRows rows(W, nc, k.cd, rowsbuf);
+  const QuickEstimate e(W, nc, k);
+  auto run = [&](Lane* lanes, size_t count, size_t steps) {
+    if (vector)
+      LaneDigitsVector(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
+    else
+      LaneDigitsScalar(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
+  };
+
+  // The dividend's coefficients, piece by piece, with room above each
+  // piece for the remainder that enters it (the top piece holds its own).
+  // Lanes run at the same offset in their pieces, so pieces a multiple of
+  // 4 KB apart would meet in the same cache sets (and the same 4 KB
+  // aliasing of loads behind stores): each piece starts 72 places (nine
+  // cache lines) further round the 4 KB than the one below.
+  const size_t gap = nc + 17;
+  const size_t stride = (L + gap + 511) / 512 * 512 + 72;
+  dbuf.assign((P - 1) * stride + topLen + gap, 0);
+  int64_t* D = dbuf.data();
+  auto pieceAt = [&](size_t p) { return D + p * stride; };
+  for (size_t p = 0; p < P; ++p) {
+    const size_t first = p * L, count = p + 1 < P ? L : mc - first;
+    int64_t* out = pieceAt(p);
+    for (size_t c = 0; c < count; ++c) out[c] = ShiftedCoefficient(u, m, S, first + c, grouping);
+  }
+  qbuf.resize(quotient ? qc : 0);
+  // Digits of lanes whose quotient is not wanted.
+  work.assign(std::max(L, topLen) + 6 * nc + 40, 0);
+  int64_t* spareQ = work.data();
+  int64_t* T = spareQ + std::max(L, topLen) + 1;
+  int64_t* TQ = T + 3 * nc + 18;
+
+  // First run: the top piece; the other pieces from nothing above them
+  // (in copies when their digits are needed later, in place otherwise);
+  // and C^L mod W.
+  const size_t copies = quotient && P >= 2 ? P - 2 : 0;
+  lanebuf.assign((copies + 1) * stride, 0);
+  std::vector<Lane> lanes;
+  lanes.reserve(P + 1);
+  lanes.push_back(Lane{pieceAt(P - 1), quotient ? qbuf.data() + (P - 1) * L : spareQ, topLen});
+  for (size_t p = quotient ? 1 : 0; p + 1 < P; ++p) {
+    int64_t* R = pieceAt(p);
+    if (quotient) {
+      R = lanebuf.data() + (p - 1) * stride;
+      std::copy(pieceAt(p), pieceAt(p) + L, R);
+    }
+    lanes.push_back(Lane{R, spareQ, L});
+  }
+  int64_t* powerLane = lanebuf.data() + copies * stride;
+  powerLane[L] = 1;
+  if (P > 1) lanes.push_back(Lane{powerLane, spareQ, L});
+  run(lanes.data(), 1, topLen - L);
+  run(lanes.data(), lanes.size(), L);
+  bool clean = SettleCoefficients(lanes[0].R, W, nc, lanes[0].Q, topLen, k, quotient);
+  for (size_t i = 1; i < lanes.size(); ++i)
+    clean = SettleCoefficients(lanes[i].R, W, nc, spareQ, L, k, false) && clean;
+  const int64_t* power = powerLane;
+
+  // The remainders entering the pieces, from the top down. Lane 0 is the
+  // top piece; lane p + 1 holds piece p when the first run had every
+  // piece, lane p when it had the copies of pieces 1 .. P - 2.
+  auto ownRemainder = [&](size_t p) { return lanes[quotient ? p : p + 1].R; };
+  std::vector<int64_t> entering(nc);
+  std::copy(lanes[0].R, lanes[0].R + nc, entering.begin());
+  if (!quotient) {
+    for (size_t p = P - 1; p-- > 0;)
+      MulAddMod(entering.data(), power, ownRemainder(p), W, rows.wd, rows.wdc, nc, k, e, vector,
+                T, TQ, entering.data());
+  } else {
+    // Second run: each lower piece under the remainder entering it.
+    std::vector<Lane> lower(P - 1);
+    for (size_t p = P - 1; p-- > 0;) {
+      int64_t* R = pieceAt(p);
+      std::copy(entering.begin(), entering.end(), R + L);
+      lower[p] = Lane{R, qbuf.data() + p * L, L};
+      if (p > 0)
+        MulAddMod(entering.data(), power, ownRemainder(p), W, rows.wd, rows.wdc, nc, k, e,
+                  vector, T, TQ, entering.data());
+    }
+    run(lower.data(), P - 1, L);
+    for (size_t p = 0; p + 1 < P; ++p)
+      clean = SettleCoefficients(lower[p].R, W, nc, lower[p].Q, L, k, true) && clean;
+    std::copy(pieceAt(0), pieceAt(0) + nc, entering.begin());
+    clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
+  }
+  // The remainder in limbs, shifted back down by S.
+  std::vector<int64_t> limbs(nc * g + g);
+  grouping.Split(entering.data(), nc, limbs.data(), nc * g);
+  for (size_t i = 0; i < S; ++i) clean = clean && limbs[i] == 0;
+  for (size_t i = n + S; i < nc * g; ++i) clean = clean && limbs[i] == 0;
+  std::copy(limbs.begin() + static_cast<ptrdiff_t>(S),
+            limbs.begin() + static_cast<ptrdiff_t>(S + n), rem);
+  // The buffers stay with the thread up to 2^18 entries each (dividends of
+  // about 4*10^6 digits in base 10^5): fresh pages for them cost more than
+  // the division itself (2*10^6 digits by 12 limbs, quotient and remainder:
+  // 5.7 ms with the buffers given back after every call, 2.2 ms kept).
+  constexpr size_t kKeep = size_t{1} << 18;
+  if (dbuf.capacity() > kKeep || qbuf.capacity() > kKeep || lanebuf.capacity() > kKeep) {
+    std::vector<int64_t>().swap(dbuf);
+    std::vector<int64_t>().swap(qbuf);
+    std::vector<int64_t>().swap(lanebuf);
+    std::vector<int64_t>().swap(work);
+  }
+  if (!clean) ShowNotice("Difference Overflow");
   return true;
 }
 

@@ -126,6 +126,44 @@ void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W, const do
                                const Coefficients& k, double k3h, double k3l, double k2d,
                                double k1d, double k0d, size_t& rows);
 
+// The closing steps of a division on coefficients, once its digits are
+// found: the remainder R[0 .. nc) carried and moved into [0, W) (it lies in
+// [-eps W, (1 + eps) W], so at most a step or two), the count of those steps
+// added to Q[0], and the qc digits carried into [0, C) when \p quotient.
+// Returns false on a quotient or remainder that does not fit.
+inline bool SettleCoefficients(int64_t* R, const int64_t* W, size_t nc, int64_t* Q, size_t qc,
+                               const Coefficients& k, bool quotient) {
+  CarryCoefficients(R, 0, nc, k);
+  auto compare = [&] {
+    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
+    for (size_t i = nc; i-- > 0;)
+      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
+    return 0;
+  };
+  int64_t q0 = 0;
+  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
+    CarryCoefficients(R, 0, nc, k);
+    --q0;
+  }
+  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
+    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
+    CarryCoefficients(R, 0, nc, k);
+    ++q0;
+  }
+  if (!quotient) return R[nc] == 0 && compare() < 0;
+  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
+  // sum inside the divider's range.
+  Q[0] += q0;
+  int64_t carry = 0;
+  for (size_t i = 0; i < qc; ++i) {
+    const int64_t t = Q[i] + carry;
+    carry = k.FloorDiv(t);
+    Q[i] = t - carry * k.C;
+  }
+  return carry == 0 && R[nc] == 0 && compare() < 0;
+}
+
 // The division proper, on coefficients: R (mc + 16 entries, R[mc + 1 ..]
 // zero; R[mc] zero too, or a further top coefficient of the dividend that
 // the first digit's fold takes in, as long as the quotient still fits) by W
@@ -249,35 +287,82 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
     digits(std::false_type{});
   // Remainder: R[0 .. nc) carried into R[nc], which then holds -1, 0 or 1
   // (the remainder lies in [-eps W, (1 + eps) W]).
-  CarryCoefficients(R, 0, nc, k);
-  auto compare = [&] {
-    if (R[nc] != 0) return R[nc] > 0 ? 1 : -1;
-    for (size_t i = nc; i-- > 0;)
-      if (R[i] != W[i]) return R[i] > W[i] ? 1 : -1;
-    return 0;
-  };
-  int64_t q0 = 0;
-  for (int guard = 0; R[nc] < 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] += W[i];
-    CarryCoefficients(R, 0, nc, k);
-    --q0;
-  }
-  for (int guard = 0; compare() >= 0 && guard < 4; ++guard) {
-    for (size_t i = 0; i < nc; ++i) R[i] -= W[i];
-    CarryCoefficients(R, 0, nc, k);
-    ++q0;
-  }
-  // Digits within [-2^42, C + 2^42] and carries of -1, 0 or 1 keep every
-  // sum inside the divider's range.
-  Q[0] += q0;
-  int64_t carry = 0;
-  for (size_t i = 0; i < qc; ++i) {
-    const int64_t t = Q[i] + carry;
-    carry = k.FloorDiv(t);
-    Q[i] = t - carry * k.C;
-  }
-  return carry == 0 && R[nc] == 0 && compare() < 0;
+  return SettleCoefficients(R, W, nc, Q, qc, k, true);
 }
+
+// The constants of the double-precision estimate of DivideCoefficientsT for
+// a divisor whose top coefficient is at least 2^11.
+struct QuickEstimate {
+  double k3h = 0, k3l = 0, k2d = 0, k1d = 0, k0d = 0;
+  QuickEstimate(const int64_t* W, size_t nc, const Coefficients& k) {
+    const long double Cl = static_cast<long double>(k.C);
+    const long double den =
+        (static_cast<long double>(W[nc - 1]) * Cl + static_cast<long double>(W[nc - 2])) * Cl +
+        static_cast<long double>(W[nc - 3]);
+    const long double k3 = Cl * Cl * Cl / den;
+    k3h = static_cast<double>(k3);
+    k3l = static_cast<double>(k3 - static_cast<long double>(k3h));
+    k2d = static_cast<double>(Cl * Cl / den);
+    k1d = static_cast<double>(Cl / den);
+    k0d = static_cast<double>(1.0L / den);
+  }
+};
+
+// One division of a set found side by side: its window R (as R of
+// DivideCoefficientsT: the digits' dividend with R[len + nc - 1] the top
+// coefficient, 16 zeros above), where its digits go, and the next digit.
+struct Lane {
+  int64_t* R = nullptr;
+  int64_t* Q = nullptr;
+  size_t next = 0;  // digits still to find; the next one is Q[next - 1]
+};
+
+// \p steps digits of each of \p count lanes, the lanes taken in turn at every
+// step: each digit's estimate waits for its own lane's previous row only, so
+// the processor overlaps the lanes' chains, which a single division leaves
+// idle most of the time on a short divisor. The estimate is the quick one of
+// DivideCoefficientsT (divisors of 3 to kQuickEstimate coefficients, top
+// coefficient at least 2^11), whose bounds hold without carry passes: a
+// coefficient meets at most nc rows before it reaches a window's top.
+template <bool kVector>
+__attribute__((always_inline)) inline void LaneDigitsT(Lane* lanes, size_t count, size_t steps,
+                                                       const int64_t* W, const double* wd,
+                                                       const double* wdc, size_t nc,
+                                                       const Coefficients& k,
+                                                       const QuickEstimate& e) {
+  const double cd = k.cd;
+  const auto Cu = static_cast<uint64_t>(k.C);
+  const int64_t C = k.C;
+  for (size_t t = 0; t < steps; ++t) {
+    for (size_t i = 0; i < count; ++i) {
+      Lane& lane = lanes[i];
+      const size_t j = --lane.next;
+      int64_t* R = lane.R;
+      const size_t top = j + nc;
+      const int64_t a = static_cast<int64_t>(static_cast<uint64_t>(R[top]) +
+                                             static_cast<uint64_t>(R[top + 1]) * Cu);
+      R[top] = a;
+      R[top + 1] = 0;
+      const double rest = (static_cast<double>(R[top - 1]) * e.k2d +
+                           static_cast<double>(R[top - 2]) * e.k1d) +
+                          static_cast<double>(R[top - 3]) * e.k0d;
+      const auto ad = static_cast<double>(a);
+      const double qd = std::floor(std::fma(ad, e.k3h, std::fma(ad, e.k3l, rest)));
+      const auto qi = static_cast<int64_t>(qd);
+      lane.Q[j] = qi;
+      if constexpr (kVector)
+        RowAvx512(R + j, wd, wdc, nc, qd, cd);
+      else
+        RowScalar(R + j, W, wdc, nc, qi, qd, C);
+    }
+  }
+}
+
+VORLANE_TARGET("avx512f,avx512dq,fma")
+void LaneDigitsVector(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
+                      const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e);
+void LaneDigitsScalar(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
+                      const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e);
 
 /// The division on coefficients with AVX-512 rows (callers check the
 /// processor has them) and with scalar rows.

@@ -109,6 +109,12 @@ VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const 
   return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
 }
 
+VORLANE_AVX512 void LaneDigitsVector(Lane* lanes, size_t count, size_t steps, const int64_t* W,
+                                     const double* wd, const double* wdc, size_t nc,
+                                     const Coefficients& k, const QuickEstimate& e) {
+  LaneDigitsT<true>(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 #pragma GCC diagnostic pop
 
 }  // namespace vorlane::bigint_detail::wide

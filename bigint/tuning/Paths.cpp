@@ -50,8 +50,16 @@ TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThres
 
 TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,
                        const TThresholds& th) {
+  const bool whole = rule != TDivisionRule::kInside;
+  if (whole && n <= th.interleavedDivideUpToLimbs) {
+    if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
+      if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;
+    } else if (rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs) {
+      return TDivision::kInterleaved;
+    }
+  }
   const size_t entry = th.recursiveDivideFromLimbs;
-  const bool balanced = rule == TDivisionRule::kWhole && k.vectorDivideRows &&
+  const bool balanced = whole && k.vectorDivideRows &&
                         n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
   if (t + 1 < n) return TDivision::kShortQuotient;

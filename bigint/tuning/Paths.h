@@ -59,6 +59,7 @@ inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
 enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
+  kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
@@ -72,6 +73,11 @@ enum class TDivisionRule {
   /// schoolbook on coefficients, as measured on whole 2n-by-n divisions
   /// against Newton's engine.
   kWhole,
+  /// A whole division whose quotient is not wanted (LongRemainder,
+  /// ModReducer): as kWhole, except that the pieces side by side also
+  /// replace the schoolbook on coefficients, for half its time; with the
+  /// quotient, whose lower pieces run twice, they do not.
+  kRemainder,
   /// A division inside the recursive engine (the top part of a short
   /// quotient, whose divisor is the quotient's length and a limb) or inside
   /// the square root: there the limit was never measured against the

@@ -66,6 +66,19 @@ constexpr TThresholds kIfma = {
     // 60, 1.05, 1.05, 1.07 and 1.15 us at 250: a tie up to 30 limbs; 12 is
     // the shortest divisor with three coefficients in base 10^5.
     .wideDivideFromLimbs = 12,
+    // LongRemainder and LongDivide with the pieces against the path they
+    // replace, best of 15 (January 2027): against the limb schoolbook at 2
+    // and 6 limbs 1.6 against 2.0-2.5 us (quotient and remainder) at 200
+    // quotient limbs, 6.1 against 9.4-12 at 1000; against the coefficient
+    // schoolbook at 12 to 40 limbs the remainder alone 4.2-7.0 against
+    // 6.1-7.9 us at 1000 quotient limbs, 7.0-10 against 12-14.5 at 2000,
+    // 58-66 against 119-125 at 20000 (at 60 limbs a loss up to 5000); with
+    // the quotient about even (117-131 against 143-190 us at 20000), and in
+    // BM_ShortDivisorDivideRem at 2*10^6 digits 2.98 against 2.53 ms, so the
+    // quotient stays with that schoolbook.
+    .interleavedDivideUpToLimbs = 40,
+    .interleavedDivideFromQuotientLimbs = 200,
+    .interleavedOverWideFromQuotientLimbs = 2000,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.
@@ -174,6 +187,13 @@ constexpr TThresholds kAvx2 = [] {
   // stays out and no balanced limit applies.
   t.recursiveDivideFromLimbs = 250;
   t.balancedSchoolbookBelowLimbs = 0;
+  // The pieces on the scalar rows against the limb schoolbook (same runs
+  // as the IFMA row): 4 and 24 limbs 3.5-5.5 against 5.4-6.1 us at 500
+  // quotient limbs and 12-19 against 21-24 at 2000, 24 limbs 2.8 against
+  // 2.5 at 200; 30 limbs 6.5 against 6.2 at 500, 22 against 24 at 2000; 40
+  // limbs 8.8 against 6.3 at 500, 30 against 24 at 2000.
+  t.interleavedDivideUpToLimbs = 30;
+  t.interleavedDivideFromQuotientLimbs = 500;
   // Not measured on these engines: the conversions', roots', gcd's and hex
   // rows are the IFMA ones (the vector steps they name do not run here).
   return t;

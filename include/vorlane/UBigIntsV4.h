@@ -20,6 +20,13 @@
 /// the top limb is nonzero, and zero is Sign 0 with the one limb 0 (see
 /// TInteger).
 ///
+/// When an operation throws (std::bad_alloc when memory runs out, or an
+/// exception out of the pending-messages hook, the notice hook or a
+/// conversion's std::range_error), every TInteger it was given is as it was
+/// before the call: the value it was called on, its arguments and a remain
+/// (the results are built apart and taken only once complete). The pool of
+/// temporaries is back at the count it had, and the unit works on.
+///
 /// Costs, for operands of n limbs (5 decimal digits each):
 /// - linear: Add, Subtract, Compare, every operation with an int64_t operand,
 ///   decimal text in and out (Assign from text, ConvertToDecimalString),
@@ -79,7 +86,10 @@ using TDigits = std::vector<int64_t>;
 /// - zero is exactly Sign 0 with fDigits [0]; a nonzero value has Sign +1/-1.
 ///
 /// A default-constructed value has never been assigned (Sign 0, no limbs,
-/// Base 0); every operation treats it as zero in the unit base.
+/// Base 0); every operation treats it as zero in the unit base. A value
+/// moved from, or given up with Free, is zero in the same way (Sign 0, no
+/// limbs, its Base kept): IsZero() and == 0 both hold, and every operation,
+/// as target or as argument, treats it as the value 0.
 ///
 /// Methods change the value they are called on; TInteger arguments are read
 /// only and may be the value itself (x.Add(x), x.Mult(x) and so on).
@@ -93,6 +103,15 @@ struct TInteger {
 
   /// A value never assigned: Sign 0, no limbs, Base 0 (read as zero).
   TInteger() = default;
+  /// An independent copy, in the same base.
+  TInteger(const TInteger&) = default;
+  /// Makes this value an independent copy, in the source's base.
+  TInteger& operator=(const TInteger&) = default;
+  /// Takes \p other's limbs; \p other is left zero without limbs (as after
+  /// Free), so that it reads as 0 and costs nothing.
+  TInteger(TInteger&& other) noexcept;
+  /// As the move constructor; moving a value into itself changes nothing.
+  TInteger& operator=(TInteger&& other) noexcept;
   /// Same as Create: the value \p initialValue in the unit base. Implicit, so
   /// that `x + 1` and `x == 0` work.
   TInteger(int64_t initialValue);  // NOLINT(google-explicit-constructor)
@@ -143,7 +162,10 @@ struct TInteger {
   /// The base of this value's limbs (0 when never assigned).
   int32_t GetBase() const { return Base; }
   /// Decimal digits of the magnitude; 0 for zero.
+  /// \throws std::range_error above 2^31 - 1 digits (DigitCount64 gives them).
   int32_t DigitCount() const;
+  /// Decimal digits of the magnitude, for any value that fits in memory.
+  int64_t DigitCount64() const;
   /// Decimal digits per limb of this value's own base.
   int32_t DigitsPerLimb() const;
   /// Restores the normalised form after limbs were written directly.
@@ -247,7 +269,11 @@ struct TInteger {
   /// follows Mult there.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
+  /// \throws std::range_error above 2^31 - 1 bits (about 646 million
+  /// digits; BitCount64 gives them).
   int32_t BitCount() const;
+  /// Binary digits of a positive value, for any value that fits in memory.
+  int64_t BitCount64() const;
   /// @}
 
   /// \name Powers, roots and factorial

@@ -76,6 +76,9 @@ struct Operation {
   std::string name;  ///< letters, digits and underscores (a test name)
   std::function<std::unique_ptr<Subjects>()> make;
   unsigned reaches = kAllocations;
+  /// Whether the call allocates at all is left to the reference run (for
+  /// rows over many shapes, where some allocate and some do not).
+  bool allocationsAsTheReference = false;
   Guarantee guarantee = Guarantee::Unchanged;
   /// The right result, worked out independently of the unit; empty where
   /// the unit's own suites check it and the reference run stands for it.

@@ -137,7 +137,9 @@ void Exercise(const Operation& op, Fault fault) {
   if (op.answer) {
     EXPECT_EQ(refResult, op.answer()) << "the reference run's answer";
   }
-  if ((op.reaches & BitOf(fault)) != 0) {
+  if (fault == Fault::Allocation && op.allocationsAsTheReference) {
+    // Each k below fails one of the reference's allocations, if it has any.
+  } else if ((op.reaches & BitOf(fault)) != 0) {
     EXPECT_GT(ref.events, 0) << "the row is meant to reach this fault";
   } else if (fault == Fault::Allocation) {
     EXPECT_EQ(ref.events, 0) << "the call allocates, which its unit says it does not";

@@ -2,6 +2,7 @@
 #include "BigIntTestSupport.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace vorlane::testing {
 namespace {
@@ -281,6 +282,70 @@ TEST_F(BigIntCore, CopiesAreIndependentAndMovesAreCheap) {
   const int64_t* storage = b.fDigits.data();
   TInteger c = std::move(b);
   EXPECT_EQ(c.fDigits.data(), storage);
+}
+
+// The 64-bit counts agree with GMP and with the int32_t forms wherever
+// those fit; the int32_t forms refuse a count above INT32_MAX rather than
+// wrap (the conversion every count goes through, at its edge).
+TEST_F(BigIntCore, CountsInSixtyFourBitsAndTheirInt32Forms) {
+  OperandMaker maker(64);
+  for (int32_t base : {10, 100000, 1000000}) {
+    SetLimbBase(base);
+    for (size_t limbs : {1, 2, 65, 700}) {
+      const mpz_class x = maker.Random(limbs);
+      const TInteger v = FromMpz(x);
+      const int64_t digits = x == 0 ? 0 : static_cast<int64_t>(mpz_class(abs(x)).get_str().size());
+      const int64_t bits = x <= 0 ? 0 : static_cast<int64_t>(mpz_sizeinbase(x.get_mpz_t(), 2));
+      EXPECT_EQ(v.DigitCount64(), digits) << x;
+      EXPECT_EQ(v.DigitCount(), digits) << x;
+      EXPECT_EQ(v.BitCount64(), bits) << x;
+      EXPECT_EQ(v.BitCount(), bits) << x;
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_EQ(CountAsInt32(INT32_MAX, "DigitCount"), INT32_MAX);
+  EXPECT_THROW(CountAsInt32(int64_t{INT32_MAX} + 1, "DigitCount"), std::range_error);
+  EXPECT_THROW(CountAsInt32(int64_t{3} << 40, "BitCount"), std::range_error);
+}
+
+// Values of more than 2^31 digits, and of more than 2^31 bits: built limb by
+// limb (10^(D-1) with D = 2^31 + 4, 3.4 GB of limbs; and 10^(D-1) with D =
+// 650,000,000, whose 2,159,245,909 bits BitCount64 finds through powers of
+// two of the same size). The whole test peaks at 6.8 GB resident and takes
+// about 45 s (measured with /usr/bin/time -v): only in the long run.
+TEST_F(BigIntCore, CountsBeyondInt32InTheLongRun) {
+  if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";
+  auto power = [](int64_t digits) {
+    // 10^(digits - 1) in base 10^5: zero limbs under a top limb of 10^r.
+    TInteger v = TInteger::Create(0);
+    const int64_t below = (digits - 1) / 5;
+    v.fDigits.assign(static_cast<size_t>(below) + 1, 0);
+    int64_t top = 1;
+    for (int64_t r = (digits - 1) % 5; r > 0; --r) top *= 10;
+    v.fDigits.back() = top;
+    v.Sign = 1;
+    return v;
+  };
+  {
+    const int64_t D = (int64_t{1} << 31) + 4;
+    const TInteger v = power(D);
+    EXPECT_EQ(v.DigitCount64(), D);
+    EXPECT_THROW((void)v.DigitCount(), std::range_error);
+    // A degree whose power is above the value gives 1 without a power.
+    TInteger r = v;
+    r.NRoot(int64_t{8000000000});
+    EXPECT_BIG_EQ(r, 1);
+  }
+  {
+    const int64_t D = 650000000;
+    const TInteger v = power(D);
+    EXPECT_EQ(v.DigitCount(), D);
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(D - 1));
+    const auto bits = static_cast<int64_t>(mpz_sizeinbase(p.get_mpz_t(), 2));
+    EXPECT_EQ(v.BitCount64(), bits);
+    EXPECT_THROW((void)v.BitCount(), std::range_error);
+  }
 }
 
 }  // namespace

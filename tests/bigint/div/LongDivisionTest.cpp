@@ -227,6 +227,27 @@ TEST_F(BigIntLongDivision, ModReducerWithALongModulus) {
   }
 }
 
+// Newton's quotient estimate may sit several units below the quotient when
+// the divisor lies just below a power of the base and its reciprocal's
+// fraction is close to 1: y = 10^13000 - 10^6500 + 1 under quotients of
+// 10^13050 - 2*10^13000 - 3 and its neighbours needs the final correction
+// more than once. Remainders 0, 1 and y - 1 put the estimate at the edges.
+TEST_F(BigIntLongDivision, NewtonsFinalCorrectionRepeats) {
+  auto power10 = [](unsigned long e) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, e);
+    return p;
+  };
+  const mpz_class y = power10(13000) - power10(6500) + 1;
+  const mpz_class qs[] = {(power10(50) - 2) * power10(13000) - 3, (power10(50) - 1) * power10(13000) - 1,
+                          power10(13050) - 1, (power10(49) - 7) * power10(13001)};
+  for (const mpz_class& q : qs)
+    for (const mpz_class& r : {mpz_class(0), mpz_class(1), mpz_class(y - 1)})
+      ExpectParts(y, q, r, "q of " + std::to_string(q.get_str().size()) + " digits");
+  ExpectEveryForm(qs[0] * y, y, "the issue's dividend");
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // Millions of digits, with the current product engine: only in the long run.
 TEST_F(BigIntLongDivision, VeryLongOperandsInTheLongRun) {
   if (!LongTests()) GTEST_SKIP() << "VORLANE_LONG_TESTS=1 runs this";

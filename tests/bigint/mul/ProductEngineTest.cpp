@@ -294,5 +294,39 @@ TEST_F(BigIntProductEngine, TransformBeyondTheCachedTables) {
   EXPECT_NE(r.back(), 0);
 }
 
+// Garner's step reduces a coefficient's residue modulo the first prime
+// once more modulo the second (r0 < p0 < 2 p1) before subtracting it from
+// the second residue. That reduction matters only when the residue lies in
+// [p1, p0) and the second residue is below r0 - p1: these operands make
+// coefficient 1 of the product (in the unit base, on 10^15 coefficients)
+// exactly such a value, and their neighbours move it either side.
+TEST_F(BigIntProductEngine, GarnersReductionOfTheFirstResidue) {
+  const mpz_class top = [] {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, 15000);
+    return p;
+  }();
+  const mpz_class C("1000000000000000");
+  struct Row {
+    const char *a0, *a1, *b0, *b1;
+  };
+  const Row rows[] = {
+      {"295743780019151", "338004151071498", "999999999999999", "999999999999998"},
+      {"295743780019150", "338004151071498", "999999999999999", "999999999999998"},
+      {"295743780019151", "338004151071499", "999999999999999", "999999999999998"},
+      {"295743780019151", "338004151071498", "999999999999998", "999999999999999"},
+  };
+  for (const Row& r : rows) {
+    const mpz_class x = mpz_class(r.a0) + mpz_class(r.a1) * C + top;
+    const mpz_class y = mpz_class(r.b0) + mpz_class(r.b1) * C + top;
+    TInteger p = FromMpz(x);
+    p.Mult(FromMpz(y));
+    EXPECT_BIG_EQ(p, x * y) << r.a0;
+    TInteger s = FromMpz(x);
+    s.FastMult(FromMpz(y));
+    EXPECT_BIG_EQ(s, x * y) << r.a0;
+  }
+}
+
 }  // namespace
 }  // namespace vorlane::testing

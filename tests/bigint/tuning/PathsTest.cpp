@@ -129,8 +129,12 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // divisions with t <= n + 1 schoolbook below 5000 limbs; without them the
   // limb schoolbook and the recursive engines from 250. Short quotients (t
   // + 1 < n) take the top limbs, the rest Newton's engine from 1000 limbs
-  // and blocks below.
+  // and blocks below. Whole divisions by short divisors (up to 40 limbs, 30
+  // without the AVX-512 rows) go in pieces side by side where the other
+  // path is the limb schoolbook, from 200 quotient limbs (500 without);
+  // remainders alone also over the schoolbook on coefficients, from 2000.
   constexpr auto kWhole = TDivisionRule::kWhole;
+  constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
   struct Row {
     unsigned profiles;
@@ -159,7 +163,21 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 5000, 4998, kWhole, D::kShortQuotient},
       {kAvx512Up, 4000, 2700, kInside, D::kShortQuotient},
       {kAvx512Up, 4000, 2700, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 11, 199, kWhole, D::kSchoolbook},
+      {kAvx512Up, 11, 200, kWhole, D::kInterleaved},
+      {kAvx512Up, 2, 200, kRemainder, D::kInterleaved},
+      {kAvx512Up, 2, 5000, kInside, D::kSchoolbook},
+      {kAvx512Up, 12, 50000, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 12, 1999, kRemainder, D::kWideSchoolbook},
+      {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
+      {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
+      {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
+      {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
+      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
+      {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
       {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
       {kBelowAvx512, 900, 249, kWhole, D::kSchoolbook},
       {kBelowAvx512, 250, 250, kWhole, D::kBlocks},
@@ -175,7 +193,8 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
     for (P p : kProfiles)
       if ((r.profiles >> static_cast<int>(p) & 1) != 0) {
         EXPECT_EQ(DivisionPath(r.n, r.t, r.base, r.rule, KernelsOf(p), ThresholdsFor(p)), r.path)
-            << Name(p) << " n=" << r.n << " t=" << r.t << (r.rule == kWhole ? " whole" : " inside")
+            << Name(p) << " n=" << r.n << " t=" << r.t
+            << (r.rule == kWhole ? " whole" : r.rule == kRemainder ? " remainder" : " inside")
             << " base " << r.base;
       }
 }
@@ -210,16 +229,19 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       // recursive entry lies above Newton's, so no division goes by blocks.
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
+                                        D::kShortQuotient, D::kNewton}));
     } else if (p == P::kAvx512) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kShortQuotient, D::kNewton}));
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
+                                        D::kShortQuotient, D::kNewton}));
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}))
           << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kShortQuotient, D::kBlocks, D::kNewton}))
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kShortQuotient,
+                                        D::kBlocks, D::kNewton}))
           << Name(p);
     }
   }

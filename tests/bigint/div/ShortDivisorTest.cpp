@@ -1,0 +1,172 @@
+// Short divisors under long dividends, against GMP: every divisor length
+// from 1 to 40 limbs in every base, so that each engine a short divisor can
+// reach (the one-limb and word divisions, the limb schoolbook with its
+// carry passes, the kernel on coefficients) meets dividends many times
+// longer than its carry intervals; and the int64_t forms across the sizes
+// that choose between them.
+#include "BigIntTestSupport.h"
+#include "DivisionForms.h"
+#include "div/DivEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+using namespace bigint_detail;
+
+class BigIntShortDivisor : public BigIntTest {
+ protected:
+  static mpz_class Power(int64_t base, size_t limbs) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
+    return p;
+  }
+
+  // A divisor of exactly n limbs of the base, of one of four shapes: top
+  // limb 1 over random limbs (the most scaling), top limb B/2 (none), all
+  // limbs B - 1, and random.
+  static mpz_class Divisor(int64_t base, size_t n, int shape, gmp_randclass& rng) {
+    const mpz_class low = Power(base, n - 1);
+    switch (shape % 4) {
+      case 0: return low + rng.get_z_range(low);
+      case 1: return low * (base / 2) + rng.get_z_range(low);
+      case 2: return Power(base, n) - 1;
+      default: return low + rng.get_z_range(Power(base, n) - low);
+    }
+  }
+};
+
+// Every length 1 to 40 in every base, at dividends of 10^3 and 10^4 digits
+// (10^3 only under the sanitizers for the longer divisors), signs varying.
+TEST_F(BigIntShortDivisor, EveryLengthInEveryBaseMatchesGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(4711);
+  for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetLimbBase(base);
+    for (size_t n = 1; n <= 40; ++n) {
+      for (size_t digits : {size_t{1000}, size_t{10000}}) {
+        if (digits > 1000 && SweepScale() < 2 && n % 4 != 1) continue;
+        const mpz_class y = Divisor(base, n, static_cast<int>(n + digits), rng);
+        mpz_class x = rng.get_z_range(Power(10, digits));
+        if ((n + digits / 1000) % 3 == 0) x = -x;
+        ExpectEveryDivisionForm(x, (n % 2 == 0 ? mpz_class(-y) : y),
+               "base " + std::to_string(base) + " n=" + std::to_string(n) + " digits " +
+                   std::to_string(digits));
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// Dividends of 10^5 and 10^6 digits (10^6 outside the sanitizers) by one
+// divisor of each length class in base 10^5: one limb, the word sizes, the
+// limb schoolbook's, the coefficient kernel's on either side of its entry,
+// and its registers' length; every shape, and quotients and remainders
+// at their extremes (all limbs B - 1, remainder 0 and divisor - 1).
+TEST_F(BigIntShortDivisor, MillionDigitDividendsMatchGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(1234);
+  const int64_t B = 100000;
+  for (size_t digits : {size_t{100000}, size_t{1000000}}) {
+    if (digits > 100000 && SweepScale() < 2) continue;
+    const size_t limbs = digits / 5;
+    int shape = 0;
+    for (size_t n : {1, 2, 3, 4, 7, 11, 12, 18, 19, 40}) {
+      const mpz_class y = Divisor(B, n, shape++, rng);
+      const std::string what = "digits " + std::to_string(digits) + " n=" + std::to_string(n);
+      ExpectEveryDivisionForm(rng.get_z_range(Power(10, digits)), y, what);
+      const mpz_class qmax = Power(B, limbs - n) - 1;
+      for (const mpz_class& r : {mpz_class(0), mpz_class(y - 1)}) {
+        TInteger q = FromMpz(qmax * y + r), rem;
+        q.DivideRem(FromMpz(y), rem);
+        EXPECT_BIG_EQ(q, qmax) << what;
+        EXPECT_BIG_EQ(rem, r) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The int64_t forms: divisors below the base (short division), one to
+// four limbs above it (long division through a temporary), the largest
+// magnitudes and the most negative value, under dividends of 10^4 digits.
+TEST_F(BigIntShortDivisor, Int64DivisorsMatchGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(99);
+  const int64_t divisors[] = {3,           -7,          99999,          100000,
+                              -100001,     10000000007, 999999999999999, 1000000000000000,
+                              -4611686018427387847, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int32_t base : {10, 100000, 1000000}) {
+    SetLimbBase(base);
+    for (int64_t d : divisors) {
+      mpz_class x = rng.get_z_range(Power(10, 10000));
+      if (d % 2 != 0) x = -x;
+      const mpz_class y(std::to_string(d));
+      mpz_class tq, tr;
+      mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+      TInteger q = FromMpz(x), m = FromMpz(x);
+      q.Divide(d);
+      m.Modulo(d);
+      EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
+      EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The pieces' engine on limb arrays, with and without the quotient: every
+// base, divisor lengths that fill whole coefficients or leave the top one
+// short (the shift), quotients from the fewest digits the pieces take to
+// many pieces' worth and one digit either side of a piece boundary, and
+// dividends that make every quotient coefficient C - 1 or leave the
+// remainder 0 or divisor - 1 (the settling steps of each piece).
+TEST_F(BigIntShortDivisor, PiecesEngineMatchesGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(27182);
+  for (int64_t base : {10, 1000, 10000, 100000, 1000000}) {
+    for (size_t n : {1, 2, 4, 6, 7, 11, 24, 40}) {
+      for (size_t t : {size_t{60}, size_t{250}, size_t{1201}, size_t{4000}}) {
+        for (int shape = 0; shape < 4; ++shape) {
+          const mpz_class y = Divisor(base, n, shape, rng);
+          mpz_class x;
+          if (shape == 2)
+            x = (Power(base, t) - 1) * y + y - 1;  // the largest quotient and remainder
+          else if (shape == 1)
+            x = (Power(base, t - 1) + rng.get_z_range(Power(base, t - 1))) * y;
+          else
+            x = Power(base, n + t - 2) + rng.get_z_range(Power(base, n + t - 1) - Power(base, n + t - 2));
+          const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                   " t=" + std::to_string(t) + " shape " + std::to_string(shape);
+          SetLimbBase(static_cast<int32_t>(base));
+          const TInteger a = FromMpz(x), d = FromMpz(y);
+          ASSERT_EQ(d.fDigits.size(), n) << what;
+          const size_t m = a.fDigits.size();
+          for (bool withQuotient : {true, false}) {
+            std::vector<int64_t> q(m - n + 1, -1), r(n, -1);
+            if (!InterleavedDivide(a.fDigits.data(), m, d.fDigits.data(), n, base,
+                                   withQuotient ? q.data() : nullptr, r.data()))
+              continue;  // a quotient too short for the pieces
+            TInteger qv, rv;
+            qv.Base = rv.Base = static_cast<int32_t>(base);
+            qv.fDigits = q;
+            rv.fDigits = r;
+            qv.Sign = rv.Sign = 1;
+            qv.Normalize();
+            rv.Normalize();
+            if (withQuotient) EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+          }
+        }
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+}  // namespace
+}  // namespace vorlane::testing
