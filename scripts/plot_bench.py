@@ -145,7 +145,8 @@ def plot_bigint(entries, out_dir, note):
             ax.set_xscale("log")
             ax.set_yscale("log")
             ax.set_title(BIGINT_TITLES.get(family, family))
-            ax.set_xlabel("decimal digits")
+            # Families measured by bit length say so in their name.
+            ax.set_xlabel("bits" if family.endswith("Bits") else "decimal digits")
             ax.set_ylabel("time (s)")
             ax.grid(True, which="both", alpha=0.3)
             ax.legend(fontsize=8)

@@ -296,7 +296,7 @@ struct PowOperands {
   }
 };
 
-void BM_ModPow_Ours(benchmark::State& st) {
+void BM_ModPowBits_Ours(benchmark::State& st) {
   const PowOperands o(st.range(0));
   const TInteger b = Ours(o.b), e = Ours(o.e), m = Ours(o.m);
   TInteger c = TInteger::Create(0);
@@ -306,7 +306,7 @@ void BM_ModPow_Ours(benchmark::State& st) {
     benchmark::DoNotOptimize(c);
   }
 }
-void BM_ModPow_Gmp(benchmark::State& st) {
+void BM_ModPowBits_Gmp(benchmark::State& st) {
   const PowOperands o(st.range(0));
   const mpz_class b(o.b), e(o.e), m(o.m);
   mpz_class c;
@@ -315,7 +315,7 @@ void BM_ModPow_Gmp(benchmark::State& st) {
     benchmark::DoNotOptimize(c);
   }
 }
-void BM_ModPow_CppInt(benchmark::State& st) {
+void BM_ModPowBits_CppInt(benchmark::State& st) {
   const PowOperands o(st.range(0));
   const cpp_int b(o.b), e(o.e), m(o.m);
   cpp_int c;
@@ -575,7 +575,7 @@ BENCHMARK(BM_FastSquare_Ours)->Apply(Lengths);
 VORLANE_PEERS(DivideRem, Lengths);
 VORLANE_PEERS(Gcd, Lengths);
 VORLANE_PEERS(Sqroot, Lengths);
-VORLANE_PEERS(ModPow, Bits);
+VORLANE_PEERS(ModPowBits, Bits);
 VORLANE_PEERS(Parse, Lengths);
 VORLANE_PEERS(Print, Lengths);
 VORLANE_PEERS(FreshAdd, Lengths);

@@ -189,19 +189,19 @@ void BM_ModPow_CppInt(benchmark::State& st) {
   }
 }
 
-// Lengths by factors of about 3; the slow peers stop where one run would
-// take seconds.
+// Lengths by factors of about 3 from the 20 digits of a machine word or
+// two; the slow peers stop where one run would take seconds.
 void TextSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {100, 300, 1000, 3000, 10000, 30000, 100000, 300000}) b->Arg(n);
+  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000, 100000, 300000}) b->Arg(n);
 }
 void ProductSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {100, 300, 1000, 3000, 10000, 30000, 100000}) b->Arg(n);
+  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000, 100000}) b->Arg(n);
 }
 void RootSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {100, 300, 1000, 3000, 10000, 30000}) b->Arg(n);
+  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000}) b->Arg(n);
 }
 void ModPowSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {30, 100, 300, 1000}) b->Arg(n);
+  for (int64_t n : {20, 30, 100, 300, 1000}) b->Arg(n);
 }
 
 #define VORLANE_SIZES(family, sizes)                                                   \

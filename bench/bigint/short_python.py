@@ -70,7 +70,7 @@ def main():
         rows.append((f"Print/{n}", best("str(x)", reps, x=x)))
     for bits in (64, 256, 1024):
         b, e, m = pow_operands(bits)
-        rows.append((f"ModPow/{bits}", best("pow(b, e, m)", reps, b=b, e=e, m=m)))
+        rows.append((f"ModPowBits/{bits}", best("pow(b, e, m)", reps, b=b, e=e, m=m)))
     word = (1 << 60) - 123456789
     rows.append(("AddOne", best("v + 1", reps, v=word)))
     for name, t in rows:
