@@ -9,16 +9,43 @@ namespace vorlane {
 
 using namespace bigint_detail;
 
+namespace {
+
+// v := the limbs src[0 .. n) trimmed, with sign (0 for zero), into storage
+// already long enough.
+void StoreTrimmed(TInteger& v, const int64_t* src, size_t n, int32_t sign, int32_t base) {
+  while (n > 1 && src[n - 1] == 0) --n;
+  v.Base = base;
+  SetLimbs(v, src, n);
+  v.Sign = n == 1 && src[0] == 0 ? 0 : sign;
+}
+
+}  // namespace
+
 void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
   Prepare(*this);
   Prepare(remain);
-  Scratch dcopy(I2);
   TInteger holder;
-  const TInteger& d = InBase(*dcopy, Base, holder);
+  const TInteger& d = InBase(I2, Base, holder);
   const int32_t qs = Sign == d.Sign ? 1 : -1;
   const int32_t rs = Sign;
   if (d.IsZero()) {
     remain.AssignZero();
+    return;
+  }
+  const size_t m = fDigits.size(), n = d.fDigits.size();
+  // Short dividends on the stack, the divisor read where it is (it may be
+  // this value or remain: both are written only at the end). The storage
+  // of both results is made first, so that a failed allocation leaves both
+  // as they were.
+  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(*this, d) >= 0) {
+    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, q, r);
+    const int32_t base = Base;
+    if (&remain != this) fDigits.reserve(m - n + 1);
+    remain.fDigits.reserve(n);
+    if (&remain != this) StoreTrimmed(*this, q, m - n + 1, qs, base);
+    StoreTrimmed(remain, r, n, rs, base);
     return;
   }
   TDigits q, r;
@@ -108,8 +135,16 @@ void TInteger::Divide(const TInteger& I2) {
     DivideRemInt64(*this, d.Sign * d.fDigits[0], rem);
     return;
   }
-  Scratch rem;
-  DivideRem(d, *rem);
+  const size_t m = fDigits.size(), n = d.fDigits.size();
+  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(*this, d) >= 0) {
+    // The quotient alone, on the stack.
+    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, q, r);
+    StoreTrimmed(*this, q, m - n + 1, Sign == d.Sign ? 1 : -1, Base);
+    return;
+  }
+  TInteger rem;
+  DivideRem(d, rem);
 }
 
 void TInteger::Divide(int64_t I2) {
@@ -138,6 +173,13 @@ void TInteger::Modulo(const TInteger& I2) {
   // Zero is a single limb, so d is not; a shorter magnitude is its own
   // remainder. Without a quotient some engines cost half.
   if (d.IsZero() || MagnitudeCompare(*this, d) < 0) return;
+  const size_t m = fDigits.size(), n = d.fDigits.size();
+  if (m <= kStackDivideLimbs) {
+    int64_t r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, nullptr, r);
+    StoreTrimmed(*this, r, n, Sign, Base);
+    return;
+  }
   TDigits r;
   LongRemainder(fDigits, d.fDigits, Base, r);
   fDigits.swap(r);

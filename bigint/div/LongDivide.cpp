@@ -130,7 +130,76 @@ bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits
 
 }  // namespace
 
+void StackDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t base, int64_t* q,
+                 int64_t* rem) {
+  // The same engines as LongDivide, by the same choice, with every working
+  // array on the stack: at these lengths the copies and their allocations
+  // cost more than the division.
+  const TDivision path = DivisionPath(n, m - n + 1, base, TDivisionRule::kWhole);
+  if (path == TDivision::kSmallDivisor) {
+    SmallDivisorDivide(u, m, v, n, base, q, rem);
+    return;
+  }
+  if (path == TDivision::kInterleaved && InterleavedDivide(u, m, v, n, base, q, rem)) return;
+  if (path == TDivision::kWideSchoolbook &&
+      DivisionPath(n, m - n + 2, base, TDivisionRule::kWhole) == TDivision::kWideSchoolbook &&
+      WideDivide(u, m, v, n, base, q, rem))
+    return;
+  const auto B = static_cast<uint64_t>(base);
+  const Divider byBase = BaseDivider(B);
+  const uint64_t f = B / (static_cast<uint64_t>(v[n - 1]) + 1);
+  int64_t w[kStackDivideLimbs + 1], r[kStackDivideLimbs + 1], qs[kStackDivideLimbs + 1];
+  auto scale = [&](const int64_t* from, size_t len, int64_t* to) {
+    uint64_t prevHigh = 0, carry = 0;
+    for (size_t i = 0; i < len; ++i) {
+      const uint64_t p = static_cast<uint64_t>(from[i]) * f;
+      const uint64_t high = byBase.Div(p);
+      const uint64_t t = p - high * B + prevHigh + carry;
+      carry = t >= B ? 1 : 0;
+      to[i] = static_cast<int64_t>(t - carry * B);
+      prevHigh = high;
+    }
+    to[len] = static_cast<int64_t>(prevHigh + carry);
+  };
+  scale(v, n, w);  // its top limb comes out at least B/2, with nothing above
+  scale(u, m, r);
+  const size_t ms = r[m] != 0 ? m + 1 : m;
+  const int64_t den = w[n - 1] * base + w[n - 2];
+  // A quotient one limb longer when the scaled dividend grew, its top 0.
+  SchoolbookDivide(r, ms, w, n, den, base, qs, rem);
+  if (q != nullptr) std::copy(qs, qs + (m - n + 1), q);
+  // The scaled remainder divides exactly by f.
+  if (f != 1) {
+    const Divider byF(f);
+    uint64_t carry = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint64_t cur = carry * B + static_cast<uint64_t>(rem[i]);
+      const uint64_t qd = byF.Div(cur);
+      carry = cur - qd * f;
+      rem[i] = static_cast<int64_t>(qd);
+    }
+  }
+}
+
+namespace {
+
+// The small divisor's engine where the shape is its own; q may be null.
+bool DivideSmall(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
+  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kSmallDivisor) return false;
+  return Unscaled(
+      [](const int64_t* a, size_t ma, const int64_t* b, size_t nb, int64_t B, int64_t* qq, int64_t* r) {
+        SmallDivisorDivide(a, ma, b, nb, B, qq, r);
+        return true;
+      },
+      u, v, base, q, rem);
+}
+
+}  // namespace
+
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  if (DivideSmall(u, v, base, &q, rem)) return;
   if (DivideInterleaved(u, v, base, &q, rem)) return;
   if (DivideUnscaled(u, v, base, &q, rem)) return;
   TDigits w;
@@ -141,6 +210,7 @@ void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TD
 }
 
 void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem) {
+  if (DivideSmall(u, v, base, nullptr, rem)) return;
   if (DivideInterleaved(u, v, base, nullptr, rem)) return;
   if (DivideUnscaled(u, v, base, nullptr, rem)) return;
   TDigits w;
@@ -167,7 +237,8 @@ void ModReducer::Reduce(TInteger& x) const {
     x.fDigits.assign(1, static_cast<int64_t>(r));
   } else {
     TDigits rem;
-    if (!DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+    if (!DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+        !DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
       ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
     x.fDigits.swap(rem);

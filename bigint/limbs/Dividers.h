@@ -5,6 +5,7 @@
 /// Unit-internal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorlane::bigint_detail {
@@ -91,5 +92,38 @@ struct WordDivider {
     return q1;
   }
 };
+
+/// The two-by-one divider of a limb base, built once for the powers of ten
+/// (each takes a 128-bit division to set up), on the spot for any other.
+inline WordDivider BaseWordDivider(uint64_t base) {
+  static const WordDivider kDividers[] = {WordDivider(10),     WordDivider(100),
+                                          WordDivider(1000),   WordDivider(10000),
+                                          WordDivider(100000), WordDivider(1000000)};
+  for (const WordDivider& d : kDividers)
+    if (d.C == base) return d;
+  return WordDivider(base);
+}
+
+/// The limbs of x in \p base into out (n of them, x below base^n); the
+/// high word goes down by two-word divisions until x fits one word.
+inline void SplitWide(u128 x, uint64_t base, int64_t* out, size_t n) {
+  const WordDivider div = BaseWordDivider(base);
+  const Divider byBase = BaseDivider(base);
+  auto hi = static_cast<uint64_t>(x >> 64);
+  auto lo = static_cast<uint64_t>(x);
+  size_t i = 0;
+  for (; hi != 0 && i < n; ++i) {
+    const uint64_t qh = byBase.Div(hi);
+    uint64_t r = 0;
+    lo = div.Div(hi - qh * base, lo, r);
+    hi = qh;
+    out[i] = static_cast<int64_t>(r);
+  }
+  for (; i < n; ++i) {
+    const uint64_t q = byBase.Div(lo);
+    out[i] = static_cast<int64_t>(lo - q * base);
+    lo = q;
+  }
+}
 
 }  // namespace vorlane::bigint_detail

@@ -9,19 +9,6 @@ namespace vorlane::bigint_detail::words {
 
 namespace {
 
-// Dividers of the limb bases for two words by one, built once (each takes a
-// 128-bit division to set up).
-const WordDivider& BaseWordDivider(uint64_t base) {
-  static const WordDivider kDividers[] = {WordDivider(10),     WordDivider(100),
-                                          WordDivider(1000),   WordDivider(10000),
-                                          WordDivider(100000), WordDivider(1000000)};
-  for (const WordDivider& d : kDividers)
-    if (d.C == base) return d;
-  thread_local WordDivider other(base);
-  if (other.C != base) other = WordDivider(base);
-  return other;
-}
-
 bool BitOf(const uint64_t* e, size_t i) { return ((e[i / 64] >> (i % 64)) & 1) != 0; }
 
 size_t BitsOf(const uint64_t* e, size_t n) {
@@ -59,7 +46,7 @@ void Assign128(TInteger& v, u128 m, int32_t sign) {
   int64_t limbs[2 * kInt64Limbs];
   size_t n = 0;
   if ((m >> 64) != 0) {
-    const WordDivider& div = BaseWordDivider(base);
+    const WordDivider div = BaseWordDivider(base);
     const Divider byBase = BaseDivider(base);
     auto hi = static_cast<uint64_t>(m >> 64);
     auto lo = static_cast<uint64_t>(m);

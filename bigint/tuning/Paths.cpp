@@ -51,6 +51,13 @@ TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k, const TThres
 TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule, const TKernels& k,
                        const TThresholds& th) {
   const bool whole = rule != TDivisionRule::kInside;
+  // Divisors that fit one 128-bit number with room for two more limbs go
+  // two limbs a step at any length; those that fit with room for one, one
+  // limb a step while the quotient is short.
+  const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
+  if (whole && n >= 2 && (n + 2) * digits <= kSmallDivisorPairDigits) return TDivision::kSmallDivisor;
+  if (whole && n >= 2 && n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs)
+    return TDivision::kSmallDivisor;
   if (whole && n <= th.interleavedDivideUpToLimbs) {
     if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
       if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;

@@ -60,10 +60,16 @@ enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
+  kSmallDivisor,    ///< a divisor below 10^30 as one number, two limbs a step
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
 };
+/// The small-divisor division's reach (div/SmallDivisor.cpp): divisors of
+/// up to kSmallDivisorDigits digits, two limbs a step when the divisor and
+/// two limbs make at most kSmallDivisorPairDigits digits (below 2^127).
+constexpr size_t kSmallDivisorDigits = 30;
+constexpr size_t kSmallDivisorPairDigits = 38;
 /// Where a division is decided. The two rules differ only for quotients no
 /// longer than the divisor and a limb, under divisors between the
 /// recursive entry and the balanced limit (2600 to 5000 limbs where the

@@ -61,6 +61,12 @@ constexpr TThresholds kIfma = {
     // No measurement recorded: the joins on digits of 10^15 through the
     // vector column sums save packing and unpacking at every level.
     .fromWordsDigitsUpToWords = 1024,
+    // The divider's kernels called directly, 2027-01-04, six limbs of base
+    // 10^5 (one limb a step) against the pieces and the schoolbook they
+    // replace: 1.55 against 2.70 us at 200 quotient limbs, 3.10 against 2.71
+    // at 400, 7.66 against 6.04 at 1000. Up to five limbs (two a step) the
+    // small divisor won at every length, 15.9 against 22.8 us at 4000.
+    .smallDivisorSinglesUpToQuotientLimbs = 300,
     // bench_division DivideRem_Ours, entries of 8, 12, 30 and none: 0.32,
     // 0.32, 0.31 and 0.31 us at 40 digits, 0.39, 0.38, 0.39-0.52 and 0.39 at
     // 60, 1.05, 1.05, 1.07 and 1.15 us at 250: a tie up to 30 limbs; 12 is
@@ -194,6 +200,10 @@ constexpr TThresholds kAvx2 = [] {
   // limbs 8.8 against 6.3 at 500, 30 against 24 at 2000.
   t.interleavedDivideUpToLimbs = 30;
   t.interleavedDivideFromQuotientLimbs = 500;
+  // The small divisor one limb a step against the limb schoolbook and the
+  // pieces (same runs as the IFMA row, the profile forced): 3.08 against
+  // 5.18 us at 400 quotient limbs, 7.68 against 6.41 at 1000.
+  t.smallDivisorSinglesUpToQuotientLimbs = 600;
   // Not measured on these engines: the conversions', roots', gcd's and hex
   // rows are the IFMA ones (the vector steps they name do not run here).
   return t;

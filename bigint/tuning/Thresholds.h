@@ -42,6 +42,7 @@ struct TThresholds {
 
   /// \name Division (div/) and roots (roots/)
   /// @{
+  size_t smallDivisorSinglesUpToQuotientLimbs;  ///< one limb a step over a small divisor up to this quotient
   size_t wideDivideFromLimbs;          ///< schoolbook on coefficients from this divisor length
   size_t interleavedDivideUpToLimbs;   ///< whole divisions in pieces side by side up to this divisor
   size_t interleavedDivideFromQuotientLimbs;  ///< ... from this quotient where the limb schoolbook is the other

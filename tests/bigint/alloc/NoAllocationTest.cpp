@@ -75,6 +75,9 @@ TEST(NoAllocation, ShortArithmeticIntoStorageThatSuffices) {
       {"Square", [](Work& w) { w.c.Assign(w.a); w.c.Square(); }},
       {"FastSquare", [](Work& w) { w.c.Assign(w.a); w.c.FastSquare(); }},
       {"Assign(int64_t)", [](Work& w) { w.c.Assign(int64_t{-9223372036854775807}); }},
+      {"DivideRem", [](Work& w) { w.q.Assign(w.u); w.q.DivideRem(w.b, w.r); }},
+      {"Divide", [](Work& w) { w.q.Assign(w.u); w.q.Divide(w.b); }},
+      {"Modulo", [](Work& w) { w.q.Assign(w.u); w.q.Modulo(w.b); }},
   };
   for (int digits : {20, 100}) {
     Work w{Value(Digits(digits, 1)), Value(Digits(digits, 2)), Value(Digits(2 * digits, 3))};

@@ -7,6 +7,7 @@
 #include "BigIntTestSupport.h"
 #include "cpu/Cpu.h"
 #include "cpu/Kernels.h"
+#include "div/DivEngine.h"
 #include "limbs/AddSub.h"
 #include "mul/LimbProducts.h"
 
@@ -201,6 +202,39 @@ TEST(LimbKernels, ShortProductsInEveryBase) {
         std::vector<int64_t> r(2 * n - 5, -1);
         ASSERT_TRUE(WideSchoolMul(a.data(), n, b.data(), n - 5, r.data(), 100000));
         ASSERT_EQ(Value(r.data(), r.size(), 100000), Value(a.data(), n, 100000) * Value(b.data(), n - 5, 100000)) << n;
+      }
+    }
+  }
+}
+
+// The small divisor's division (a divisor below 10^30 as one number) at
+// every divisor length it takes in every base, the longest two-limb steps
+// included, on quotients of every length up to a few dozen limbs: limbs of
+// base - 1 (quotient digits at the top of their range), a divisor just
+// above a power of the base (digits near B), and random ones.
+TEST(LimbKernels, SmallDivisorsInEveryBase) {
+  std::mt19937_64 rng(81);
+  for (int64_t base : kBases) {
+    size_t digits = 0;
+    for (int64_t b = base; b > 1; b /= 10) ++digits;
+    for (size_t n = 2; n * digits <= kSmallDivisorDigits; ++n) {
+      for (size_t m = n; m <= n + 40; m += (m < n + 12 ? 1 : 7)) {
+        for (int shape = 0; shape < 3; ++shape) {
+          auto u = Limbs(m, base, shape == 0 ? Fill::kTop : Fill::kRandom, rng);
+          auto v = Limbs(n, base, shape == 0 ? Fill::kTop : Fill::kRandom, rng);
+          if (shape == 2) {
+            std::fill(v.begin(), v.end(), 0);
+            v[0] = 1;
+          }
+          u.back() = std::max<int64_t>(u.back(), 1);
+          v.back() = std::max<int64_t>(v.back(), 1);
+          const mpz_class x = Value(u.data(), m, base), y = Value(v.data(), n, base);
+          std::vector<int64_t> q(m - n + 1, -1), r(n, -1);
+          SmallDivisorDivide(u.data(), m, v.data(), n, base, q.data(), r.data());
+          ASSERT_TRUE(InBase(q, q.size(), base) && InBase(r, n, base)) << base << " " << m << "/" << n;
+          ASSERT_EQ(Value(q.data(), q.size(), base), x / y) << "base " << base << " " << m << "/" << n << " shape " << shape;
+          ASSERT_EQ(Value(r.data(), n, base), x % y) << "base " << base << " " << m << "/" << n << " shape " << shape;
+        }
       }
     }
   }

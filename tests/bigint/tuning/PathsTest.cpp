@@ -133,6 +133,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // without the AVX-512 rows) go in pieces side by side where the other
   // path is the limb schoolbook, from 200 quotient limbs (500 without);
   // remainders alone also over the schoolbook on coefficients, from 2000.
+  // Divisors below 10^30 take the small-divisor division first.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -147,8 +148,11 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 11, 40, kWhole, D::kSchoolbook},
       {kAvx512Up, 12, 40, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 13, 1, kInside, D::kWideSchoolbook},
-      {kAvx512Up, 30, 5, kWhole, D::kSchoolbook, 10},  // two coefficients of 15 limbs
-      {kAvx512Up, 31, 5, kWhole, D::kWideSchoolbook, 10},
+      {kAvx512Up, 10, 5, kWhole, D::kSmallDivisor, 1000},  // 30 digits, one number
+      {kAvx512Up, 11, 5, kWhole, D::kSchoolbook, 1000},
+      {kAvx512Up, 12, 5, kWhole, D::kWideSchoolbook, 1000},
+      {kAll, 36, 5, kWhole, D::kSmallDivisor, 10},
+      {kAvx512Up, 37, 5, kWhole, D::kWideSchoolbook, 10},
       {kAvx512Up, 2599, 9000, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 9000, 2599, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 2600, 2600, kWhole, D::kWideSchoolbook},
@@ -165,7 +169,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 4000, 2700, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 11, 199, kWhole, D::kSchoolbook},
       {kAvx512Up, 11, 200, kWhole, D::kInterleaved},
-      {kAvx512Up, 2, 200, kRemainder, D::kInterleaved},
+      {kAvx512Up, 7, 200, kRemainder, D::kInterleaved},
       {kAvx512Up, 2, 5000, kInside, D::kSchoolbook},
       {kAvx512Up, 12, 50000, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 12, 1999, kRemainder, D::kWideSchoolbook},
@@ -175,7 +179,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 2, 500, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 7, 500, kRemainder, D::kInterleaved},
       {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
       {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
       {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
@@ -188,6 +192,21 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kBelowAvx512, 1000, 999, kWhole, D::kNewton},
       {kBelowAvx512, 1000, 998, kWhole, D::kShortQuotient},
       {kBelowAvx512, 1001, 5000, kInside, D::kNewton},
+      // Divisors below 10^30 as one number: up to five limbs (four in base
+      // 10^6) two limbs a step at any length, six limbs one a step up to 300
+      // quotient limbs (600 without the AVX-512 rows); never inside.
+      {kAll, 2, 1, kWhole, D::kSmallDivisor},
+      {kAll, 5, 100000, kWhole, D::kSmallDivisor},
+      {kAll, 5, 100000, kRemainder, D::kSmallDivisor},
+      {kAll, 5, 10, kInside, D::kSchoolbook},
+      {kAvx512Up, 6, 300, kWhole, D::kSmallDivisor},
+      {kAvx512Up, 6, 301, kWhole, D::kInterleaved},
+      {kBelowAvx512, 6, 600, kWhole, D::kSmallDivisor},
+      {kBelowAvx512, 6, 601, kWhole, D::kInterleaved},
+      {kAll, 7, 10, kWhole, D::kSchoolbook},
+      {kAll, 4, 100000, kWhole, D::kSmallDivisor, 1000000},
+      {kAll, 5, 300, kWhole, D::kSmallDivisor, 1000000},
+      {kAll, 6, 10, kWhole, D::kSchoolbook, 1000000},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -230,18 +249,18 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kShortQuotient, D::kNewton}));
+                                        D::kSmallDivisor, D::kShortQuotient, D::kNewton}));
     } else if (p == P::kAvx512) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kShortQuotient, D::kNewton}));
+                                        D::kSmallDivisor, D::kShortQuotient, D::kNewton}));
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}))
           << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kShortQuotient,
-                                        D::kBlocks, D::kNewton}))
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kSmallDivisor,
+                                        D::kShortQuotient, D::kBlocks, D::kNewton}))
           << Name(p);
     }
   }
