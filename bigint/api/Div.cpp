@@ -1,5 +1,6 @@
 // Division and remainders: the public forms over the division engines.
 #include "div/DivEngine.h"
+#include "limbs/AddSub.h"
 
 #include "vorlane/Platform.h"
 
@@ -155,6 +156,20 @@ void TInteger::Divide(int64_t I2) {
     DivideRemInt64(*this, I2, rem);
     return;
   }
+  // Two limbs or more: on the stack, the divisor split in this value's base.
+  int64_t limbs[kInt64Limbs];
+  const size_t n = SplitMagnitude(Magnitude(I2), Base, limbs);
+  const size_t m = fDigits.size();
+  if (m <= kStackDivideLimbs) {
+    if (CompareMagnitudes(fDigits.data(), m, limbs, n) < 0) {
+      AssignZero();
+      return;
+    }
+    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, limbs, n, Base, q, r);
+    StoreTrimmed(*this, q, m - n + 1, I2 < 0 ? -Sign : Sign, Base);
+    return;
+  }
   Scratch t(I2);
   Divide(*t);
 }
@@ -187,6 +202,24 @@ void TInteger::Modulo(const TInteger& I2) {
 }
 
 void TInteger::Modulo(int64_t N) {
+  Prepare(*this);
+  int64_t limbs[kInt64Limbs];
+  const size_t n = SplitMagnitude(Magnitude(N), Base, limbs);
+  const size_t m = fDigits.size();
+  if (n == 1) {
+    int64_t rem = 0;
+    DivideRemInt64(*this, N < 0 ? -limbs[0] : limbs[0], rem);
+    AssignSmall(rem);
+    return;
+  }
+  if (m <= kStackDivideLimbs) {
+    // A shorter magnitude is its own remainder.
+    if (CompareMagnitudes(fDigits.data(), m, limbs, n) < 0) return;
+    int64_t r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, limbs, n, Base, nullptr, r);
+    StoreTrimmed(*this, r, n, Sign, Base);
+    return;
+  }
   Scratch t(N);
   Modulo(*t);
 }

@@ -100,6 +100,21 @@ TEST_F(BigIntShortOperands, ArithmeticAtEveryLengthInEveryBase) {
           r = a;
           r.FastSquare();
           EXPECT_BIG_EQ(r, x * x) << where;
+          // Division: truncating quotient, remainder with the dividend's
+          // sign, as GMP's tdiv (y is never zero here).
+          mpz_class qq, rr;
+          mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+          TInteger rem;
+          r = a;
+          r.DivideRem(b, rem);
+          EXPECT_BIG_EQ(r, qq) << where;
+          EXPECT_BIG_EQ(rem, rr) << where;
+          r = a;
+          r.Divide(b);
+          EXPECT_BIG_EQ(r, qq) << where;
+          r = a;
+          r.Modulo(b);
+          EXPECT_BIG_EQ(r, rr) << where;
           // Operators, which make their results in the unit base.
           EXPECT_BIG_EQ(a + b, x + y) << where;
           EXPECT_BIG_EQ(a * b, x * y) << where;
@@ -168,6 +183,23 @@ TEST_F(BigIntShortOperands, Int64OperandsAtTheirEdges) {
           r.Mult(w);
           EXPECT_BIG_EQ(r, x * y) << B << " " << n << " * " << w;
           EXPECT_EQ(a.Compare(w), Cmp(x, y)) << B << " " << n << " cmp " << w;
+          if (w != 0) {
+            mpz_class qq, rr;
+            mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+            r = a;
+            r.Divide(w);
+            EXPECT_BIG_EQ(r, qq) << B << " " << n << " / " << w;
+            r = a;
+            r.Modulo(w);
+            EXPECT_BIG_EQ(r, rr) << B << " " << n << " % " << w;
+          } else {
+            r = a;
+            r.Divide(w);
+            EXPECT_BIG_EQ(r, x) << "a zero divisor leaves the value";
+            r = a;
+            r.Modulo(w);
+            EXPECT_BIG_EQ(r, 0) << "the remainder by zero is 0";
+          }
           TInteger small(w);
           EXPECT_EQ(small.Compare(a), Cmp(y, x));
           int64_t back = 0;
@@ -201,6 +233,22 @@ TEST_F(BigIntShortOperands, AliasedOperands) {
         a = FromMpz(x);
         a.FastMult(a);
         EXPECT_BIG_EQ(a, x * x);
+        a = FromMpz(x);
+        TInteger rem;
+        a.DivideRem(a, rem);
+        EXPECT_BIG_EQ(a, 1);
+        EXPECT_BIG_EQ(rem, 0);
+        // The remainder into the dividend (the remainder wins), and into the
+        // divisor.
+        const mpz_class y = Make(n > 2 ? n / 2 : 1, B, Shape::kRandom, rng) + 2;
+        a = FromMpz(x);
+        a.DivideRem(FromMpz(y), a);
+        EXPECT_BIG_EQ(a, mpz_class(x - (x / y) * y)) << B << " " << n;
+        a = FromMpz(x);
+        TInteger d = FromMpz(y);
+        a.DivideRem(d, d);
+        EXPECT_BIG_EQ(a, mpz_class(x / y)) << B << " " << n;
+        EXPECT_BIG_EQ(d, mpz_class(x - (x / y) * y));
         a = FromMpz(x);
         EXPECT_EQ(a.Compare(a), 0);
         a += a;
