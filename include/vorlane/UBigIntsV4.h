@@ -205,7 +205,9 @@ struct TInteger {
   void Mult(const TInteger& I2);
   /// Multiplies by \p I2; linear in the value's length.
   void Mult(int64_t I2);
-  /// Squares the value; as Mult(*this), with the symmetric products shared.
+  /// Squares the value; as Mult(*this), the longer engines sharing the
+  /// symmetric products (short squares are the full product, whose rows
+  /// fill the vector unit better).
   void Square();
   /// As Mult, always through the divide-and-conquer product above its
   /// threshold; lets pending messages run once.
@@ -220,7 +222,8 @@ struct TInteger {
   /// except in the Floor (remainder takes the divisor's sign) and Euclidean
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
-  /// to 0); Modulo gives 0. One-limb divisors take a linear short division;
+  /// to 0); Modulo gives 0. One-limb divisors take a linear short division,
+  /// and so do divisors below 10^30 (one 128-bit number, two limbs a step);
   /// longer ones a quadratic long division, and from 250 limbs of divisor and
   /// of quotient a recursive division that costs a few products.
   /// @{
@@ -288,10 +291,11 @@ struct TInteger {
   /// One square per exponent bit, from the top bit down.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
-  /// positive. Beyond 64 bits: square roots recursively from the root of the
-  /// leading half (one division and one square per halving, about the cost of
-  /// one division); other degrees from a root of the leading half, then a few
-  /// Newton steps, each a power and a division.
+  /// positive. Beyond 64 bits: square roots up to 126 bits on the words,
+  /// longer ones recursively from the root of the leading half (one division
+  /// and one square per halving, about the cost of one division); other
+  /// degrees from a root of the leading half, then a few Newton steps, each a
+  /// power and a division.
   void NRoot(int64_t Root);
   /// Floor of the square root: NRoot(2).
   void Sqroot();
@@ -303,23 +307,29 @@ struct TInteger {
   /// value^I2 reduced by the truncating remainder modulo \p m; 1 for I2 = 0;
   /// unchanged for a negative exponent or a zero modulus. Runs on 64-bit
   /// binary words (one conversion each way): Montgomery products for an odd
-  /// modulus, a long division per product for an even one, and a sliding
-  /// window, so about 1.2 squarings of the modulus's size per exponent bit.
+  /// modulus (on one word for a modulus below 2^64, in one pass of word
+  /// steps up to 512 bits), a long division per product for an even one, and
+  /// a sliding window, so about 1.2 squarings of the modulus's size per
+  /// exponent bit.
   void ModPow(const TInteger& I2, const TInteger& m);
   /// Greatest common divisor, not negative; 0 when either operand is 0.
-  /// Lehmer's method on binary words, about 62 bits off both values per
+  /// Operands of up to two words by the binary method on the words (a
+  /// one-word operand first reduces the other over its limbs); longer ones
+  /// by Lehmer's method on binary words, about 62 bits off both values per
   /// pass: quadratic, 0.6 to 1 ms at 10^4 digits on the shared machine.
   void Gcd(const TInteger& I2);
   /// As Gcd with a TInteger, for an int64_t.
   void Gcd(int64_t I2);
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
-  /// Extended Lehmer on binary words, about three times a Gcd.
+  /// Extended Lehmer on binary words, about three times a Gcd; extended
+  /// Euclid on one word for a modulus below 2^64.
   void InvMod(const TInteger& I2);
   /// Exact below 1,000,000; above, trial division (one remainder pass per
   /// block of primes) and 10 Miller-Rabin rounds with random bases, all in
-  /// one Montgomery form of the value, each round about a ModPow with an
-  /// exponent as long as the value. Negative values are never prime.
+  /// one Montgomery form of the value (of one word below 2^64), each round
+  /// about a ModPow with an exponent as long as the value. Negative values
+  /// are never prime.
   bool IsProbablyPrime() const;
   /// The smallest odd probable prime above the value (3 for any value below 3).
   void Getnextprime();
