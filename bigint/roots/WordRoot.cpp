@@ -43,22 +43,10 @@ void PutLimbs(u128 x, int64_t* out, size_t n, const SqrtContext& c) {
   }
 }
 
-// floor(sqrt(n)) for n below 2^126. The double root of n is within 2^11
-// of the true one (n rounds to 53 bits); one Newton step on the remainder
-// e = n - x^2, |e| < 2^76, taken in double too, brings it within a unit,
-// and exact comparisons settle it. No division and no extended precision,
-// whose conversions cost more than the rest.
+// floor(sqrt(n)) for n below 2^126.
 uint64_t WordSqrt(u128 n) {
-  const double nd = static_cast<double>(static_cast<uint64_t>(n >> 64)) * 18446744073709551616.0 +
-                    static_cast<double>(static_cast<uint64_t>(n));
-  auto x = static_cast<uint64_t>(std::sqrt(nd));
-  if (x > 0) {
-    __extension__ using i128 = __int128;
-    const i128 e = static_cast<i128>(n) - static_cast<i128>(static_cast<u128>(x) * x);
-    const double ed = static_cast<double>(static_cast<int64_t>(e >> 64)) * 18446744073709551616.0 +
-                      static_cast<double>(static_cast<uint64_t>(e));
-    x = static_cast<uint64_t>(static_cast<int64_t>(x) + static_cast<int64_t>(ed / (2.0 * static_cast<double>(x))));
-  }
+  auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
+  // The long double estimate is within a unit or two; settle it exactly.
   while (x > 0 && static_cast<u128>(x) * x > n) --x;
   while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
   return x;
