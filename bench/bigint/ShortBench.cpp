@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchOperands.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
@@ -26,29 +27,12 @@ namespace {
 using boost::multiprecision::cpp_int;
 using vorlane::TInteger;
 
-// n decimal digits, the first nonzero, from a 64-bit linear congruential
-// generator (the Python script has the same one).
+// The digits of the Python peer's generator (BenchOperands.h).
 std::string Digits(int64_t n, uint64_t seed) {
-  uint64_t x = seed;
-  auto next = [&x] {
-    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (x >> 33) % 10;
-  };
-  std::string s;
-  uint64_t d = 0;
-  do {
-    d = next();
-  } while (d == 0);
-  s.push_back(static_cast<char>('0' + d));
-  while (static_cast<int64_t>(s.size()) < n) s.push_back(static_cast<char>('0' + next()));
-  return s;
+  return vorlane::bench::LcgDigits(static_cast<size_t>(n), seed);
 }
 
-TInteger Ours(const std::string& s) {
-  TInteger v = TInteger::Create(0);
-  v.Assign(std::string_view(s));
-  return v;
-}
+using vorlane::bench::Ours;
 
 // Operands of a family: a and b of n digits (u of 2n digits for division).
 struct Operands {

@@ -13,27 +13,10 @@ import math
 import sys
 import timeit
 
+from numtheory_python import digits  # the C++ benchmarks' generator
+
 if hasattr(sys, "set_int_max_str_digits"):
     sys.set_int_max_str_digits(0)
-
-
-def digits(n, seed):
-    """n decimal digits, the first nonzero, from the generator of the C++ bench."""
-    x = seed
-    mask = (1 << 64) - 1
-
-    def nxt():
-        nonlocal x
-        x = (x * 6364136223846793005 + 1442695040888963407) & mask
-        return (x >> 33) % 10
-
-    d = 0
-    while d == 0:
-        d = nxt()
-    out = [str(d)]
-    while len(out) < n:
-        out.append(str(nxt()))
-    return "".join(out)
 
 
 def pow_operands(bits):

@@ -3,30 +3,14 @@
 // by length; and the fixed-modulus reducer on the same path.
 #include "div/DivEngine.h"
 
+#include "limbs/LimbOps.h"
+
 #include <algorithm>
 
 namespace vorlane::bigint_detail {
 
 namespace {
 
-
-// r := r * f in place over all its limbs (the caller leaves room on top).
-// Each limb's product splits on its own (f < B, so the high part is below
-// f), and only a carry of 0 or 1 then runs through the limbs: the chain of
-// one division per limb that a plain carry loop has would cost a fifth of a
-// 200-limb division.
-void ScaleLimbs(TDigits& r, uint64_t f, uint64_t base, const Divider& div) {
-  if (f == 1) return;
-  uint64_t prevHigh = 0, carry = 0;
-  for (auto& limb : r) {
-    const uint64_t p = static_cast<uint64_t>(limb) * f;
-    const uint64_t high = div.Div(p);
-    const uint64_t t = p - high * base + prevHigh + carry;
-    carry = t >= base ? 1 : 0;
-    limb = static_cast<int64_t>(t - carry * base);
-    prevHigh = high;
-  }
-}
 
 }  // namespace
 
@@ -47,9 +31,8 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
     return;
   }
   const auto B = static_cast<uint64_t>(base);
-  TDigits r = u;
-  r.push_back(0);
-  ScaleLimbs(r, f, B, Divider(B));
+  TDigits r(u.size() + 1);
+  ScaleLimbs(u.data(), u.size(), f, B, BaseDivider(B), r.data());
   if (r.back() == 0) r.pop_back();
   TDigits quotient;
   TDigits scaledRem(n);
@@ -75,8 +58,9 @@ void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, i
 void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64_t& den) {
   const auto B = static_cast<uint64_t>(base);
   f = B / (static_cast<uint64_t>(v.back()) + 1);
-  w = v;
-  ScaleLimbs(w, f, B, Divider(B));
+  w.resize(v.size() + 1);
+  ScaleLimbs(v.data(), v.size(), f, B, BaseDivider(B), w.data());
+  w.pop_back();  // the scaled divisor has nothing above its top limb
   den = w[w.size() - 1] * base + w[w.size() - 2];
 }
 
@@ -149,20 +133,8 @@ void StackDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t
   const Divider byBase = BaseDivider(B);
   const uint64_t f = B / (static_cast<uint64_t>(v[n - 1]) + 1);
   int64_t w[kStackDivideLimbs + 1], r[kStackDivideLimbs + 1], qs[kStackDivideLimbs + 1];
-  auto scale = [&](const int64_t* from, size_t len, int64_t* to) {
-    uint64_t prevHigh = 0, carry = 0;
-    for (size_t i = 0; i < len; ++i) {
-      const uint64_t p = static_cast<uint64_t>(from[i]) * f;
-      const uint64_t high = byBase.Div(p);
-      const uint64_t t = p - high * B + prevHigh + carry;
-      carry = t >= B ? 1 : 0;
-      to[i] = static_cast<int64_t>(t - carry * B);
-      prevHigh = high;
-    }
-    to[len] = static_cast<int64_t>(prevHigh + carry);
-  };
-  scale(v, n, w);  // its top limb comes out at least B/2, with nothing above
-  scale(u, m, r);
+  ScaleLimbs(v, n, f, B, byBase, w);  // its top limb comes out at least B/2, nothing above
+  ScaleLimbs(u, m, f, B, byBase, r);
   const size_t ms = r[m] != 0 ? m + 1 : m;
   const int64_t den = w[n - 1] * base + w[n - 2];
   // A quotient one limb longer when the scaled dividend grew, its top 0.

@@ -26,6 +26,22 @@ uint64_t SubLimbsAvx512(int64_t* r, const int64_t* a, const int64_t* b, size_t n
                         uint64_t borrow);
 /// @}
 
+/// The carries into each limb of a block of len <= 64 limbs (bit i for limb
+/// i), from the masks of the limbs that make a carry whatever comes in (g)
+/// and of those that pass one on (p), and the carry into the block; the
+/// carry out of it is left in \p carry. A carry into limb i is bit i of
+/// (g | p) + g + carry read against its operands, as in a binary adder
+/// whose inputs are g | p and g.
+inline uint64_t CarriesIn(uint64_t g, uint64_t p, size_t len, uint64_t& carry) {
+  const uint64_t x = g | p;
+  uint64_t t = 0;
+  const bool o1 = __builtin_add_overflow(x, g, &t);
+  const bool o2 = __builtin_add_overflow(t, carry, &t);
+  const uint64_t in = t ^ x ^ g;
+  carry = len == 64 ? static_cast<uint64_t>(o1 || o2) : (in >> len) & 1;
+  return in;
+}
+
 /// \name Magnitudes of different lengths (normalised limbs)
 /// @{
 /// r[0 .. na] := a + b for na >= nb; returns the length of the sum (na or

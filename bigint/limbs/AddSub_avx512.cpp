@@ -16,16 +16,6 @@ namespace {
 
 #define VORLANE_AVX512 __attribute__((target("avx512f")))
 
-inline uint64_t CarriesIn(uint64_t g, uint64_t p, size_t len, uint64_t& carry) {
-  const uint64_t x = g | p;
-  uint64_t t = 0;
-  const bool o1 = __builtin_add_overflow(x, g, &t);
-  const bool o2 = __builtin_add_overflow(t, carry, &t);
-  const uint64_t in = t ^ x ^ g;
-  carry = len == 64 ? static_cast<uint64_t>(o1 || o2) : (in >> len) & 1;
-  return in;
-}
-
 // One block of up to 64 limbs from limb i; Sub selects the difference.
 template <bool Sub>
 VORLANE_AVX512 inline void Block(int64_t* r, const int64_t* a, const int64_t* b, size_t i,

@@ -14,6 +14,7 @@
 #include "mul/LimbProducts.h"
 
 #include "cpu/Kernels.h"
+#include "limbs/AddSub.h"
 #include "limbs/Dividers.h"
 
 #include <algorithm>
@@ -22,16 +23,6 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
-// The carries into a block's limbs from its masks (see limbs/AddSub.cpp).
-inline uint64_t CarriesIn(uint64_t g, uint64_t p, size_t len, uint64_t& carry) {
-  const uint64_t x = g | p;
-  uint64_t t = 0;
-  const bool o1 = __builtin_add_overflow(x, g, &t);
-  const bool o2 = __builtin_add_overflow(t, carry, &t);
-  const uint64_t in = t ^ x ^ g;
-  carry = len == 64 ? static_cast<uint64_t>(o1 || o2) : (in >> len) & 1;
-  return in;
-}
 
 // The split for one base, known when compiling so that every division by B
 // and B^2 is a multiplication by a constant.

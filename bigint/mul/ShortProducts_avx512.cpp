@@ -20,6 +20,7 @@
 // the limbs that make a carry and of those that pass one on (as in
 // limbs/AddSub.cpp).
 #include "cpu/Cpu.h"
+#include "limbs/AddSub.h"
 #include "limbs/VectorTail.h"
 #include "mul/LimbProducts.h"
 
@@ -185,8 +186,8 @@ VORLANE_AVX512DQ void ShortMulAvx512(const int64_t* a, size_t na, const int64_t*
     eprev = e;
   }
   // The carry into each limb; the product fits its m limbs, so none leaves.
-  const uint64_t x = g | p;
-  const uint64_t in = (x + g) ^ x ^ g;
+  uint64_t carry = 0;
+  const uint64_t in = CarriesIn(g, p, 64, carry);
   // Whole vectors only: a caller reading limbs just written by a masked
   // store waits until the store has left the core, which costs more than
   // this whole product at these lengths.

@@ -11,6 +11,8 @@
 // the bits per multiply.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "limbs/AddSub.h"
+#include "limbs/Coefficients.h"
 #include "limbs/VectorTail.h"
 #include "tuning/Thresholds.h"
 
@@ -375,14 +377,7 @@ VORLANE_IFMA_DQ void ShortWideMul(const int64_t* a, size_t na, const int64_t* b,
   // its columns, so none leaves the top.
   uint64_t in[2];
   uint64_t carry = 0;
-  for (int w = 0; w < 2; ++w) {
-    const uint64_t xg = g[w] | p[w];
-    uint64_t sum = 0;
-    const bool o1 = __builtin_add_overflow(xg, g[w], &sum);
-    const bool o2 = __builtin_add_overflow(sum, carry, &sum);
-    in[w] = sum ^ xg ^ g[w];
-    carry = static_cast<uint64_t>(o1 || o2);
-  }
+  for (int w = 0; w < 2; ++w) in[w] = CarriesIn(g[w], p[w], 64, carry);
   const __m512i m1 = _mm512_set1_epi64(static_cast<int64_t>((uint64_t{1} << 52) / base + 1));
   const __m512i m2 = _mm512_set1_epi64(static_cast<int64_t>((uint64_t{1} << 52) / (base * base) + 1));
   const size_t n = na + nb;
@@ -415,13 +410,9 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
                    int64_t base) {
   if (!Available()) return false;
   const auto B = static_cast<uint64_t>(base);
-  int per = 0;
-  uint64_t C = 1;
-  while (C <= 1000000000000000ULL / B) {
-    C *= B;
-    ++per;
-  }
-  const auto P = static_cast<size_t>(per);
+  size_t P = 0;
+  const uint64_t C = CoefficientBase(B, kWideSchoolCoefficientLimit, P);
+  const auto per = static_cast<int>(P);
   const size_t ca = (na + P - 1) / P, cb = (nb + P - 1) / P;
   if (P == 3 && std::max(ca, cb) <= kShortWideCoefficients) {
     ShortWideMul(a, na, b, nb, r, B);

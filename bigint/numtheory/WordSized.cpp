@@ -1,22 +1,12 @@
 // Number theory of values of one or two machine words.
 #include "numtheory/WordSized.h"
 
-#include <bit>
-
+#include "binary/WordOps.h"
 #include "limbs/Coefficients.h"
 
+#include <bit>
+
 namespace vorlane::bigint_detail::words {
-
-namespace {
-
-bool BitOf(const uint64_t* e, size_t i) { return ((e[i / 64] >> (i % 64)) & 1) != 0; }
-
-size_t BitsOf(const uint64_t* e, size_t n) {
-  while (n > 0 && e[n - 1] == 0) --n;
-  return n == 0 ? 0 : 64 * (n - 1) + (64 - static_cast<size_t>(std::countl_zero(e[n - 1])));
-}
-
-}  // namespace
 
 bool Magnitude128(const TInteger& v, u128& m) {
   m = 0;
@@ -134,40 +124,24 @@ uint64_t Montgomery64::To(uint64_t x) const { return Mul(x, r2_); }
 
 namespace {
 
-// Left-to-right sliding window over e's bits: table[i] = x^(2i+1), all in
-// Montgomery form; the power in Montgomery form.
+// The power x^e in Montgomery form, by a sliding window with the table of
+// the odd powers of x.
 uint64_t Window(const Montgomery64& mont, uint64_t x, const uint64_t* e, size_t ne) {
-  const size_t bits = BitsOf(e, ne);
-  const size_t k = bits <= 8 ? 1 : bits <= 24 ? 2 : bits <= 80 ? 3 : bits <= 240 ? 4 : 5;
-  uint64_t table[16] = {};
+  size_t n = ne;
+  while (n > 0 && e[n - 1] == 0) --n;
+  const size_t k = WindowBits(n == 0 ? 0 : 64 * n - static_cast<size_t>(std::countl_zero(e[n - 1])));
+  // Only the entries the window reads are written (a zeroed table would
+  // cost a string store).
+  uint64_t table[64];
   table[0] = x;
   if (k > 1) {
     const uint64_t sq = mont.Mul(x, x);
     for (size_t i = 1; i < (size_t{1} << (k - 1)); ++i) table[i] = mont.Mul(table[i - 1], sq);
   }
   uint64_t acc = mont.One();
-  bool started = false;
-  size_t i = bits;
-  while (i > 0) {
-    const size_t top = i - 1;
-    if (!BitOf(e, top)) {
-      acc = mont.Mul(acc, acc);
-      i = top;
-      continue;
-    }
-    size_t low = top + 1 >= k ? top + 1 - k : 0;
-    while (!BitOf(e, low)) ++low;
-    uint64_t val = 0;
-    for (size_t b = top + 1; b-- > low;) val = (val << 1) | (BitOf(e, b) ? 1 : 0);
-    if (started) {
-      for (size_t b = low; b <= top; ++b) acc = mont.Mul(acc, acc);
-      acc = mont.Mul(acc, table[(val - 1) / 2]);
-    } else {
-      acc = table[(val - 1) / 2];
-      started = true;
-    }
-    i = low;
-  }
+  SlidingWindow(
+      e, ne, k, table, acc, [&mont](uint64_t& v) { v = mont.Mul(v, v); },
+      [&mont](uint64_t& v, uint64_t w) { v = mont.Mul(v, w); });
   return acc;
 }
 

@@ -2,6 +2,7 @@
 // recursion's range, the recursion on limbs or on coefficients by length,
 // and the root scaled back.
 #include "div/DivEngine.h"
+#include "limbs/LimbOps.h"
 #include "numtheory/WordSized.h"
 #include "roots/Roots.h"
 #include "roots/SqrtCommon.h"
@@ -12,22 +13,6 @@ namespace vorlane::bigint_detail {
 
 namespace roots {
 namespace {
-
-// a := a * f in place for 1 <= f < B, with the carry into a[n]. Each limb's
-// product splits on its own (its high part is below f), and only a carry
-// of 0 or 1 runs through the limbs, rather than a chain of divisions.
-void ScaleBy(int64_t* a, size_t n, uint64_t f, uint64_t base, const Divider& div) {
-  uint64_t prevHigh = 0, carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t p = static_cast<uint64_t>(a[i]) * f;
-    const uint64_t high = div.Div(p);
-    const uint64_t t = p - high * base + prevHigh + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = static_cast<int64_t>(t - carry * base);
-    prevHigh = high;
-  }
-  a[n] = static_cast<int64_t>(prevHigh + carry);
-}
 
 // floor(s / f) in place for 2 <= f < B, two limbs per division, which halves
 // the chain of dependent divisions (rem B^2 + two limbs < B^3 <= 10^18).
@@ -160,8 +145,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
                                         (2 * std::sqrt(static_cast<long double>(T)))));
     while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
     while (4 * static_cast<u128>(f) * f * T < B2) ++f;
-    ScaleBy(a, len, f, ub, context.byBase);
-    ScaleBy(a, len, f, ub, context.byBase);
+    ScaleLimbs(a, len, f, ub, context.byBase, a);
+    ScaleLimbs(a, len, f, ub, context.byBase, a);
   }
   int64_t* s = nullptr;
   if (coefficients) {
