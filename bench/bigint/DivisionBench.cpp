@@ -7,7 +7,10 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "BenchOperands.h"
@@ -49,8 +52,8 @@ void BM_DivideRem_CppInt(benchmark::State& st) {
   }
 }
 // cpp_int's division is quadratic: 10^6 digits would take minutes.
-BENCHMARK(BM_DivideRem_Ours)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DivideRem_Gmp)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Ours)->Arg(40)->Arg(60)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideRem_Gmp)->Arg(40)->Arg(60)->Arg(100)->Arg(250)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideRem_CppInt)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Unbalanced shapes: a dividend of range(0) digits by a divisor of range(1)
@@ -77,7 +80,8 @@ void BM_DivideRemShape_Gmp(benchmark::State& st) {
 #define VORLANE_DIV_SHAPES \
   Args({30000, 10000})->Args({40000, 10000})->Args({60000, 10000})->Args({300000, 100000})      \
       ->Args({400000, 100000})->Args({600000, 100000})->Args({200000, 20000})                  \
-      ->Args({2000000, 20000})->Args({2000000, 200000})->Args({1500000, 1000000})
+      ->Args({2000000, 20000})->Args({2000000, 200000})->Args({1500000, 1000000})             \
+      ->Args({200000, 150000})->Args({3300000, 2300000})
 BENCHMARK(BM_DivideRemShape_Ours)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DivideRemShape_Gmp)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
 
@@ -140,6 +144,52 @@ BENCHMARK(BM_ShortDivisorModulo_Ours)->Apply(ShortDivisorShapes)->Unit(benchmark
 BENCHMARK(BM_ShortDivisor_Gmp)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Ours)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+
+// The quotient alone (Divide against mpz_tdiv_q), on the same shapes.
+void BM_DivideShape_Ours(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(m, 7)), v = Ours(Digits(n, 8));
+  for (auto _ : st) {
+    TInteger q = u;
+    q.Divide(v);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void BM_DivideShape_Gmp(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const mpz_class u(Digits(m, 7)), v(Digits(n, 8));
+  mpz_class q;
+  for (auto _ : st) {
+    mpz_tdiv_q(q.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+BENCHMARK(BM_DivideShape_Ours)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivideShape_Gmp)->VORLANE_DIV_SHAPES->Unit(benchmark::kMicrosecond);
+
+// Square roots of one value of range(0) digits, one a run, timed call by
+// call from the first in the process: run this family alone in a fresh
+// process (--benchmark_filter=BM_SqrootRepeated) so that "first" is the
+// call that meets every buffer and table for the first time; "later" is the
+// median of the calls after it.
+void BM_SqrootRepeated_Ours(benchmark::State& st) {
+  static std::vector<double> seconds;
+  const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));
+  for (auto _ : st) {
+    TInteger x = a;
+    const auto start = std::chrono::steady_clock::now();
+    x.Sqroot();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(x);
+  }
+  if (seconds.size() >= 2) {
+    std::vector<double> later(seconds.begin() + 1, seconds.end());
+    std::nth_element(later.begin(), later.begin() + static_cast<ptrdiff_t>(later.size() / 2), later.end());
+    st.counters["first"] = seconds.front();
+    st.counters["later"] = later[later.size() / 2];
+  }
+}
+BENCHMARK(BM_SqrootRepeated_Ours)->Arg(2000000)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 void BM_Sqroot_Ours(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));

@@ -47,6 +47,9 @@ void BM_ProdFastMult_Ours(benchmark::State& st) {
 void BM_ProdFastSquare_Ours(benchmark::State& st) {
   OursPair(st, [](TInteger& c, const TInteger&) { c.FastSquare(); });
 }
+void BM_ProdSquare_Ours(benchmark::State& st) {
+  OursPair(st, [](TInteger& c, const TInteger&) { c.Square(); });
+}
 void BM_ProdMult_Gmp(benchmark::State& st) {
   const mpz_class a(Digits(static_cast<size_t>(st.range(0)), 3));
   const mpz_class b(Digits(static_cast<size_t>(st.range(1)), 4));
@@ -84,7 +87,9 @@ void BM_ProdSquare_CppInt(benchmark::State& st) {
 void Balanced(benchmark::internal::Benchmark* b, int64_t top) {
   for (int64_t n = 1000; n <= top; n *= 10) b->Args({n, n});
 }
-BENCHMARK(BM_ProdMult_Ours)->Args({1000, 1000})->Args({10000, 10000})->Unit(benchmark::kMicrosecond);
+// Mult beside FastMult at every balanced length, so that their ratio comes
+// from one run.
+BENCHMARK(BM_ProdMult_Ours)->Apply([](auto* b) { Balanced(b, 10000000); })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProdFastMult_Ours)
     ->Apply([](auto* b) { Balanced(b, 10000000); })
     ->Args({1000000, 10000})
@@ -92,7 +97,8 @@ BENCHMARK(BM_ProdFastMult_Ours)
     ->Args({1000000, 2000})
     ->Args({1000000, 4000})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ProdFastSquare_Ours)->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProdFastSquare_Ours)->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProdSquare_Ours)->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProdMult_Gmp)
     ->Apply([](auto* b) { Balanced(b, 10000000); })
     ->Args({1000000, 10000})

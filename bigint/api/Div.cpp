@@ -21,65 +21,71 @@ void StoreTrimmed(TInteger& v, const int64_t* src, size_t n, int32_t sign, int32
   v.Sign = n == 1 && src[0] == 0 ? 0 : sign;
 }
 
-}  // namespace
-
-void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
-  Prepare(*this);
-  Prepare(remain);
+// The truncated quotient into self and, when remain is given, the remainder
+// with the dividend's sign into it. Without remain, the long division skips
+// the remainder where its engines can. The divisor is read where it is (it
+// may be self or remain): both are written only once the division is done.
+void DivideWithRemainder(TInteger& self, const TInteger& I2, TInteger* remain) {
+  Prepare(self);
+  if (remain != nullptr) Prepare(*remain);
   TInteger holder;
-  const TInteger& d = InBase(I2, Base, holder);
-  const int32_t qs = Sign == d.Sign ? 1 : -1;
-  const int32_t rs = Sign;
+  const TInteger& d = InBase(I2, self.Base, holder);
+  const int32_t qs = self.Sign == d.Sign ? 1 : -1;
+  const int32_t rs = self.Sign;
   if (d.IsZero()) {
-    remain.AssignZero();
+    if (remain != nullptr) remain->AssignZero();
     return;
   }
-  const size_t m = fDigits.size(), n = d.fDigits.size();
-  // Short dividends on the stack, the divisor read where it is (it may be
-  // this value or remain: both are written only at the end). The storage
-  // of both results is made first, so that a failed allocation leaves both
-  // as they were.
-  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(*this, d) >= 0) {
+  const size_t m = self.fDigits.size(), n = d.fDigits.size();
+  // Short dividends on the stack. The storage of both results is made
+  // first, so that a failed allocation leaves both as they were.
+  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(self, d) >= 0) {
     int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
-    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, q, r);
-    const int32_t base = Base;
-    if (&remain != this) fDigits.reserve(m - n + 1);
-    remain.fDigits.reserve(n);
-    if (&remain != this) StoreTrimmed(*this, q, m - n + 1, qs, base);
-    StoreTrimmed(remain, r, n, rs, base);
+    StackDivide(self.fDigits.data(), m, d.fDigits.data(), n, self.Base, q, r);
+    const int32_t base = self.Base;
+    if (remain != nullptr) remain->fDigits.reserve(n);
+    if (remain != &self) StoreTrimmed(self, q, m - n + 1, qs, base);
+    if (remain != nullptr) StoreTrimmed(*remain, r, n, rs, base);
     return;
   }
   TDigits q, r;
-  if (MagnitudeCompare(*this, d) < 0) {
+  if (MagnitudeCompare(self, d) < 0) {
     q.assign(1, 0);
-    r = fDigits;
+    if (remain != nullptr) r = self.fDigits;
   } else if (d.fDigits.size() == 1) {
     const int64_t y = d.fDigits[0];
     if (y <= 0) {
       // Only a divisor outside normal form gets here; nothing is divided.
       ShowNotice("Division Overflow");
-      Sign = qs;
-      remain.Sign = rs;
+      self.Sign = qs;
+      if (remain != nullptr) remain->Sign = rs;
       return;
     }
-    q = fDigits;
-    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(Base));
+    q = self.fDigits;
+    const uint64_t rem = ShortDivide(q, static_cast<uint64_t>(y), static_cast<uint64_t>(self.Base));
     r.assign(1, static_cast<int64_t>(rem));
-  } else {
+  } else if (remain != nullptr) {
     // This value's own limbs: a temporary would be written in the unit base,
     // which this value need not be in.
-    LongDivide(fDigits, d.fDigits, Base, q, r);
+    LongDivide(self.fDigits, d.fDigits, self.Base, q, r);
+  } else {
+    LongDivideQuotient(self.fDigits, d.fDigits, self.Base, q);
   }
-  const int32_t base = Base;
+  const int32_t base = self.Base;
   // When remain is this value, the remainder is written last and wins.
-  fDigits.swap(q);
-  Sign = qs;
-  Normalize();
-  remain.Base = base;
-  remain.fDigits.swap(r);
-  remain.Sign = rs;
-  remain.Normalize();
+  self.fDigits.swap(q);
+  self.Sign = qs;
+  self.Normalize();
+  if (remain == nullptr) return;
+  remain->Base = base;
+  remain->fDigits.swap(r);
+  remain->Sign = rs;
+  remain->Normalize();
 }
+
+}  // namespace
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) { DivideWithRemainder(*this, I2, &remain); }
 
 void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) { DivideRem(I2, remain); }
 
@@ -136,16 +142,8 @@ void TInteger::Divide(const TInteger& I2) {
     DivideRemInt64(*this, d.Sign * d.fDigits[0], rem);
     return;
   }
-  const size_t m = fDigits.size(), n = d.fDigits.size();
-  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(*this, d) >= 0) {
-    // The quotient alone, on the stack.
-    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
-    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, q, r);
-    StoreTrimmed(*this, q, m - n + 1, Sign == d.Sign ? 1 : -1, Base);
-    return;
-  }
-  TInteger rem;
-  DivideRem(d, rem);
+  // The remainder is not wanted, so the long division can skip it.
+  DivideWithRemainder(*this, d, nullptr);
 }
 
 void TInteger::Divide(int64_t I2) {

@@ -4,6 +4,7 @@
 #include "vorlane/Platform.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vorlane {
 namespace bigint_detail {
@@ -22,6 +23,16 @@ void StoreProduct(TInteger& self, TDigits& limbs, int32_t sign) {
   self.Normalize();
 }
 
+// The product engines leave every limb normalised by their own carries, so
+// the only thing a separate carry pass over the product could still find is
+// a carry past the top limb, which they report: folded into the top limb
+// with the pass's notice, as that pass would have done.
+void FoldSpill(TDigits& limbs, int64_t spill, int64_t base, std::string_view notice) {
+  if (spill == 0 || limbs.empty()) return;
+  limbs.back() += spill * base;
+  ShowNotice(notice);
+}
+
 // Products up to this many limbs are formed on the stack and copied into
 // the value, whose storage then grows only when it is too short.
 constexpr size_t kStackProductLimbs = 256;
@@ -29,14 +40,16 @@ constexpr size_t kStackProductLimbs = 256;
 // self := the product of a[0 .. na) and b[0 .. nb) (a square when b is
 // null), with sign; a and b may be self's own limbs.
 void StoreProductOf(TInteger& self, const int64_t* a, size_t na, const int64_t* b, size_t nb,
-                    int32_t sign) {
+                    int32_t sign, std::string_view notice = {}) {
   const size_t n = na + (b == nullptr ? na : nb);
   if (n <= kStackProductLimbs) {
     int64_t r[kStackProductLimbs];
-    if (b == nullptr)
-      SquareLimbs(a, na, r, self.Base);
-    else
-      MulLimbs(a, na, b, nb, r, self.Base);
+    const int64_t spill = b == nullptr ? SquareLimbs(a, na, r, self.Base)
+                                       : MulLimbs(a, na, b, nb, r, self.Base);
+    if (spill != 0 && !notice.empty()) {
+      r[n - 1] += spill * self.Base;
+      ShowNotice(notice);
+    }
     size_t top = n;
     while (top > 1 && r[top - 1] == 0) --top;
     SetLimbs(self, r, top);
@@ -44,10 +57,9 @@ void StoreProductOf(TInteger& self, const int64_t* a, size_t na, const int64_t* 
     return;
   }
   TDigits p(n);
-  if (b == nullptr)
-    SquareLimbs(a, na, p.data(), self.Base);
-  else
-    MulLimbs(a, na, b, nb, p.data(), self.Base);
+  const int64_t spill = b == nullptr ? SquareLimbs(a, na, p.data(), self.Base)
+                                     : MulLimbs(a, na, b, nb, p.data(), self.Base);
+  if (!notice.empty()) FoldSpill(p, spill, self.Base, notice);
   StoreProduct(self, p, sign);
 }
 
@@ -114,15 +126,19 @@ void TInteger::FastMult(const TInteger& I2) {
   }
   const int32_t sign = Sign * o.Sign;
   TDigits w(static_cast<size_t>(L1) + static_cast<size_t>(L2));
-  MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(), w.data(), Base);
+  const int64_t spill =
+      MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(), w.data(), Base);
   ProcessPendingMessages();
-  DoCarry(w.data(), Base, static_cast<int64_t>(w.size()), "Error in FastMath DoCarry");
+  FoldSpill(w, spill, Base, "Error in FastMath DoCarry");
   StoreProduct(*this, w, sign);
 }
 
-// The square's own engine at every length: it hands back carried limbs, so
-// the carry pass of the divide-and-conquer square (and its notice) would
-// find nothing to do, and would only make this slower than Square.
-void TInteger::FastSquare() { Square(); }
+// The square's own path at every length, whose only carry left past the top
+// limb (none, unless an engine had overflowed) is what the notice reports.
+void TInteger::FastSquare() {
+  Prepare(*this);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), nullptr, 0, Sign != 0 ? 1 : 0,
+                 "Error in FastSquare DoCarry");
+}
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 // The unit base, the pool of temporaries and the unit's start-up and
 // shut-down.
 #include "UBigIntsV4Internal.h"
+#include "limbs/Workspace.h"
 
 #include "vorlane/Platform.h"
 
@@ -167,10 +168,11 @@ void UBigIntsV4Startup() {
   GeneralRandomize();
 }
 
-// Releases the calling thread's pool and lets the next use start the unit
-// again; other threads must have stopped using it.
+// Releases the calling thread's pool and kept working memory and lets the
+// next use start the unit again; other threads must have stopped using it.
 void UBigIntsV4Shutdown() {
   std::vector<TInteger>().swap(ScratchPool);
+  ReleaseWorkspaces();
   ScratchInUse = 0;
   poolReady = false;
   const std::lock_guard lock(startMutex);

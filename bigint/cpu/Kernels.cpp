@@ -43,12 +43,6 @@ TKernels KernelsFor(TCpuProfile profile) {
   return k;
 }
 
-// Built on first use (see Cpu()).
-const TKernels& Kernels() {
-  static const TKernels kernels = KernelsFor(Cpu().profile);
-  return kernels;
-}
-
 bool WideWordsAvailable() { return Kernels().fusedMultiplyAdd52; }
 
 }  // namespace vorlane::bigint_detail

@@ -62,12 +62,17 @@ struct TKernels {
   /// @}
 };
 
-/// The kernels of the profile this process runs (Cpu().profile).
-const TKernels& Kernels();
-
 /// The kernels a profile would choose on this processor (entries the
 /// processor lacks stay on their portable forms); for the tests that
 /// compare them.
 TKernels KernelsFor(TCpuProfile profile);
+
+/// The kernels of the profile this process runs (Cpu().profile), built on
+/// first use (a build-once static, safe for threads), so that a product
+/// made during another unit's static initialisation finds them set.
+inline const TKernels& Kernels() {
+  static const TKernels kernels = KernelsFor(Cpu().profile);
+  return kernels;
+}
 
 }  // namespace vorlane::bigint_detail

@@ -66,12 +66,25 @@ void RecursiveDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int
 /// for quotients of at least n - 1 limbs (m >= 2n - 2).
 void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                   int64_t* q, int64_t* rem);
+/// The quotient alone of u (m limbs) by w (n >= 2 limbs, top limb at least
+/// base/2) for a quotient of t = m - n + 1 limbs, from the reciprocal of the
+/// divisor's top t + 2 limbs and one product: written into q[0 .. t) with
+/// true, or false (q not meaningful) for the few quotients whose estimate
+/// lies too near a limb boundary to settle them without the remainder.
+bool NewtonQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                    int64_t* q);
 /// Quotient and remainder of the magnitudes u / v in base \p base; v has at
 /// least two limbs and a nonzero top limb. Scales the divisor, then takes
-/// the schoolbook or the recursive engine by length.
+/// the schoolbook or the recursive engine by length; a quotient no longer
+/// than the divisor and a limb comes from the divisor's top limbs alone,
+/// and the remainder from one product of it with the whole divisor, so the
+/// cost follows the quotient's length.
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem);
 /// The remainder of LongDivide alone, which some engines find for less.
 void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem);
+/// The quotient alone, on the same paths (without the remainder's product
+/// where the quotient comes from the divisor's top limbs).
+void LongDivideQuotient(const TDigits& u, const TDigits& v, int64_t base, TDigits& q);
 /// Division by a divisor of n >= 2 limbs below 10^kSmallDivisorDigits (one
 /// 128-bit number) as a short division, two limbs a step while the divisor
 /// leaves room for them (below 10^(kSmallDivisorPairDigits - 2 digits a

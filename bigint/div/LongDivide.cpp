@@ -2,8 +2,8 @@
 // kernel takes it as it is), then the schoolbook or the recursive engines
 // by length; and the fixed-modulus reducer on the same path.
 #include "div/DivEngine.h"
-
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 
 #include <algorithm>
 
@@ -11,57 +11,83 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
-
-}  // namespace
-
-namespace {
+// rem[0 .. n) := r - q w for the exact quotient q (t limbs) of r by w (n
+// limbs): one product, of which the limbs above n cancel.
+void RemainderOf(const int64_t* r, const int64_t* w, size_t n, const TDigits& q, int64_t base, TDigits& rem) {
+  const size_t t = q.size();
+  TWorkspace p(t + n);
+  MulLimbs(w, n, q.data(), t, p.limbs(), base);
+  rem.resize(n);
+  int64_t borrow = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t v = r[i] - p.limbs()[i] - borrow;
+    borrow = v < 0 ? 1 : 0;
+    rem[i] = v + borrow * base;
+  }
+}
 
 // Division of magnitudes u / w, where w (n >= 2 limbs) is the divisor
 // already scaled by f so that its top limb is at least B/2, and den its top
-// two limbs; u has m limbs. The remainder goes into rem, the quotient into q
-// when q is given. Long divisors with long quotients go to the recursive
-// division, the rest to the schoolbook one.
-void ScaledDivide(const TDigits& u, const TDigits& w, uint64_t f, int64_t den, int64_t base,
-                  TDigits* q, TDigits& rem) {
-  const size_t n = w.size(), m = u.size();
+// two limbs; u has m limbs. The quotient goes into q when it is given, the
+// remainder into rem when it is given. Long divisors with long quotients
+// go to the recursive division, the rest to the schoolbook one; where the
+// recursive engines would run and the quotient is no longer than the
+// divisor and a limb (and long enough for Newton's engine), the quotient
+// comes from the divisor's top limbs (NewtonQuotient) and the remainder
+// from one product.
+void ScaledDivide(const TDigits& u, const int64_t* w, size_t n, uint64_t f, int64_t den, int64_t base,
+                  TDigits* q, TDigits* rem) {
+  const size_t m = u.size();
   if (m < n) {
     // A shorter dividend is its own remainder.
     if (q != nullptr) q->assign(1, 0);
-    rem = u;
+    if (rem != nullptr) *rem = u;
     return;
   }
   const auto B = static_cast<uint64_t>(base);
-  TDigits r(u.size() + 1);
-  ScaleLimbs(u.data(), u.size(), f, B, BaseDivider(B), r.data());
-  if (r.back() == 0) r.pop_back();
+  // The scaled dividend is working memory; only the quotient and the
+  // remainder are results.
+  TWorkspace rBuf(m + 1);
+  int64_t* r = rBuf.limbs();
+  ScaleLimbs(u.data(), m, f, B, BaseDivider(B), r);
+  const size_t len = r[m] == 0 ? m : m + 1;
   TDigits quotient;
   TDigits scaledRem(n);
-  if (r.size() < n) {
+  if (len < n) {
     quotient.assign(1, 0);
-    scaledRem.assign(r.begin(), r.end());
-    scaledRem.resize(n, 0);
+    std::copy(r, r + len, scaledRem.begin());
   } else {
-    quotient.resize(r.size() - n + 1);
-    if (IsRecursive(DivisionPath(n, r.size() - n + 1, base, TDivisionRule::kWhole)))
-      RecursiveDivide(r.data(), r.size(), w.data(), n, base, quotient.data(), scaledRem.data());
-    else
-      SchoolbookDivide(r.data(), r.size(), w.data(), n, den, base,
-                       q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+    const size_t t = len - n + 1;
+    quotient.resize(t);
+    const TDivision path = DivisionPath(n, t, base, TDivisionRule::kWhole);
+    // The estimate's reciprocal has t + 2 limbs: only where Newton's engine
+    // would take a reciprocal that long, and never for the reciprocal's own
+    // leaf division (a divisor within the leaf), which would come back here.
+    const bool estimate = IsRecursive(path) && t <= n + 1 && t + 2 >= Tuning().newtonDivideFromLimbs &&
+                          n > Tuning().newtonReciprocalLeafLimbs;
+    if (estimate && NewtonQuotient(r, len, w, n, base, quotient.data())) {
+      if (rem != nullptr) RemainderOf(r, w, n, quotient, base, scaledRem);
+    } else if (IsRecursive(path)) {
+      RecursiveDivide(r, len, w, n, base, quotient.data(), scaledRem.data());
+    } else {
+      SchoolbookDivide(r, len, w, n, den, base, q != nullptr ? quotient.data() : nullptr, scaledRem.data());
+    }
   }
   if (q != nullptr) q->swap(quotient);
+  if (rem == nullptr) return;
   // The scaled remainder divides exactly by f.
   if (f != 1) ShortDivide(scaledRem, f, B);
-  rem.swap(scaledRem);
+  rem->swap(scaledRem);
 }
 
-// Scales v so that its top limb is at least B/2.
-void ScaleDivisor(const TDigits& v, int64_t base, TDigits& w, uint64_t& f, int64_t& den) {
+// w[0 .. n) := v scaled so that its top limb is at least B/2; w has room
+// for n + 1 limbs, the scaling's carry above the top, which is 0.
+void ScaleDivisor(const TDigits& v, int64_t base, int64_t* w, uint64_t& f, int64_t& den) {
   const auto B = static_cast<uint64_t>(base);
+  const size_t n = v.size();
   f = B / (static_cast<uint64_t>(v.back()) + 1);
-  w.resize(v.size() + 1);
-  ScaleLimbs(v.data(), v.size(), f, B, BaseDivider(B), w.data());
-  w.pop_back();  // the scaled divisor has nothing above its top limb
-  den = w[w.size() - 1] * base + w[w.size() - 2];
+  ScaleLimbs(v.data(), n, f, B, BaseDivider(B), w);
+  den = w[n - 1] * base + w[n - 2];
 }
 
 }  // namespace
@@ -91,10 +117,9 @@ bool DivideUnscaled(const TDigits& u, const TDigits& v, int64_t base, TDigits* q
   const size_t m = u.size(), n = v.size();
   if (m < n) return false;
   // Scaling may add a limb on top; a length that could take any other path
-  // keeps the scaled one.
-  const TDivisionRule whole = TDivisionRule::kWhole;
-  if (DivisionPath(n, m - n + 1, base, whole) != TDivision::kWideSchoolbook ||
-      DivisionPath(n, m - n + 2, base, whole) != TDivision::kWideSchoolbook)
+  // keeps the scaled one. (The quotient one limb longer goes on
+  // coefficients only where the quotient itself does.)
+  if (DivisionPath(n, m - n + 2, base, TDivisionRule::kWhole) != TDivision::kWideSchoolbook)
     return false;
   return Unscaled([](auto... args) { return WideDivide(args...); }, u, v, base, q, rem);
 }
@@ -110,6 +135,38 @@ bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits
   const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
   if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kInterleaved) return false;
   return Unscaled(InterleavedDivide, u, v, base, q, rem);
+}
+
+// The small divisor's engine where the shape is its own; q may be null.
+bool DivideSmall(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
+  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kSmallDivisor) return false;
+  return Unscaled(
+      [](const int64_t* a, size_t ma, const int64_t* b, size_t nb, int64_t B, int64_t* qq, int64_t* r) {
+        SmallDivisorDivide(a, ma, b, nb, B, qq, r);
+        return true;
+      },
+      u, v, base, q, rem);
+}
+
+}  // namespace
+
+namespace {
+
+// The quotient into q and the remainder into rem, each where it is given:
+// the engines that take the divisor as it is first, else the scaled one.
+void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits* rem) {
+  TDigits unused;
+  TDigits& r = rem != nullptr ? *rem : unused;
+  if (DivideSmall(u, v, base, q, r)) return;
+  if (DivideInterleaved(u, v, base, q, r)) return;
+  if (DivideUnscaled(u, v, base, q, r)) return;
+  TWorkspace w(v.size() + 1);
+  uint64_t f = 1;
+  int64_t den = 0;
+  ScaleDivisor(v, base, w.limbs(), f, den);
+  ScaledDivide(u, w.limbs(), v.size(), f, den, base, q, rem);
 }
 
 }  // namespace
@@ -153,43 +210,16 @@ void StackDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t
   }
 }
 
-namespace {
-
-// The small divisor's engine where the shape is its own; q may be null.
-bool DivideSmall(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
-  const size_t m = u.size(), n = v.size();
-  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
-  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kSmallDivisor) return false;
-  return Unscaled(
-      [](const int64_t* a, size_t ma, const int64_t* b, size_t nb, int64_t B, int64_t* qq, int64_t* r) {
-        SmallDivisorDivide(a, ma, b, nb, B, qq, r);
-        return true;
-      },
-      u, v, base, q, rem);
+void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
+  DivideMagnitudes(u, v, base, &q, &rem);
 }
 
-}  // namespace
-
-void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
-  if (DivideSmall(u, v, base, &q, rem)) return;
-  if (DivideInterleaved(u, v, base, &q, rem)) return;
-  if (DivideUnscaled(u, v, base, &q, rem)) return;
-  TDigits w;
-  uint64_t f = 1;
-  int64_t den = 0;
-  ScaleDivisor(v, base, w, f, den);
-  ScaledDivide(u, w, f, den, base, &q, rem);
+void LongDivideQuotient(const TDigits& u, const TDigits& v, int64_t base, TDigits& q) {
+  DivideMagnitudes(u, v, base, &q, nullptr);
 }
 
 void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& rem) {
-  if (DivideSmall(u, v, base, nullptr, rem)) return;
-  if (DivideInterleaved(u, v, base, nullptr, rem)) return;
-  if (DivideUnscaled(u, v, base, nullptr, rem)) return;
-  TDigits w;
-  uint64_t f = 1;
-  int64_t den = 0;
-  ScaleDivisor(v, base, w, f, den);
-  ScaledDivide(u, w, f, den, base, nullptr, rem);
+  DivideMagnitudes(u, v, base, nullptr, &rem);
 }
 
 ModReducer::ModReducer(const TInteger& m) {
@@ -197,7 +227,11 @@ ModReducer::ModReducer(const TInteger& m) {
   modulus_.Base = base_;
   modulus_.Assign(m);
   modulus_.AbsoluteValue();
-  if (modulus_.fDigits.size() >= 2) ScaleDivisor(modulus_.fDigits, base_, w_, f_, den_);
+  if (modulus_.fDigits.size() >= 2) {
+    w_.resize(modulus_.fDigits.size() + 1);
+    ScaleDivisor(modulus_.fDigits, base_, w_.data(), f_, den_);
+    w_.pop_back();
+  }
 }
 
 void ModReducer::Reduce(TInteger& x) const {
@@ -212,7 +246,7 @@ void ModReducer::Reduce(TInteger& x) const {
     if (!DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
-      ScaledDivide(x.fDigits, w_, f_, den_, base_, nullptr, rem);
+      ScaledDivide(x.fDigits, w_.data(), w_.size(), f_, den_, base_, nullptr, &rem);
     x.fDigits.swap(rem);
   }
   x.Normalize();

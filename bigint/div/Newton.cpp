@@ -5,8 +5,10 @@
 // recursive division costs about log2(n) of them.
 #include "div/DivEngine.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace vorlane::bigint_detail {
@@ -46,39 +48,41 @@ void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
     return;
   }
   const size_t l = (n - 1) / 2, h = n - l;
-  Limbs xh(h + 1);
-  Reciprocal(A + l, h, base, xh.data());
+  TWorkspace xhBuf(h + 1);
+  int64_t* xh = xhBuf.limbs();
+  Reciprocal(A + l, h, base, xh);
   // T = A * Xh, n + h + 1 limbs; lower Xh while T >= B^(n+h).
-  Limbs t(n + h + 1);
-  Product(A, n, xh.data(), h + 1, t.data(), base);
+  TWorkspace tBuf(n + h + 1);
+  int64_t* t = tBuf.limbs();
+  Product(A, n, xh, h + 1, t, base);
   while (t[n + h] != 0) {
-    PropagateLimbs(xh.data(), h + 1, -1, base);
-    const int64_t borrow = SubLimbsInPlace(t.data(), A, n, base);
-    PropagateLimbs(t.data() + n, h + 1, -borrow, base);
+    PropagateLimbs(xh, h + 1, -1, base);
+    const int64_t borrow = SubLimbsInPlace(t, A, n, base);
+    PropagateLimbs(t + n, h + 1, -borrow, base);
   }
   // T := B^(n+h) - T, from 0 - T: the borrow out of the top is the B^(n+h).
-  t.resize(n + h);
   {
-    Limbs z(n + h, 0);
-    SubLimbsInPlace(z.data(), t.data(), n + h, base);
-    t.swap(z);
+    TWorkspace z(n + h, 0);
+    SubLimbsInPlace(z.limbs(), t, n + h, base);
+    std::copy(z.limbs(), z.limbs() + n + h, t);
   }
   // Tm = floor(T / B^l); T < 2A leaves it about h + 1 limbs.
   size_t tmLen = n + h - l;
-  const int64_t* tm = t.data() + l;
+  const int64_t* tm = t + l;
   while (tmLen > 1 && tm[tmLen - 1] == 0) --tmLen;
-  Limbs u(tmLen + h + 1);
-  Product(tm, tmLen, xh.data(), h + 1, u.data(), base);
+  const size_t uLen = tmLen + h + 1;
+  TWorkspace uBuf(uLen);
+  const int64_t* u = uBuf.limbs();
+  Product(tm, tmLen, xh, h + 1, uBuf.limbs(), base);
   // X = Xh B^l + floor(U / B^(2h - l)).
   std::fill(X, X + n + 1, 0);
-  std::copy(xh.begin(), xh.end(), X + l);
+  std::copy(xh, xh + h + 1, X + l);
   const size_t shift = 2 * h - l;
-  if (u.size() > shift) {
-    Limbs add(n + 1, 0);
-    const size_t len = std::min(u.size() - shift, n + 1);
-    std::copy(u.begin() + static_cast<ptrdiff_t>(shift),
-              u.begin() + static_cast<ptrdiff_t>(shift + len), add.begin());
-    AddLimbsInPlace(X, add.data(), n + 1, base);
+  if (uLen > shift) {
+    TWorkspace add(n + 1, 0);
+    const size_t len = std::min(uLen - shift, n + 1);
+    std::copy(u + shift, u + shift + len, add.limbs());
+    AddLimbsInPlace(X, add.limbs(), n + 1, base);
   }
 }
 
@@ -86,61 +90,114 @@ void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
 // (it is below B^n), the remainder into rem (which may be hi).
 void NewtonStep(const int64_t* W, size_t n, const int64_t* X, const int64_t* lo,
                 const int64_t* hi, int64_t base, int64_t* q, size_t qlen, int64_t* rem) {
-  Limbs u(2 * n);
-  std::copy(lo, lo + n, u.begin());
-  std::copy(hi, hi + n, u.begin() + static_cast<ptrdiff_t>(n));
+  // r (2n + 1 limbs) starts as U = hi B^n + lo and ends as U - Q W.
+  TWorkspace rBuf(2 * n + 1);
+  int64_t* r = rBuf.limbs();
+  std::copy(lo, lo + n, r);
+  std::copy(hi, hi + n, r + n);
+  r[2 * n] = 0;
   // Q' = floor(floor(U / B^(n-1)) * X / B^(n+1)), at most the quotient and
-  // a few units below it.
-  Limbs p(2 * n + 2);
-  Product(u.data() + n - 1, n + 1, X, n + 1, p.data(), base);
-  Limbs qh(p.begin() + static_cast<ptrdiff_t>(n + 1), p.end());  // n + 1 limbs
+  // a few units below it: the top n + 1 limbs of the product.
+  TWorkspace pBuf(2 * n + 2);
+  int64_t* qh = pBuf.limbs() + n + 1;
+  Product(r + n - 1, n + 1, X, n + 1, pBuf.limbs(), base);
   // R = U - Q' W; U >= Q' W.
-  Limbs qw(2 * n + 1);
-  Product(qh.data(), n + 1, W, n, qw.data(), base);
-  Limbs r(2 * n + 1, 0);
-  std::copy(u.begin(), u.end(), r.begin());
-  // The estimate is never above the quotient when X meets its bound; the
-  // loop below only guards that.
-  int64_t borrow = SubLimbsInPlace(r.data(), qw.data(), 2 * n + 1, base);
-  while (borrow != 0) {
-    const int64_t carry = AddLimbsInPlace(r.data(), W, n, base);
-    if (PropagateLimbs(r.data() + n, n + 1, carry, base) != 0) borrow = 0;
-    PropagateLimbs(qh.data(), n + 1, -1, base);
+  {
+    TWorkspace qw(2 * n + 1);
+    Product(qh, n + 1, W, n, qw.limbs(), base);
+    // The estimate is never above the quotient when X meets its bound; the
+    // loop below only guards that.
+    int64_t borrow = SubLimbsInPlace(r, qw.limbs(), 2 * n + 1, base);
+    while (borrow != 0) {
+      const int64_t carry = AddLimbsInPlace(r, W, n, base);
+      if (PropagateLimbs(r + n, n + 1, carry, base) != 0) borrow = 0;
+      PropagateLimbs(qh, n + 1, -1, base);
+    }
   }
-  while (AtLeast(r.data(), 2 * n + 1, W, n)) {
-    const int64_t down = SubLimbsInPlace(r.data(), W, n, base);
-    PropagateLimbs(r.data() + n, n + 1, -down, base);
-    PropagateLimbs(qh.data(), n + 1, 1, base);
+  while (AtLeast(r, 2 * n + 1, W, n)) {
+    const int64_t down = SubLimbsInPlace(r, W, n, base);
+    PropagateLimbs(r + n, n + 1, -down, base);
+    PropagateLimbs(qh, n + 1, 1, base);
   }
-  std::copy(qh.begin(), qh.begin() + static_cast<ptrdiff_t>(qlen), q);
-  std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
+  std::copy(qh, qh + qlen, q);
+  std::copy(r, r + n, rem);
 }
 
 }  // namespace
 
+// With W the top k = t + 2 limbs of the divisor (the divisor moved up by
+// zero limbs where it is shorter) and A the dividend cut to match, the
+// quotient of A B^2 by W carries two limbs below floor(A / W). One Newton
+// estimate of it, from the reciprocal of W and one product, lies within 3
+// below it (X < B^2k / W <= X + 2); 64 leaves room. When those two low
+// limbs, give or take 64, neither wrap nor fall below 2B, floor(A / W) is
+// the quotient: it is never below it (A / W bounds the truncated division
+// from above), and its remainder r' = A - floor(A / W) W is then above
+// (2B / B^2) W - 1 >= B^t - 1, above floor(A / W), so the cut-off part of
+// the divisor times the quotient cannot take the whole remainder below
+// zero. About 2 in 10^5 quotients fail the test (the limb below the
+// quotient's lowest is then below 2, or the two are within 64 of B^2:
+// exact divisions and remainders near the divisor among them) and take the
+// full division.
+bool NewtonQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
+                    int64_t* q) {
+  constexpr size_t kGuard = 2;
+  constexpr int64_t kSlack = 64;
+  const size_t t = m - n + 1, k = t + kGuard;
+  // s > 0: the divisor's low s limbs are cut off; s < 0: both operands move
+  // up by -s zero limbs. Dividend limb i is limb i + kGuard - s of A (2k - 1
+  // limbs).
+  const auto s = static_cast<ptrdiff_t>(n) - static_cast<ptrdiff_t>(k);
+  // A's limb 2k - 1 is zero, so its top k limbs are below W (whose top limb
+  // is at least B/2) and the estimate has k limbs. Where the divisor is cut
+  // (s >= 2) both are views of the operands; otherwise copies moved up.
+  std::optional<TWorkspace> wBuf, aBuf;
+  const int64_t* W = w + std::max<ptrdiff_t>(s, 0);
+  const int64_t* A = u + std::max<ptrdiff_t>(s - static_cast<ptrdiff_t>(kGuard), 0);
+  if (s < 0) {
+    wBuf.emplace(k, 0);
+    std::copy(w, w + n, wBuf->limbs() - s);
+    W = wBuf->limbs();
+  }
+  if (s < static_cast<ptrdiff_t>(kGuard)) {
+    aBuf.emplace(2 * k - 1, 0);
+    std::copy(u, u + m, aBuf->limbs() + (static_cast<ptrdiff_t>(kGuard) - s));
+    A = aBuf->limbs();
+  }
+  TWorkspace xBuf(k + 1), pBuf(2 * k + 1);
+  Reciprocal(W, k, base, xBuf.limbs());
+  Product(A + k - 1, k, xBuf.limbs(), k + 1, pBuf.limbs(), base);
+  const int64_t* e = pBuf.limbs() + k + 1;  // k limbs, the estimate
+  const int64_t low = e[0] + e[1] * base;
+  if (low < 2 * base + kSlack || low > base * base - 1 - kSlack) return false;
+  std::copy(e + kGuard, e + kGuard + t, q);
+  return true;
+}
+
 void NewtonDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                   int64_t* q, int64_t* rem) {
   const size_t t = m - n + 1;
-  Limbs x(n + 1);
-  Reciprocal(w, n, base, x.data());
+  TWorkspace xBuf(n + 1);
+  const int64_t* x = xBuf.limbs();
+  Reciprocal(w, n, base, xBuf.limbs());
   // The dividend in n-limb blocks from the top, as in the recursive engine.
   const size_t c = (m - n) / n;
   const size_t L = c * n;
-  Limbs r(n, 0);
+  TWorkspace rBuf(n, 0);
+  int64_t* r = rBuf.limbs();
   const size_t topQuotient = t - L;
   if (topQuotient < n / 2) {
     // A top part only a little longer than the divisor (a 2n-by-n division
     // leaves one quotient limb there): a short-quotient division costs a
     // fraction of a full Newton step.
-    RecursiveDivide(u + L, m - L, w, n, base, q + L, r.data());
+    RecursiveDivide(u + L, m - L, w, n, base, q + L, r);
   } else {
-    Limbs hi(n, 0);
-    std::copy(u + L + n, u + m, hi.begin());
-    NewtonStep(w, n, x.data(), u + L, hi.data(), base, q + L, topQuotient, r.data());
+    TWorkspace hi(n, 0);
+    std::copy(u + L + n, u + m, hi.limbs());
+    NewtonStep(w, n, x, u + L, hi.limbs(), base, q + L, topQuotient, r);
   }
-  for (size_t i = c; i-- > 0;)
-    NewtonStep(w, n, x.data(), u + i * n, r.data(), base, q + i * n, n, r.data());
-  std::copy(r.begin(), r.end(), rem);
+  for (size_t i = c; i-- > 0;) NewtonStep(w, n, x, u + i * n, r, base, q + i * n, n, r);
+  std::copy(r, r + n, rem);
 }
 
 }  // namespace vorlane::bigint_detail

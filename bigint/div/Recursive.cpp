@@ -3,6 +3,7 @@
 // h-by-h product to correct it, so the cost follows the product's.
 #include "div/DivEngine.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -112,12 +113,13 @@ struct PaddedDivisor {
 void DivideStep(const PaddedDivisor& p, const int64_t* lo, const int64_t* hi, int64_t base,
                 int64_t* q, size_t qlen, int64_t* rem) {
   const size_t n = p.n, s = p.s, blk = p.blk;
-  std::vector<int64_t> a(2 * blk, 0), qb(blk);
-  std::copy(lo, lo + n, a.begin() + static_cast<ptrdiff_t>(s));
-  std::copy(hi, hi + n, a.begin() + static_cast<ptrdiff_t>(s + n));
-  Divide2By1(a.data(), p.w.data(), blk, qb.data(), Ctx{base, Tuning().recursiveLeafLimbs});
-  std::copy(qb.begin(), qb.begin() + static_cast<ptrdiff_t>(qlen), q);
-  std::copy(a.begin() + static_cast<ptrdiff_t>(s), a.begin() + static_cast<ptrdiff_t>(s + n), rem);
+  TWorkspace aBuf(2 * blk, 0), qBuf(blk);
+  int64_t* a = aBuf.limbs();
+  std::copy(lo, lo + n, a + s);
+  std::copy(hi, hi + n, a + s + n);
+  Divide2By1(a, p.w.data(), blk, qBuf.limbs(), Ctx{base, Tuning().recursiveLeafLimbs});
+  std::copy(qBuf.limbs(), qBuf.limbs() + qlen, q);
+  std::copy(a + s, a + s + n, rem);
 }
 
 // A quotient much shorter than the divisor (t + 1 < n limbs): the top 2t
@@ -128,20 +130,24 @@ void DivideShortQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n,
   const size_t t = m - n + 1;
   const size_t p = t + 1;
   const size_t low = n - p;
-  std::vector<int64_t> r(n + 1, 0);
-  DivideAny(u + low, m - low, w + low, p, base, q, r.data() + low);
-  std::copy(u, u + low, r.begin());
-  std::vector<int64_t> d(t + low);
-  MulLimbs(q, t, w, low, d.data(), base);
-  int64_t borrow = SubLimbsInPlace(r.data(), d.data(), d.size(), base);
-  borrow = -PropagateLimbs(r.data() + d.size(), r.size() - d.size(), -borrow, base);
-  while (borrow != 0) {
-    int64_t carry = AddLimbsInPlace(r.data(), w, n, base);
-    carry = PropagateLimbs(r.data() + n, 1, carry, base);
-    if (carry != 0) borrow = 0;
-    PropagateLimbs(q, t, -1, base);
+  TWorkspace rBuf(n + 1, 0);
+  int64_t* r = rBuf.limbs();
+  DivideAny(u + low, m - low, w + low, p, base, q, r + low);
+  std::copy(u, u + low, r);
+  const size_t dLen = t + low;
+  {
+    TWorkspace d(dLen);
+    MulLimbs(q, t, w, low, d.limbs(), base);
+    int64_t borrow = SubLimbsInPlace(r, d.limbs(), dLen, base);
+    borrow = -PropagateLimbs(r + dLen, n + 1 - dLen, -borrow, base);
+    while (borrow != 0) {
+      int64_t carry = AddLimbsInPlace(r, w, n, base);
+      carry = PropagateLimbs(r + n, 1, carry, base);
+      if (carry != 0) borrow = 0;
+      PropagateLimbs(q, t, -1, base);
+    }
   }
-  std::copy(r.begin(), r.begin() + static_cast<ptrdiff_t>(n), rem);
+  std::copy(r, r + n, rem);
 }
 
 // A quotient at least as long as the divisor less one: the dividend in
@@ -152,17 +158,18 @@ void DivideLongQuotient(const int64_t* u, size_t m, const int64_t* w, size_t n, 
   const size_t c = (m - n) / n;
   const size_t L = c * n;  // the top part u[L .. m) has n to 2n - 1 limbs
   const PaddedDivisor p(w, n);
-  std::vector<int64_t> r(n, 0);
+  TWorkspace rBuf(n, 0);
+  int64_t* r = rBuf.limbs();
   const size_t topQuotient = t - L;
   if (topQuotient < n / 2) {
-    DivideAny(u + L, m - L, w, n, base, q + L, r.data());
+    DivideAny(u + L, m - L, w, n, base, q + L, r);
   } else {
-    std::vector<int64_t> hi(n, 0);
-    std::copy(u + L + n, u + m, hi.begin());
-    DivideStep(p, u + L, hi.data(), base, q + L, topQuotient, r.data());
+    TWorkspace hi(n, 0);
+    std::copy(u + L + n, u + m, hi.limbs());
+    DivideStep(p, u + L, hi.limbs(), base, q + L, topQuotient, r);
   }
-  for (size_t i = c; i-- > 0;) DivideStep(p, u + i * n, r.data(), base, q + i * n, n, r.data());
-  std::copy(r.begin(), r.end(), rem);
+  for (size_t i = c; i-- > 0;) DivideStep(p, u + i * n, r, base, q + i * n, n, r);
+  std::copy(r, r + n, rem);
 }
 
 void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,

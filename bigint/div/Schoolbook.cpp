@@ -12,11 +12,15 @@ namespace vorlane::bigint_detail {
 namespace {
 
 // Splits r[from .. to) into limbs with floor division by the base (div),
-// carrying into r[to].
+// carrying into r[to]. The floor quotients here and below are spelled out
+// rather than taken from limbs/Carry.h's FloorDiv: through it g++ 12
+// schedules this file's loops differently, and a 40-digit division ran 5 %
+// slower.
 void SplitLimbs(int64_t* r, size_t from, size_t to, int64_t base, const Divider& div) {
   for (size_t i = from; i < to; ++i) {
     const int64_t v = r[i];
-    const int64_t hi = FloorDiv(v, div);
+    const int64_t hi = v >= 0 ? static_cast<int64_t>(div.Div(static_cast<uint64_t>(v)))
+                              : -static_cast<int64_t>(div.Div(static_cast<uint64_t>(-(v + 1)))) - 1;
     r[i] = v - hi * base;
     r[i + 1] += hi;
   }
@@ -32,7 +36,10 @@ inline void SubMulRow2(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64
 }
 
 // Floor quotient of a signed window by the two-limb divisor.
-int64_t TrialDigit(int64_t num, const Divider& denDiv) { return FloorDiv(num, denDiv); }
+int64_t TrialDigit(int64_t num, const Divider& denDiv) {
+  return num >= 0 ? static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(num)))
+                  : -static_cast<int64_t>(denDiv.Div(static_cast<uint64_t>(-(num + 1)))) - 1;
+}
 
 // Steps between carry passes of the long division; each step adds less
 // than B^2 to a limb, so limbs stay far below 2^63. A pass carries only the
@@ -98,7 +105,8 @@ void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, in
       int64_t t2 = r[k - 2] - qhat * w[n - 2];
       int64_t t3 = r[k - 3] - qhat * w[n - 3];
       auto carry = [&](int64_t& low, int64_t& high) {
-        const int64_t hi = FloorDiv(low, d);
+        const int64_t hi = low >= 0 ? static_cast<int64_t>(d.Div(static_cast<uint64_t>(low)))
+                                    : -static_cast<int64_t>(d.Div(static_cast<uint64_t>(-(low + 1)))) - 1;
         low -= hi * base;
         high += hi;
       };

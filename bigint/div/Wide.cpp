@@ -4,6 +4,7 @@
 #include "cpu/Kernels.h"
 #include "div/DivEngine.h"
 #include "div/WideDigits.h"
+#include "limbs/Coefficients.h"
 
 #include "vorlane/Platform.h"
 
@@ -18,77 +19,17 @@ namespace wide {
 
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<false>(R, mc, W, wd, wdc, nc, Q, k);
+  return DivideCoefficientsT<ScalarRows>(R, mc, W, wd, wdc, nc, Q, k);
 }
 
 void LaneDigitsScalar(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
                       const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e) {
-  LaneDigitsT<false>(lanes, count, steps, W, wd, wdc, nc, k, e);
+  LaneDigitsT<ScalarRows>(lanes, count, steps, W, wd, wdc, nc, k, e);
 }
 
 }  // namespace wide
 
 namespace {
-
-// Limbs to coefficients and back. Each limb of a coefficient is taken with
-// its own power of the base (independent products and divisions rather
-// than one chain per coefficient: these loops cost a fifth of a
-// 2*10^3 / 10^3-digit division when chained).
-struct Grouping {
-  uint64_t B = 10;
-  size_t g = 1;
-  uint64_t pw[16] = {};
-  Divider by[16];  // by[t] divides by B^t
-  Grouping() = default;
-  Grouping(uint64_t base, size_t group) : B(base), g(group) {
-    pw[0] = 1;
-    for (size_t t = 1; t <= g; ++t) {
-      pw[t] = pw[t - 1] * B;
-      by[t] = Divider(pw[t]);
-    }
-  }
-  void Pack(const int64_t* s, size_t len, int64_t* out) const {
-    const size_t full = len / g;
-    for (size_t c = 0; c < full; ++c) {
-      uint64_t v = 0;
-      for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[c * g + t]) * pw[t];
-      out[c] = static_cast<int64_t>(v);
-    }
-    if (full * g < len) {
-      uint64_t v = 0;
-      for (size_t t = full * g; t < len; ++t) v += static_cast<uint64_t>(s[t]) * pw[t - full * g];
-      out[full] = static_cast<int64_t>(v);
-    }
-  }
-  // Coefficients (each in [0, C)) into len limbs; false if a limb above
-  // them is nonzero.
-  bool Split(const int64_t* coef, size_t count, int64_t* out, size_t len) const {
-    const size_t full = std::min(count, len / g);
-    for (size_t c = 0; c < full; ++c) {
-      const auto v = static_cast<uint64_t>(coef[c]);
-      uint64_t below = v;  // v div B^t, t = 0 first
-      for (size_t t = 0; t < g; ++t) {
-        const uint64_t above = t + 1 < g ? by[t + 1].Div(v) : 0;
-        out[c * g + t] = static_cast<int64_t>(below - above * B);
-        below = above;
-      }
-    }
-    bool clean = true;
-    for (size_t c = full; c < count; ++c) {
-      auto v = static_cast<uint64_t>(coef[c]);
-      for (size_t t = 0, o = c * g; t < g; ++t, ++o) {
-        const uint64_t hi = by[1].Div(v);
-        const auto limb = static_cast<int64_t>(v - hi * B);
-        if (o < len)
-          out[o] = limb;
-        else
-          clean = clean && limb == 0;
-        v = hi;
-      }
-    }
-    return clean;
-  }
-};
 
 // The divisor's forms for the rows, in buf: wd (the coefficients as
 // doubles) and wdc (each over C), padded with zeros to blocks of eight,
@@ -132,6 +73,22 @@ bool DivideVectorRows(int64_t* R, size_t mc, const int64_t* W, const DivisorRows
 #endif
 }
 
+// Side-by-side lanes of digits with the AVX-512 rows where the caller found
+// them (only x86-64 has them), with scalar rows otherwise.
+void LaneDigits(bool vector, Lane* lanes, size_t count, size_t steps, const int64_t* W,
+                const double* wd, const double* wdc, size_t nc, const Coefficients& k,
+                const QuickEstimate& e) {
+#if VORLANE_X86_64
+  if (vector) {
+    LaneDigitsVector(lanes, count, steps, W, wd, wdc, nc, k, e);
+    return;
+  }
+#else
+  (void)vector;
+#endif
+  LaneDigitsScalar(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 }  // namespace
 
 bool WideDivideRowsVectorised() { return Kernels().vectorDivideRows; }
@@ -144,7 +101,7 @@ struct Plan {
   int64_t base = 0;
   size_t g = 0;
   Coefficients k;
-  Grouping grouping;
+  TCoefficientPacking grouping;
 };
 
 const Plan& PlanFor(int64_t base) {
@@ -162,7 +119,7 @@ const Plan& PlanFor(int64_t base) {
     plan.k.cd = static_cast<double>(C);
     plan.k.byC = Divider(C);
     plan.k.biasC = kBias * plan.k.C;
-    plan.grouping = Grouping(B, g);
+    plan.grouping = TCoefficientPacking(B, 1000000000000000ULL);
     plan.base = base;
   }
   return plan;
@@ -175,7 +132,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const Plan& plan = PlanFor(base);
   const size_t g = plan.g;
   const Coefficients& k = plan.k;
-  const Grouping& grouping = plan.grouping;
+  const TCoefficientPacking& grouping = plan.grouping;
   const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
   if (nc < 3 || m < n) return false;
   const bool vector = rows != WideDivideRows::kScalar;
@@ -192,8 +149,8 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const bool fits = vector ? DivideVectorRows(rbuf.data(), mc, wbuf.data(), d, nc, qbuf.data(), k)
                            : DivideScalar(rbuf.data(), mc, wbuf.data(), d.wd, d.wdc, nc, qbuf.data(), k);
   bool clean = fits;
-  if (q != nullptr) clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
-  clean = grouping.Split(rbuf.data(), nc, rem, n) && clean;
+  if (q != nullptr) clean = grouping.SplitInto(qbuf.data(), qc, q, m - n + 1) && clean;
+  clean = grouping.SplitInto(rbuf.data(), nc, rem, n) && clean;
   // The buffers stay with the thread for the next short division; after a
   // long one (a long quotient under a short divisor) they are given back.
   constexpr size_t kKeep = size_t{1} << 16;
@@ -240,7 +197,7 @@ constexpr size_t kQuotientLanes = 4;
 
 // Coefficient c of a limb array u[0 .. m) shifted up by S zero limbs.
 inline int64_t ShiftedCoefficient(const int64_t* u, size_t m, size_t S, size_t c,
-                                  const Grouping& gr) {
+                                  const TCoefficientPacking& gr) {
   const size_t g = gr.g;
   const size_t first = c * g;  // of the shifted limbs
   uint64_t v = 0;
@@ -275,10 +232,7 @@ void MulAddMod(const int64_t* a, const int64_t* b, const int64_t* c, const int64
   }
   // a b + c < W^2 + W <= W C^nc, so it fits 2 nc coefficients.
   Lane lane{T, Q, nc + 1};
-  if (vector)
-    LaneDigitsVector(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
-  else
-    LaneDigitsScalar(&lane, 1, nc + 1, W, wd, wdc, nc, k, e);
+  LaneDigits(vector, &lane, 1, nc + 1, W, wd, wdc, nc, k, e);
   SettleCoefficients(T, W, nc, Q, nc + 1, k, false);
   std::copy(T, T + nc, out);
 }
@@ -303,7 +257,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   const Plan& plan = PlanFor(base);
   const size_t g = plan.g;
   const Coefficients& k = plan.k;
-  const Grouping& grouping = plan.grouping;
+  const TCoefficientPacking& grouping = plan.grouping;
   size_t S = (g - n % g) % g;
   while ((n + S) / g < 3) S += g;
   const size_t nc = (n + S) / g;
@@ -325,10 +279,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   const DivisorRows rows(W, nc, k.cd, rowsbuf);
   const QuickEstimate e(W, nc, k);
   auto run = [&](Lane* lanes, size_t count, size_t steps) {
-    if (vector)
-      LaneDigitsVector(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
-    else
-      LaneDigitsScalar(lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
+    LaneDigits(vector, lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
   };
 
   // The dividend's coefficients, piece by piece, with room above each
@@ -405,11 +356,11 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
     for (size_t p = 0; p + 1 < P; ++p)
       clean = SettleCoefficients(lower[p].R, W, nc, lower[p].Q, L, k, true) && clean;
     std::copy(pieceAt(0), pieceAt(0) + nc, entering.begin());
-    clean = grouping.Split(qbuf.data(), qc, q, m - n + 1) && clean;
+    clean = grouping.SplitInto(qbuf.data(), qc, q, m - n + 1) && clean;
   }
   // The remainder in limbs, shifted back down by S.
   std::vector<int64_t> limbs(nc * g + g);
-  grouping.Split(entering.data(), nc, limbs.data(), nc * g);
+  grouping.SplitInto(entering.data(), nc, limbs.data(), nc * g);
   for (size_t i = 0; i < S; ++i) clean = clean && limbs[i] == 0;
   for (size_t i = n + S; i < nc * g; ++i) clean = clean && limbs[i] == 0;
   std::copy(limbs.begin() + static_cast<ptrdiff_t>(S),

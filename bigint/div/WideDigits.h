@@ -104,10 +104,6 @@ inline void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coeffici
   }
 }
 
-// The same eight coefficients at a time with AVX-512 (div/Wide_avx512.cpp).
-VORLANE_TARGET("avx512f,avx512dq,fma")
-void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q, double cd);
-
 // The short divisors' digits with the window's top kTopInRegisters places
 // kept in registers: the next digit's estimate then waits only for the
 // scalar products of the row's top, not for the vector row's stores to come
@@ -119,12 +115,6 @@ void RowAvx512(int64_t* r, const double* d, const double* dc, size_t n, double q
 // 2.4 C to a coefficient, which keeps the bounds above (the estimate's
 // inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
 constexpr size_t kTopInRegisters = 6;
-
-VORLANE_TARGET("avx512f,avx512dq,fma")
-void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W, const double* wdc,
-                               const double* wdv, const double* wdcv, size_t nc, int64_t* Q,
-                               const Coefficients& k, double k3h, double k3l, double k2d,
-                               double k1d, double k0d, size_t& rows);
 
 // The closing steps of a division on coefficients, once its digits are
 // found: the remainder R[0 .. nc) carried and moved into [0, W) (it lies in
@@ -199,7 +189,10 @@ inline bool SettleCoefficients(int64_t* R, const int64_t* W, size_t nc, int64_t*
 // 2^-13; and the last fused multiply-add rounds once, by at most 2^-3 as
 // |x| < 2^51. So x is within 0.17 of the true quotient, and its floor is
 // the digit.
-template <bool kVector>
+// Rows is the kind of row: Rows::kVector false for the scalar rows (in
+// this header), true for a type whose static Row and QuickTop take the
+// vector rows (div/Wide_avx512.cpp, where they stay inlinable).
+template <class Rows>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
                                                                const double* wdc, size_t nc,
@@ -266,17 +259,17 @@ __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_
         qd = static_cast<double>(qi);
       }
       Q[j] = qi;
-      if constexpr (kVector)
-        RowAvx512(R + j, wd, wdc, nc, qd, cd);
+      if constexpr (Rows::kVector)
+        Rows::Row(R + j, wd, wdc, nc, qd, cd);
       else
         RowScalar(R + j, W, wdc, nc, qi, qd, k.C);
       if (++rows % kCarryRows == 0) CarryCoefficients(R, j, top, k);
     }
   };
   if (!narrow && nc <= kQuickEstimate) {
-    if constexpr (kVector) {
+    if constexpr (Rows::kVector) {
       if (wdv != nullptr)
-        QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
+        Rows::QuickTop(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d,
                                   rows);
       else
         digits(std::true_type{});
@@ -323,8 +316,9 @@ struct Lane {
 // idle most of the time on a short divisor. The estimate is the quick one of
 // DivideCoefficientsT (divisors of 3 to kQuickEstimate coefficients, top
 // coefficient at least 2^11), whose bounds hold without carry passes: a
-// coefficient meets at most nc rows before it reaches a window's top.
-template <bool kVector>
+// coefficient meets at most nc rows before it reaches a window's top. Rows
+// is the kind of row, as for DivideCoefficientsT.
+template <class Rows>
 __attribute__((always_inline)) inline void LaneDigitsT(Lane* lanes, size_t count, size_t steps,
                                                        const int64_t* W, const double* wd,
                                                        const double* wdc, size_t nc,
@@ -350,8 +344,8 @@ __attribute__((always_inline)) inline void LaneDigitsT(Lane* lanes, size_t count
       const double qd = std::floor(std::fma(ad, e.k3h, std::fma(ad, e.k3l, rest)));
       const auto qi = static_cast<int64_t>(qd);
       lane.Q[j] = qi;
-      if constexpr (kVector)
-        RowAvx512(R + j, wd, wdc, nc, qd, cd);
+      if constexpr (Rows::kVector)
+        Rows::Row(R + j, wd, wdc, nc, qd, cd);
       else
         RowScalar(R + j, W, wdc, nc, qi, qd, C);
     }
@@ -371,5 +365,10 @@ bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd, con
                   const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k);
+
+/// The scalar kind of row for DivideCoefficientsT.
+struct ScalarRows {
+  static constexpr bool kVector = false;
+};
 
 }  // namespace vorlane::bigint_detail::wide

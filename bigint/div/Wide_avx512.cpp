@@ -16,6 +16,8 @@ namespace vorlane::bigint_detail::wide {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+namespace {
+
 // The same eight coefficients at a time, from the top down: the next digit
 // reads only the window's top, so its estimate overlaps the rest of the row.
 // d is padded with zeros to blocks of eight; r has room for the blocks (the
@@ -103,16 +105,34 @@ VORLANE_AVX512 void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64
   writeBack(0);
 }
 
+// The vector kind of row for DivideCoefficientsT; its functions keep
+// internal linkage, so that the digit loop inlines them.
+struct VectorRows {
+  static constexpr bool kVector = true;
+  VORLANE_AVX512 static void Row(int64_t* r, const double* d, const double* dc, size_t n, double q,
+                                 double cd) {
+    RowAvx512(r, d, dc, n, q, cd);
+  }
+  VORLANE_AVX512 static void QuickTop(int64_t* R, size_t qc, const int64_t* W, const double* wdc,
+                                      const double* wdv, const double* wdcv, size_t nc, int64_t* Q,
+                                      const Coefficients& k, double k3h, double k3l, double k2d,
+                                      double k1d, double k0d, size_t& rows) {
+    QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d, rows);
+  }
+};
+
+}  // namespace
+
 VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
                                  const double* wdc, const double* wdv, const double* wdcv,
                                  size_t nc, int64_t* Q, Coefficients k) {
-  return DivideCoefficientsT<true>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
+  return DivideCoefficientsT<VectorRows>(R, mc, W, wd, wdc, nc, Q, k, wdv, wdcv);
 }
 
 VORLANE_AVX512 void LaneDigitsVector(Lane* lanes, size_t count, size_t steps, const int64_t* W,
                                      const double* wd, const double* wdc, size_t nc,
                                      const Coefficients& k, const QuickEstimate& e) {
-  LaneDigitsT<true>(lanes, count, steps, W, wd, wdc, nc, k, e);
+  LaneDigitsT<VectorRows>(lanes, count, steps, W, wd, wdc, nc, k, e);
 }
 
 #pragma GCC diagnostic pop

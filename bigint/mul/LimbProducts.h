@@ -11,11 +11,15 @@ namespace vorlane::bigint_detail {
 /// \name Limb-array products (normalised inputs and outputs)
 /// @{
 /// r[0 .. na+nb) := a * b, normalised, in base \p base; r must not overlap
-/// a or b. Chooses schoolbook or divide-and-conquer by length.
-void MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-              int64_t base);
-/// r[0 .. 2n) := a * a, normalised.
-void SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// a or b. Chooses schoolbook or divide-and-conquer by length. Returns the
+/// carry that the product's own final carries left past its top limb: 0 for
+/// every product (a < B^na and b < B^nb), nonzero only if an engine had
+/// overflowed, which is what FastMult reports.
+int64_t MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                 int64_t base);
+/// r[0 .. 2n) := a * a, normalised; returns the carry past the top as
+/// MulLimbs does.
+int64_t SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// The short schoolbook (mul/ShortProducts.cpp): column sums without carries,
 /// split into limbs without a serial chain; for operands of at most
 /// kShortProductMaxLimbs limbs. Same contract as MulLimbs and SquareLimbs.
@@ -53,9 +57,9 @@ void AccumulateSignedDefault(int64_t* acc, const int64_t* a, size_t na, const in
 void AccumulateSignedAvx2(int64_t* acc, const int64_t* a, size_t na, const int64_t* b, size_t nb);
 /// The transform product itself (three-prime number-theoretic transform),
 /// for any lengths, same contract as MulLimbs; about n log n.
-void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-                       int64_t base);
-void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                          int64_t base);
+int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
 /// Schoolbook on coefficients of up to 15 digits with 52-bit vector
 /// multiply-adds, where the processor has them; false (and nothing written)
 /// where it does not or the shorter operand is too long for its columns.

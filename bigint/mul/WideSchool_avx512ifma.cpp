@@ -152,8 +152,8 @@ VORLANE_IFMA_DQ void DivideColumns(uint64_t* lo, uint64_t* hi, uint64_t* s, size
 #pragma GCC diagnostic pop
 
 // lo, hi (as Columns) += the column sums of x * x for n coefficients. Above
-// split coefficients (Tuning().wideSquareSplitCoefficients), x = A C^h + B gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross
-// product once, with doubled rows (2a < 2^51 still fits the multiply-add),
+// split coefficients (Tuning().wideSquareSplitCoefficients), x = A C^h + B
+// gives B^2 + A^2 C^(2h) + (2A) B C^h: the cross product once, with doubled rows (2a < 2^51 still fits the multiply-add),
 // so about half the multiply-adds of the full product; the column sums are
 // those of the full product, so its bounds hold. scratch takes the framed
 // copies, and is free again before each recursive call.
@@ -409,13 +409,12 @@ void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uin
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base) {
   if (!Available()) return false;
-  const auto B = static_cast<uint64_t>(base);
-  size_t P = 0;
-  const uint64_t C = CoefficientBase(B, kWideSchoolCoefficientLimit, P);
-  const auto per = static_cast<int>(P);
+  const TCoefficientPacking& packing = PackingFor(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit);
+  const uint64_t C = packing.C;
+  const size_t P = packing.g;
   const size_t ca = (na + P - 1) / P, cb = (nb + P - 1) / P;
   if (P == 3 && std::max(ca, cb) <= kShortWideCoefficients) {
-    ShortWideMul(a, na, b, nb, r, B);
+    ShortWideMul(a, na, b, nb, r, static_cast<uint64_t>(base));
     return true;
   }
   if (std::min(ca, cb) > kMaxRows) return false;
@@ -434,13 +433,7 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   uint64_t* lo = x + rows + cols + 32;
   uint64_t* hi = lo + outLen;
   uint64_t* sk = hi + outLen;
-  auto pack = [&](const int64_t* s, size_t n, uint64_t* out) {
-    for (size_t i = 0, c = 0; i < n; i += P, ++c) {
-      uint64_t v = 0;
-      for (size_t t = std::min(n, i + P); t-- > i;) v = v * B + static_cast<uint64_t>(s[t]);
-      out[c] = v;
-    }
-  };
+  auto pack = [&packing](const int64_t* s, size_t n, uint64_t* out) { packing.Pack(s, n, out); };
   if (a == b && na == nb) {
     thread_local std::vector<uint64_t> squareScratch;
     pack(a, na, x);
@@ -459,29 +452,21 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
   // columns divided apart, digit k = r_k + u_(k-1) + s_(k-2) + carry is below
   // 3C + 2, so the carry into the next column is 0, 1 or 2.
   DivideColumns(lo, hi, sk, ca + cb, C);
-  Divider byPower[15];  // byPower[j] divides by B^(j+1); per is at most 15
-  uint64_t power = 1;
-  for (int j = 0; j + 1 < per; ++j) byPower[j] = Divider(power *= B);
+  // The digits go back into lo (each read before it is written), then
+  // split into limbs in one pass.
   const size_t n = na + nb;
+  const size_t digits = std::min(ca + cb, (n + P - 1) / P);
   uint64_t carry = 0;
-  size_t o = 0;
-  for (size_t k = 0; k < ca + cb && o < n; ++k) {
+  for (size_t k = 0; k < digits; ++k) {
     uint64_t digit = lo[k] + carry + (k >= 1 ? hi[k - 1] : 0) + (k >= 2 ? sk[k - 2] : 0);
     carry = 0;
     while (digit >= C) {
       digit -= C;
       ++carry;
     }
-    // Limb j is floor(digit / B^j) mod B; the quotients by each power are
-    // taken apart so that they do not wait on one another.
-    uint64_t below = digit;
-    for (int s = 0; s < per && o < n; ++s) {
-      const uint64_t above = s + 1 < per ? byPower[s].Div(digit) : 0;
-      r[o++] = static_cast<int64_t>(below - above * B);
-      below = above;
-    }
+    lo[k] = digit;
   }
-  std::fill(r + o, r + n, 0);
+  packing.SplitFirst(lo, digits, r, n);
   return true;
 }
 

@@ -3,13 +3,14 @@
 // taken and recombined, and the limbs unpacked.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
+#include "limbs/Coefficients.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 #include "ntt/Ntt.h"
 #include "tuning/Thresholds.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
+#include <optional>
 
 namespace vorlane::bigint_detail {
 
@@ -34,71 +35,46 @@ Kernel ChooseKernel(size_t n) {
   return {Forward, Inverse, Pointwise};
 }
 
-// How limbs pack into coefficients.
-struct Packing {
-  uint64_t base = 0;   // limb base
-  Divider div;         // by the limb base
-  int per = 1;         // limbs per coefficient
-  uint64_t C = 0;      // coefficient base, base^per <= 10^18
-};
+// How limbs pack into coefficients: C = base^g <= 10^18.
+using Packing = TCoefficientPacking;
 
-Packing MakePacking(int64_t base) {
-  Packing k;
-  k.base = static_cast<uint64_t>(base);
-  k.div = Divider(k.base);
-  k.per = 0;
-  k.C = 1;
-  while (k.C <= 1000000000000000000ULL / k.base) {
-    k.C *= k.base;
-    ++k.per;
-  }
-  return k;
+const Packing& MakePacking(int64_t base) {
+  return PackingFor(static_cast<uint64_t>(base), 1000000000000000000ULL);
 }
 
-size_t Coefficients(size_t limbs, const Packing& k) {
-  return (limbs + static_cast<size_t>(k.per) - 1) / static_cast<size_t>(k.per);
-}
+size_t Coefficients(size_t limbs, const Packing& k) { return (limbs + k.g - 1) / k.g; }
 
 // out[0 .. n) := the coefficients of a[0 .. na) modulo p, zero above them.
 void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n,
           const Divider& byP, uint64_t p) {
-  const auto per = static_cast<size_t>(k.per);
+  const size_t per = k.g;
   const size_t full = na / per;
   // Coefficients of 10^16 and more exceed p and need reducing.
   const bool reduce = k.C > p;
   for (size_t i = 0; i < full; ++i) {
-    const int64_t* s = a + i * per;
-    uint64_t v = 0;
-    for (size_t t = per; t-- > 0;) v = v * k.base + static_cast<uint64_t>(s[t]);
+    const uint64_t v = k.Value(a + i * per, per);
     out[i] = reduce ? v - byP.Div(v) * p : v;
   }
   size_t used = full;
   if (full * per < na) {
-    uint64_t v = 0;
-    for (size_t t = na; t-- > full * per;) v = v * k.base + static_cast<uint64_t>(a[t]);
+    const uint64_t v = k.Value(a + full * per, na - full * per);
     out[used++] = v - byP.Div(v) * p;
   }
   std::fill(out + used, out + n, 0);
 }
 
-// r[0 .. n) := the limbs of the base-C digits acc[0 ..).
-void Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
-  // Limb t of a digit is floor(v / base^t) mod base; the quotients by each
-  // power are taken apart so that they do not wait on one another.
-  Divider byPower[18];  // byPower[t] divides by base^(t+1); per is at most 18
-  uint64_t power = 1;
-  for (int t = 0; t + 1 < k.per; ++t) byPower[t] = Divider(power *= k.base);
-  size_t o = 0;
-  for (size_t i = 0; i < accLen && o < n; ++i) {
-    const uint64_t v = acc[i];
-    uint64_t below = v;
-    for (int t = 0; t < k.per && o < n; ++t) {
-      const uint64_t above = t + 1 < k.per ? byPower[t].Div(v) : 0;
-      r[o++] = static_cast<int64_t>(below - above * k.base);
-      below = above;
-    }
-  }
-  std::fill(r + o, r + n, 0);
+// r[0 .. n) := the limbs of the base-C digits acc[0 ..); returns 1 when the
+// digits hold more than n limbs' worth (0 for every product, which fits its
+// na + nb limbs), so that a caller can report it as the carry past the top.
+int64_t Unpack(const uint64_t* acc, size_t accLen, const Packing& k, int64_t* r, size_t n) {
+  k.SplitFirst(acc, accLen, r, n);
+  // The part above limb n of the digit cut short, and every digit above it.
+  const size_t whole = n / k.g;
+  if (whole >= accLen) return 0;
+  const size_t taken = n - whole * k.g;
+  uint64_t rest = taken == 0 ? acc[whole] : k.by[taken].Div(acc[whole]);
+  for (size_t i = whole + 1; i < accLen; ++i) rest |= acc[i];
+  return rest != 0 ? 1 : 0;
 }
 
 size_t Log2(size_t n) {
@@ -156,28 +132,31 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
   const Kernel kernel = ChooseKernel(N);
-  std::vector<uint64_t> fh, ih;
+  // Root tables made for this call, when N is beyond the kept ones.
+  std::optional<TWorkspace> tables;
+  if (N > kCachedLong) tables.emplace(2 * N);
   // Three residue arrays for the product and the shorter operand's
   // transforms (one for a balanced product, three when it is reused).
   const bool pieces = plan.L < ca;
   if (pieces) square = false;  // each piece times the whole operand
   // Every word is written (packed and padded) before it is read.
-  const std::unique_ptr<uint64_t[]> work(new uint64_t[N * (pieces ? 6 : (square ? 3 : 4))]);
-  uint64_t* res[3] = {work.get(), work.get() + N, work.get() + 2 * N};
-  uint64_t* bt[3] = {work.get() + 3 * N, work.get() + 3 * N, work.get() + 3 * N};
+  TWorkspace work(N * (pieces ? 6 : (square ? 3 : 4)));
+  uint64_t* const w = work.words();
+  uint64_t* res[3] = {w, w + N, w + 2 * N};
+  uint64_t* bt[3] = {w + 3 * N, w + 3 * N, w + 3 * N};
   if (pieces) {
-    bt[1] = work.get() + 4 * N;
-    bt[2] = work.get() + 5 * N;
+    bt[1] = w + 4 * N;
+    bt[2] = w + 5 * N;
   }
-  const size_t perPiece = plan.L * static_cast<size_t>(k.per);
+  const size_t perPiece = plan.L * k.g;
   for (size_t off = 0; off < ca; off += plan.L) {
     const size_t len = std::min(plan.L, ca - off);
-    const size_t limbOff = off * static_cast<size_t>(k.per);
+    const size_t limbOff = off * k.g;
     const size_t pieceLimbs = std::min(perPiece, na - limbOff);
     for (int q = 0; q < 3; ++q) {
       const Field& f = cache.fields[q];
       // A table made for this call is made once per prime and call.
-      const Roots roots = RootsFor(q, N, fh, ih);
+      const Roots roots = RootsFor(q, N, tables ? tables->words() : nullptr);
       uint64_t* x = res[q];
       const Divider byP(f.p);
       Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
@@ -202,8 +181,9 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   }
 }
 
-// r[0 .. na+nb) := a * b, normalised, for any lengths.
-void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
+// r[0 .. na+nb) := a * b, normalised, for any lengths; returns the carry
+// past the top limb (0 for every product: see Unpack).
+int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const Packing& k,
                 int64_t* r) {
   if (na < nb) {
     std::swap(a, b);
@@ -213,30 +193,32 @@ void ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, const 
   if (Coefficients(nb, k) > kDirectCoefficients) {
     // a * b = a * b_lo + a * b_hi * base^h, each half within reach.
     const size_t h = nb / 2;
-    std::vector<int64_t> hi(na + nb - h);
-    ProductAcc(a, na, b, h, k, r);
+    const size_t hiLen = na + nb - h;
+    TWorkspace hi(hiLen);
+    int64_t spill = ProductAcc(a, na, b, h, k, r);
     std::fill(r + na + h, r + na + nb, 0);
-    ProductAcc(a, na, b + h, nb - h, k, hi.data());
+    spill |= ProductAcc(a, na, b + h, nb - h, k, hi.limbs());
     // The sum is the product, so nothing carries out of its limbs.
-    AddLimbsInPlace(r + h, hi.data(), hi.size(), static_cast<int64_t>(k.base));
-    return;
+    spill |= AddLimbsInPlace(r + h, hi.limbs(), hiLen, static_cast<int64_t>(k.B));
+    return spill;
   }
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
-  std::vector<uint64_t> acc(accLen, 0);
-  Convolve(a, na, b, nb, square, k, acc.data(), accLen);
-  Unpack(acc.data(), accLen, k, r, na + nb);
+  TWorkspace acc(accLen);
+  std::fill(acc.words(), acc.words() + accLen, 0);
+  Convolve(a, na, b, nb, square, k, acc.words(), accLen);
+  return Unpack(acc.words(), accLen, k, r, na + nb);
 }
 
 }  // namespace
 }  // namespace ntt
 
-void TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
-                       int64_t base) {
-  ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
+int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                          int64_t base) {
+  return ntt::ProductAcc(a, na, b, nb, ntt::MakePacking(base), r);
 }
 
-void TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
-  ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
+  return ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
 }
 
 }  // namespace vorlane::bigint_detail

@@ -41,11 +41,12 @@ constexpr uint64_t kGenerators[3] = {5, 7, 3};
 constexpr int kMaxLog = 32;
 // Longest shorter operand, in coefficients, whose products stay exact.
 constexpr size_t kDirectCoefficients = size_t{1} << 30;
-// Root tables up to this length are kept for the process (3 MB, made on the
-// first transform); up to kCachedLong (12 MB, made on the first transform
-// that long) likewise. Longer transforms build theirs for the call and free
-// them after: at those lengths the tables cost a few percent of the call.
-constexpr size_t kCachedLength = size_t{1} << 16;
+// Root tables up to this length are kept for the process: reserved once
+// (12 MB of address space) and filled on demand up to the longest transform
+// asked for so far, so that a first product pays only for the roots of its
+// own length. Longer transforms build theirs for the call in kept working
+// memory (limbs/Workspace.h): at those lengths the tables cost a few
+// percent of the call.
 constexpr size_t kCachedLong = size_t{1} << 18;
 // Transform blocks up to this length (16 KB) are done stage by stage; longer
 // ones split depth-first, so that every stage below runs inside the cache.
@@ -112,42 +113,28 @@ inline uint64_t PowMont(uint64_t x, uint64_t e, const Field& f) {
 /// Root table of length n (a power of two): t[h + j] = w_2h^j in Montgomery
 /// form for every power of two h < n and j < h, entries below \p from
 /// already there (ntt/RootTables.cpp).
-void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g, bool inverse);
+void FillRoots(uint64_t* t, size_t from, size_t n, const Field& f, uint64_t g);
+/// The inverse table from the forward one over the same entries: w_2h^-j
+/// = -w_2h^(h-j), a negation where each root would cost a product.
+void FillInverseRoots(uint64_t* inv, const uint64_t* fwd, size_t from, size_t n, uint64_t p);
 
+// The three primes' fields, made once; read-only afterwards, so threads
+// may share them.
 struct Cache {
   Field fields[3];
-  std::vector<uint64_t> fwd[3], inv[3];
-  explicit Cache(size_t n, const Cache* prefix = nullptr) {
-    for (int k = 0; k < 3; ++k) {
-      fields[k] = MakeField(kPrimes[k]);
-      fwd[k].resize(n);
-      inv[k].resize(n);
-      size_t from = 0;
-      if (prefix != nullptr) {
-        from = prefix->fwd[k].size();
-        std::copy(prefix->fwd[k].begin(), prefix->fwd[k].end(), fwd[k].begin());
-        std::copy(prefix->inv[k].begin(), prefix->inv[k].end(), inv[k].begin());
-      }
-      FillRoots(fwd[k].data(), from, n, fields[k], kGenerators[k], false);
-      FillRoots(inv[k].data(), from, n, fields[k], kGenerators[k], true);
-    }
-  }
 };
-
-// Built once, on first use; read-only afterwards, so threads may share them.
-
-// Built once, on first use; read-only afterwards, so threads may share them.
 const Cache& TheCache();
-const Cache& TheLongCache();
 
-// The root tables of prime k for a transform of length n: the cached ones,
-// or tables made in the holders for this call.
+// The root tables of prime k for a transform of length n: the kept ones
+// (filled up to n first, once for the process), or, beyond kCachedLong,
+// tables made for this call in \p holder (2n words, the forward table
+// then the inverse one).
 struct Roots {
   const uint64_t* fwd;
   const uint64_t* inv;
 };
 
-Roots RootsFor(int k, size_t n, std::vector<uint64_t>& fh, std::vector<uint64_t>& ih);
+Roots RootsFor(int k, size_t n, uint64_t* holder);
 
 /// \name The transforms (ntt/Transform.cpp, ntt/Transform_avx512ifma.cpp)
 /// Forward: natural order in, bit-reversed out; inverse (without the 1/n):

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "UBigIntsV4Internal.h"
+#include "limbs/Coefficients.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,13 +63,9 @@ inline int BitLength(const Wide& n) {
 // The coefficient base of the wide division for limbs of base b: the
 // largest power C = b^g up to 10^15, with g into *g.
 inline uint64_t WideBaseOf(uint64_t b, size_t* g) {
-  uint64_t C = 1;
-  size_t n = 0;
-  while (C <= 1000000000000000ULL / b) {
-    C *= b;
-    ++n;
-  }
-  if (g != nullptr) *g = n;
+  size_t per = 0;
+  const uint64_t C = CoefficientBase(b, 1000000000000000ULL, per);
+  if (g != nullptr) *g = per;
   return C;
 }
 
@@ -76,12 +73,10 @@ struct SqrtContext {
   int64_t base;
   Divider byBase;
   // Coefficients of g limbs, C = B^g (C < 2^50), as the wide division packs
-  // them: pw[t] = B^t, byPow[t] divides by B^t (t <= g), and the dividers
-  // of C for one and two words.
+  // them, and the dividers of C for one and two words.
+  TCoefficientPacking packing;
   size_t g = 0;
   int64_t C = 0;
-  uint64_t pw[16] = {};
-  Divider byPow[16];
   Divider byC;
   WordDivider wordC;
   // power[i] = B^i while at most 2^62; wordLimbs is the last such i.
@@ -96,11 +91,7 @@ struct SqrtContext {
         byC(WideBaseOf(static_cast<uint64_t>(b), nullptr)),
         wordC(WideBaseOf(static_cast<uint64_t>(b), nullptr)) {
     C = static_cast<int64_t>(WideBaseOf(static_cast<uint64_t>(b), &g));
-    pw[0] = 1;
-    for (size_t t = 1; t <= g; ++t) {
-      pw[t] = pw[t - 1] * static_cast<uint64_t>(b);
-      byPow[t] = Divider(pw[t]);
-    }
+    packing = TCoefficientPacking(static_cast<uint64_t>(b), 1000000000000000ULL);
     power[0] = 1;
     wordLimbs = 0;
     const auto ub = static_cast<uint64_t>(b);

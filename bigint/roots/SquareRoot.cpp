@@ -3,11 +3,13 @@
 // and the root scaled back.
 #include "div/DivEngine.h"
 #include "limbs/LimbOps.h"
+#include "limbs/Workspace.h"
 #include "numtheory/WordSized.h"
 #include "roots/Roots.h"
 #include "roots/SqrtCommon.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vorlane::bigint_detail {
 
@@ -115,24 +117,26 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const size_t hc = lenc / 2;
   // The padded, scaled value (pad + len + 1 limbs for the scaling's carry),
   // the root (h + 1 limbs, or hc + 1 coefficients after the value's lenc),
-  // then the levels' scratch. A buffer is kept for short roots, where
-  // allocating costs a visible part of the call; long ones (whose scratch
-  // would stay held) take a fresh one.
+  // then the levels' scratch. A buffer is kept for short roots, where even
+  // taking kept working memory costs a visible part of the call; long ones
+  // take theirs from the thread's kept working memory.
   const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc)
                                    : (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
   constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
   thread_local bool keptBusy = false;
-  TDigits own;
-  TDigits& buf = keptBusy || need > kKeptLimbs ? own : kept;
-  const ScratchClaim claim(keptBusy, &buf == &kept);
-  if (buf.size() < need) buf.resize(need);
+  const bool useKept = !keptBusy && need <= kKeptLimbs;
+  std::optional<TWorkspace> own;
+  if (!useKept) own.emplace(need);
+  const ScratchClaim claim(keptBusy, useKept);
+  if (useKept && kept.size() < need) kept.resize(need);
+  int64_t* const buf = useKept ? kept.data() : own->limbs();
   // This root's pending-messages calls; a root taken from one of them puts
   // the count back when it returns.
   const int64_t outerMessages = messagesLeft;
   messagesLeft = LevelsAbove4(len);
-  int64_t* a = buf.data() + pad;
-  std::fill(buf.data(), a, 0);
+  int64_t* a = buf + pad;
+  std::fill(buf, a, 0);
   std::copy(v.fDigits.begin(), v.fDigits.end(), a);
   if (L % 2 != 0) a[len - 1] = 0;
   // Smallest f with 4 f^2 T >= B^2 for the top two limbs T; the scaled
@@ -152,11 +156,11 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   if (coefficients) {
     int64_t* ac = a + len + 1;
     int64_t* sc = ac + lenc;
-    PackLimbs(buf.data(), lenc, ac, context);
+    PackLimbs(buf, lenc, ac, context);
     CoefSqrtRem(ac, lenc, sc, nullptr, sc + hc + 1, context);
     // The root's g hc = pad / 2 + h limbs over the value's, no longer needed.
-    UnpackCoefficients(sc, hc, buf.data(), context);
-    s = buf.data() + pad / 2;
+    UnpackCoefficients(sc, hc, buf, context);
+    s = buf + pad / 2;
   } else {
     s = a + len + 1;
     SqrtRem(a, len, s, nullptr, s + h + 1, context);

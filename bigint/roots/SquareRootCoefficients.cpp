@@ -2,6 +2,7 @@
 #include "div/DivEngine.h"
 #include "roots/SqrtCommon.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorlane::bigint_detail::roots {
@@ -22,46 +23,18 @@ namespace vorlane::bigint_detail::roots {
 
 __extension__ using i128 = __int128;
 
-// out[0 .. count) := the coefficients of the limbs s[0 .. g count), with
-// the group length G fixed for the compiler where it is known (0: c.g).
-template <size_t G>
-void PackLimbsG(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = G != 0 ? G : c.g;
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t v = 0;
-    for (size_t t = 0; t < g; ++t) v += static_cast<uint64_t>(s[i * g + t]) * c.pw[t];
-    out[i] = static_cast<int64_t>(v);
-  }
-}
-
-// out[0 .. g count) := the limbs of the coefficients x[0 .. count), each
-// limb from its own division of the coefficient (no chain within one).
-template <size_t G>
-void UnpackCoefficientsG(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
-  const size_t g = G != 0 ? G : c.g;
-  const auto B = static_cast<uint64_t>(c.base);
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint64_t>(x[i]);
-    uint64_t below = v;  // v div B^t
-    for (size_t t = 0; t < g; ++t) {
-      const uint64_t above = t + 1 < g ? c.byPow[t + 1].Div(v) : 0;
-      out[i * g + t] = static_cast<int64_t>(below - above * B);
-      below = above;
-    }
-  }
-}
-
-// Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common ones.
+// Groups of 3 limbs (bases 10^4 and 10^5) and 2 (10^6) are the common
+// ones, so those group lengths are fixed for the compiler.
 void PackLimbs(const int64_t* s, size_t count, int64_t* out, const SqrtContext& c) {
-  if (c.g == 3) return PackLimbsG<3>(s, count, out, c);
-  if (c.g == 2) return PackLimbsG<2>(s, count, out, c);
-  PackLimbsG<0>(s, count, out, c);
+  if (c.g == 3) return c.packing.PackWhole<3>(s, count, out);
+  if (c.g == 2) return c.packing.PackWhole<2>(s, count, out);
+  c.packing.PackWhole<0>(s, count, out);
 }
 
 void UnpackCoefficients(const int64_t* x, size_t count, int64_t* out, const SqrtContext& c) {
-  if (c.g == 3) return UnpackCoefficientsG<3>(x, count, out, c);
-  if (c.g == 2) return UnpackCoefficientsG<2>(x, count, out, c);
-  UnpackCoefficientsG<0>(x, count, out, c);
+  if (c.g == 3) return c.packing.SplitWhole<3>(x, count, out);
+  if (c.g == 2) return c.packing.SplitWhole<2>(x, count, out);
+  c.packing.SplitWhole<0>(x, count, out);
 }
 
 // out[0 .. 2n) := x[0 .. n)^2 in base C, x[n - 1] nonzero.
@@ -146,17 +119,14 @@ int CoefRemainderSign(const int64_t* u2, size_t nu, const int64_t* q, size_t nq,
   return 0;
 }
 
-// Coefficients of scratch a level of len coefficients and all under it use.
+// Coefficients of scratch a level of len coefficients and all under it
+// use; as on limbs, the level under one works over its arrays after r'.
 size_t CoefWork(size_t len) {
-  size_t total = 0;
-  while (len > 4) {
-    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
-    // s' and r', the dividend with the kernel's room, q, 2u + odd, the
-    // remainder, q^2.
-    total += (h1 + 1) + (h1 + 1) + (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
-    len -= 2 * k;
-  }
-  return total;
+  if (len <= 4) return 0;
+  const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+  // The dividend with the kernel's room, q, 2u + odd, the remainder, q^2.
+  const size_t rest = (h + 16) + (k + 1) + (h1 + 1) + (h + 2) + 2 * k;
+  return (h1 + 1) + (h1 + 1) + std::max(rest, CoefWork(len - 2 * k));
 }
 
 // x < 2^102 as coefficients: out[0], out[1] and, when three are given,
@@ -247,8 +217,7 @@ void CoefSqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* 
   int64_t* u2 = q + k + 1;     // h1 + 1
   int64_t* t = u2 + h1 + 1;    // h + 2
   int64_t* q2 = t + h + 2;     // 2k
-  int64_t* below = q2 + 2 * k;
-  CoefSqrtRem(a + 2 * k, hl, s1, r1, below, c);
+  CoefSqrtRem(a + 2 * k, hl, s1, r1, num, c);
   LetMessagesRun();
   // The halved dividend, as on limbs (C is even too).
   const int64_t halfC = C / 2;

@@ -3,19 +3,20 @@
 #include "div/DivEngine.h"
 #include "roots/SqrtCommon.h"
 
+#include <algorithm>
+
 namespace vorlane::bigint_detail::roots {
 
 // Limbs of scratch a level of len limbs and all the levels under it use;
-// lengths up to wideLimbs need none.
+// lengths up to wideLimbs need none. A level keeps s' and r' below the
+// level under it; the rest of its arrays are written only once that level
+// has returned, so that level's scratch lies over them.
 size_t SqrtWork(size_t len, size_t wideLimbs) {
-  size_t total = 0;
-  while (len > wideLimbs) {
-    const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
-    // s' and r', the halved dividend, q, u, 2u + odd, the remainder, q^2.
-    total += (h1 + 1) + (h1 + 1) + h + (k + 1) + h1 + (h1 + 1) + (h + 2) + 2 * k;
-    len -= 2 * k;
-  }
-  return total;
+  if (len <= wideLimbs) return 0;
+  const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+  // The halved dividend, q, u, 2u + odd, the remainder, q^2.
+  const size_t rest = h + (k + 1) + h1 + (h1 + 1) + (h + 2) + 2 * k;
+  return (h1 + 1) + (h1 + 1) + std::max(rest, SqrtWork(len - 2 * k, wideLimbs));
 }
 
 // Root and remainder of a value below 2^252 (len limbs), on binary words.
@@ -159,8 +160,8 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   int64_t* u2 = u + h1;        // h1 + 1 limbs
   int64_t* t = u2 + h1 + 1;    // h + 2 limbs
   int64_t* q2 = t + h + 2;     // 2k limbs
-  int64_t* below = q2 + 2 * k;
-  SqrtRem(a + 2 * k, hl, s1, r1, below, c);
+  // The level under this one works where this one's arrays after r' go.
+  SqrtRem(a + 2 * k, hl, s1, r1, num, c);
   // Once per level, as the Newton iteration did through its squarings.
   LetMessagesRun();
   // The dividend r' * b + a1 (h + 1 limbs, top limb 0 or 1) halved: since

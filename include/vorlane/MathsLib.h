@@ -21,7 +21,7 @@
 
 namespace vorlane {
 
-/// \name Unit start-up and shut-down
+/// \name MathsLib start-up and shut-down
 /// The program runs MathsLibStartup before any window exists and
 /// MathsLibShutdown after its message loop. A caller that runs neither
 /// still finds the unit started on first use.

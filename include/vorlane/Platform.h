@@ -26,6 +26,10 @@
 #include <string>
 #include <string_view>
 
+/// The Vorlane units: TInteger and its free functions (<vorlane/UBigIntsV4.h>),
+/// TPrimes, SharedPrimes and the 64-bit generator (<vorlane/MathsLib.h>),
+/// TComboSet, the counts and the parallel walks (<vorlane/UcomboV2.h>,
+/// <vorlane/UcomboV2Walks.h>), and the platform hooks of this header.
 namespace vorlane {
 
 /// \name Notices

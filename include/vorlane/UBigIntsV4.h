@@ -27,24 +27,28 @@
 /// (the results are built apart and taken only once complete). The pool of
 /// temporaries is back at the count it had, and the unit works on.
 ///
-/// Costs, for operands of n limbs (5 decimal digits each):
-/// - linear: Add, Subtract, Compare, every operation with an int64_t operand,
+/// Costs, for operands of n limbs (5 decimal digits each), as classes; where
+/// an operation changes engine with the length, the lengths depend on the
+/// processor and are listed in bigint/README.md of the source tree:
+/// - O(n): Add, Subtract, Compare, every operation with an int64_t operand,
 ///   decimal text in and out (Assign from text, ConvertToDecimalString),
 ///   DigitCount and BitCount;
-/// - about n log n: Mult, Square, FastMult and FastSquare from about 12000
-///   digits of the shorter operand (a number-theoretic transform; from 1000
-///   digits when the other operand is at least 8 times longer); below that a
-///   vectorised schoolbook, n^2 with a small constant (Karatsuba, n^1.6, on
-///   processors without wide vector multiply-adds);
-/// - a few products' worth, times log n: Divide, Modulo and the DivideRem
-///   family for divisor and quotient from 250 limbs (recursive division; long
-///   division, about n x m, below), Sqroot (a recursive square root) and
-///   NRoot (Newton steps, each a power and a division), Pow and Factorial
-///   (squarings and products of the result's size), ConvertToHexString and
-///   AssignHex (split at powers of 16 for long values; a quadratic one-pass
-///   leaf below);
-/// - quadratic: Gcd and InvMod (Lehmer's method on 64-bit binary words);
-///   ModPow costs one modular product of the modulus' size per exponent bit
+/// - O(n log n) for long operands, O(n^2) with a small constant (a
+///   vectorised schoolbook, or Karatsuba's O(n^1.585)) for short ones: Mult,
+///   Square, FastMult and FastSquare (a number-theoretic transform; a much
+///   longer operand is taken in pieces of the shorter one's length);
+/// - O(M(n) log n), M(n) the cost of a product, for long divisors and
+///   quotients, O(n m) below: Divide, Modulo and the DivideRem family
+///   (recursive division and Newton's reciprocal above a schoolbook), Sqroot
+///   (a recursive square root, about a division's cost) and NRoot (Newton
+///   steps, each a power and a division);
+/// - O(M(n)) times the number of squarings: Pow and Factorial (squarings and
+///   products of the result's size), ConvertToHexString and AssignHex
+///   (binary words converted by halves joined with products, split at powers
+///   of 16 for very long values);
+/// - O(M(n) log n) for long operands, O(n^2) for short ones: Gcd and InvMod
+///   (Lehmer's method on 64-bit binary words, a half-gcd above it);
+/// - ModPow about 1.2 modular products of the modulus' size per exponent bit
 ///   (Montgomery on binary words), IsProbablyPrime ten ModPow, Getnextprime
 ///   and AssignRandomPrime many primality tests.
 #pragma once
@@ -57,7 +61,7 @@
 
 namespace vorlane {
 
-/// \name Unit start-up and shut-down
+/// \name UBigIntsV4 start-up and shut-down
 /// The program runs UBigIntsV4Startup before any window exists and
 /// UBigIntsV4Shutdown after its message loop. A caller that runs neither
 /// still finds the unit started on first use. UBigIntsV4Startup also seeds
@@ -192,16 +196,16 @@ struct TInteger {
   /// \name Multiplication
   /// Mult and Square choose by length: a schoolbook product (on 15-digit
   /// coefficients with vector multiply-adds where the processor has them,
-  /// Karatsuba on the limbs elsewhere), then from about 20000 digits of the
-  /// shorter operand (6000 without those multiply-adds) a number-theoretic
-  /// transform costing about n log n; a much longer operand is taken in
-  /// pieces of the shorter one's length. FastMult and FastSquare use the same
-  /// engine above their thresholds, and FastMult lets pending messages run
-  /// once per call.
+  /// the limbs with Karatsuba above short lengths elsewhere), then for long
+  /// operands a number-theoretic transform, O(n log n); a much longer
+  /// operand is taken in pieces of the shorter one's length. The lengths of
+  /// each switch depend on the processor (bigint/README.md). FastMult and
+  /// FastSquare use the same engine, and FastMult lets pending messages run
+  /// once per call from 300 limbs of the shorter operand.
   /// @{
 
-  /// Multiplies by \p I2: schoolbook below the divide-and-conquer threshold,
-  /// about n^1.6 limb products above it.
+  /// Multiplies by \p I2: O(n^2) with a small constant for short operands,
+  /// O(n log n) for long ones.
   void Mult(const TInteger& I2);
   /// Multiplies by \p I2; linear in the value's length.
   void Mult(int64_t I2);
@@ -209,11 +213,10 @@ struct TInteger {
   /// symmetric products (short squares are the full product, whose rows
   /// fill the vector unit better).
   void Square();
-  /// As Mult, always through the divide-and-conquer product above its
-  /// threshold; lets pending messages run once.
+  /// As Mult; from 300 limbs of the shorter operand (for operands at most 16
+  /// times apart) it also lets pending messages run once.
   void FastMult(const TInteger& I2);
-  /// As Square, always through the divide-and-conquer square above its
-  /// threshold.
+  /// As Square.
   void FastSquare();
   /// @}
 
@@ -224,17 +227,19 @@ struct TInteger {
   /// the DivideRem family leave the value unchanged (the family sets remain
   /// to 0); Modulo gives 0. One-limb divisors take a linear short division,
   /// and so do divisors below 10^30 (one 128-bit number, two limbs a step);
-  /// longer ones a quadratic long division, and from 250 limbs of divisor and
-  /// of quotient a recursive division that costs a few products.
+  /// longer ones a long division, O(n m), and long divisors with long
+  /// quotients a recursive division or Newton's reciprocal, O(M(n) log n)
+  /// (the lengths: bigint/README.md). A quotient no longer than the divisor
+  /// costs about a division of its own length and one product with the
+  /// divisor; Divide, which needs no remainder, skips that product.
   /// @{
 
-  /// The truncated quotient by \p I2; long division, about (dividend length x
-  /// divisor length) limb steps.
+  /// The truncated quotient by \p I2; as DivideRem.
   void Divide(const TInteger& I2);
   /// The truncated quotient by \p I2; linear in the value's length.
   void Divide(int64_t I2);
   /// The truncated remainder by \p I2 (the dividend's sign); 0 for a zero
-  /// divisor. Costs a long division.
+  /// divisor. Costs a division.
   void Modulo(const TInteger& I2);
   /// The truncated remainder by \p N; linear in the value's length.
   void Modulo(int64_t N);
@@ -266,10 +271,9 @@ struct TInteger {
   /// cost follows Mult.
   bool AssignHex(std::string_view HexStr);
   /// Upper-case hexadecimal without prefix; a negative value gives "-"
-  /// followed by the digits of its magnitude. Up to about 10^6 decimal
-  /// digits one binary pass (quadratic, with a small constant); longer values
-  /// are split at powers of 16 with two products per split, so the cost
-  /// follows Mult there.
+  /// followed by the digits of its magnitude. The limbs become binary words
+  /// by halves joined with products, so the cost follows Mult times log n;
+  /// very long values are split at powers of 16 first.
   std::string ConvertToHexString() const;
   /// Binary digits of a positive value; 0 for zero and negative values.
   /// \throws std::range_error above 2^31 - 1 bits (about 646 million
@@ -316,14 +320,15 @@ struct TInteger {
   /// Operands of up to two words by the binary method on the words (a
   /// one-word operand first reduces the other over its limbs); longer ones
   /// by Lehmer's method on binary words, about 62 bits off both values per
-  /// pass: quadratic, 0.6 to 1 ms at 10^4 digits on the shared machine.
+  /// pass, O(n^2); for long operands a half-gcd on the word products,
+  /// O(M(n) log n).
   void Gcd(const TInteger& I2);
   /// As Gcd with a TInteger, for an int64_t.
   void Gcd(int64_t I2);
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
-  /// Extended Lehmer on binary words, about three times a Gcd; extended
-  /// Euclid on one word for a modulus below 2^64.
+  /// Extended Lehmer on binary words (a half-gcd for long operands), a few
+  /// times a Gcd; extended Euclid on one word for a modulus below 2^64.
   void InvMod(const TInteger& I2);
   /// Exact below 1,000,000; above, trial division (one remainder pass per
   /// block of primes) and 10 Miller-Rabin rounds with random bases, all in

@@ -53,7 +53,7 @@
 
 namespace vorlane {
 
-/// \name Unit start-up and shut-down
+/// \name UcomboV2 start-up and shut-down
 /// The program runs UcomboV2Startup before any window exists and
 /// UcomboV2Shutdown after its message loop. A caller that runs neither
 /// still finds the unit started on first use.
@@ -395,7 +395,9 @@ class TComboSet {
   /// @}
 
  private:
+  /// \cond
   friend struct TComboSetTestAccess;  // lets the unit's tests read the fields
+  /// \endcond
 
   uint16_t N = 0;
   uint16_t R = 0;

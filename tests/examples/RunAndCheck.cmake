@@ -1,8 +1,9 @@
 # cmake -P script: runs PROGRAM with ARGS (a ;-list, given as |-separated
 # text) and optional standard input INPUT, and checks its exit code against
 # EXIT, its standard output against EXPECT (the whole text, when given) and
-# its standard error against ERROR_MATCH (a regular expression). With FILE
-# and FILE_EXPECT, the file's content must equal FILE_EXPECT too.
+# its standard error against ERROR_MATCH (a regular expression). With FILE,
+# the file's content must equal FILE_EXPECT, match FILE_MATCH (a regular
+# expression) and be FILE_SIZE bytes long, for those of them given.
 string(REPLACE "|" ";" args "${ARGS}")
 set(input_option "")
 if(DEFINED INPUT)
@@ -30,7 +31,16 @@ if(DEFINED ERROR_MATCH AND NOT err MATCHES "${ERROR_MATCH}")
 endif()
 if(DEFINED FILE)
   file(READ ${WORK_DIR}/${FILE} content)
-  if(NOT content STREQUAL FILE_EXPECT)
+  if(DEFINED FILE_EXPECT AND NOT content STREQUAL FILE_EXPECT)
     message(FATAL_ERROR "${FILE} holds:\n${content}\nexpected:\n${FILE_EXPECT}")
+  endif()
+  if(DEFINED FILE_MATCH AND NOT content MATCHES "${FILE_MATCH}")
+    message(FATAL_ERROR "${FILE} does not match ${FILE_MATCH}")
+  endif()
+  if(DEFINED FILE_SIZE)
+    file(SIZE ${WORK_DIR}/${FILE} size)
+    if(NOT size EQUAL FILE_SIZE)
+      message(FATAL_ERROR "${FILE} has ${size} bytes, expected ${FILE_SIZE}")
+    endif()
   endif()
 endif()

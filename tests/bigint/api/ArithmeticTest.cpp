@@ -184,6 +184,63 @@ TEST_F(BigIntMult, MatchesGmpAroundTheThresholds) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// FastMult and FastSquare take the same engines as Mult and Square, with
+// the carry check folded into the engines' own carries: the same limbs at
+// every length class of the product engine (the schoolbooks, the transform
+// from 12000 digits of the shorter operand, its unbalanced pieces, a length
+// past the cached root tables), carry-heavy operands included, and no
+// notice.
+TEST_F(BigIntMult, FastFormsEqualThePlainOnesAcrossTheEngines) {
+  OperandMaker maker(41);
+  struct Lengths {
+    size_t a, b;
+  };
+  std::vector<Lengths> cases = {{300, 301},   {2399, 2400}, {2400, 2400}, {2401, 2500},
+                                {4096, 4095}, {300, 4800},  {500, 7900},  {9000, 9000}};
+  if (SweepScale() > 1) cases.push_back({120000, 110000});
+  for (const auto& c : cases) {
+    for (auto shape : {OperandMaker::kRandom, OperandMaker::kAllNines, OperandMaker::kPowerOfTwoPlusOne}) {
+      const TInteger a = FromMpz(maker.Make(c.a, shape, c.a % 2 == 1));
+      const TInteger b = FromMpz(maker.Make(c.b, shape == OperandMaker::kAllNines ? shape : OperandMaker::kRandom,
+                                            c.b % 3 == 0));
+      TInteger plain = a, fast = a;
+      plain.Mult(b);
+      fast.FastMult(b);
+      EXPECT_EQ(fast.fDigits, plain.fDigits) << c.a << "x" << c.b << " shape " << shape;
+      EXPECT_EQ(fast.Sign, plain.Sign);
+      TInteger sq = a, fsq = a;
+      sq.Square();
+      fsq.FastSquare();
+      EXPECT_EQ(fsq.fDigits, sq.fDigits) << c.a << " shape " << shape;
+      EXPECT_EQ(fsq.Sign, sq.Sign);
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// A product that does not fit its limbs (an operand with a top limb of ten
+// bases, written directly) leaves a carry past the top of the transform's
+// own carries: FastMult and FastSquare fold it into the top limb and show
+// their notices once each, as a carry pass over the product would.
+TEST_F(BigIntMult, FastFormsReportACarryPastTheTop) {
+  for (size_t limbs : {size_t{3000}, size_t{7000}}) {
+    TInteger wide;
+    wide.Base = 100000;
+    wide.Sign = 1;
+    wide.fDigits.assign(limbs, 99999);
+    wide.fDigits.back() = 1000000;
+    const TInteger nines = FromMpz(mpz_class(std::string(5 * limbs, '9')));
+    TInteger p = wide;
+    p.FastMult(nines);
+    TInteger q = wide;
+    q.FastSquare();
+    ASSERT_EQ(recorder.notices.size(), 2u) << limbs;
+    EXPECT_EQ(recorder.notices[0], "Error in FastMath DoCarry");
+    EXPECT_EQ(recorder.notices[1], "Error in FastSquare DoCarry");
+    recorder.notices.clear();
+  }
+}
+
 TEST_F(BigIntMult, FastMultLetsPendingMessagesRunOncePerLongProduct) {
   // The handler that runs meanwhile may use the unit itself.
   int runs = 0;

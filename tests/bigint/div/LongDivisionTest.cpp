@@ -4,9 +4,12 @@
 // fixed-modulus reducer.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "div/DivEngine.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vorlane::testing {
 namespace {
@@ -26,12 +29,6 @@ class BigIntLongDivision : public BigIntTest {
     quotient.DivideRem(FromMpz(y), rem);
     EXPECT_BIG_EQ(quotient, q) << what;
     EXPECT_BIG_EQ(rem, r) << what;
-  }
-
-  static mpz_class PowerOfBase(size_t limbs) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 100000, limbs);
-    return p;
   }
 };
 
@@ -76,9 +73,78 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
     const mpz_class x = maker.Make(n + t - 1, OperandMaker::kRandom, maker.Next() % 2 == 0);
     ExpectEveryForm(x, y, "n=" + std::to_string(n) + " t=" + std::to_string(t));
   }
-  const mpz_class nines = PowerOfBase(N) - 1;
-  ExpectParts(nines, PowerOfBase(N + 1) - 1, nines - 1, "all nines");
+  const mpz_class nines = Power(100000, N) - 1;
+  ExpectParts(nines, Power(100000, N + 1) - 1, nines - 1, "all nines");
   EXPECT_TRUE(recorder.notices.empty());
+}
+
+// Quotients shorter than the divisor (and up to it and a limb), where the
+// quotient comes from the divisor's top limbs: from one limb to past the
+// divisor's length, at and around the recursive entry, the divisor lengths
+// where the whole division leaves the schoolbook and Newton's entry, on random and
+// all-nines operands and with remainders 0 and y - 1 (which put the
+// estimate's guard limbs at both ends and send it the full way), through
+// every division form.
+TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
+  const size_t E = Tuning().recursiveDivideFromLimbs;
+  const size_t whole = std::max(E, Tuning().balancedSchoolbookBelowLimbs);
+  OperandMaker maker(2027);
+  // The estimate runs from quotients of Newton's entry less two limbs.
+  const size_t newton = Tuning().newtonDivideFromLimbs + 50;
+  for (size_t n : {whole - 1, whole, whole + 7, 2 * whole + 3, newton}) {
+    // Every length at the switches; at twice the balanced limit (the
+    // longest operands of the suite) a few.
+    std::vector<size_t> lengths = {1, 2, E - 1, E, E + 1, n / 2, n - 3, n - 2, n - 1, n, n + 1, n + 2};
+    if (n == 2 * whole + 3) lengths = {E, n / 2, n - 2, n + 1};
+    std::erase_if(lengths, [&](size_t t) { return t == 0 || t > n + 2; });
+    const mpz_class y = maker.Make(n, OperandMaker::kRandom, false);
+    const mpz_class nines = Power(100000, n) - 1;
+    for (size_t t : lengths) {
+      const std::string what = "n=" + std::to_string(n) + " t=" + std::to_string(t);
+      const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
+      const mpz_class r = abs(maker.Make(n, OperandMaker::kRandom, false)) % y;
+      ExpectEveryForm(q * y + r, t % 2 == 0 ? y : mpz_class(-y), what);
+      ExpectEveryForm(-(q * y), y, what + " remainder 0");
+      ExpectEveryForm(q * y + y - 1, y, what + " remainder y-1");
+      ExpectEveryForm(Power(100000, n + t - 1) - 1, nines, what + " all nines");
+    }
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The quotient estimate itself: it settles random quotients (checked
+// against GMP) and declines the exact ones, whose guard limbs come out
+// near zero, rather than give a wrong quotient.
+TEST_F(BigIntLongDivision, QuotientEstimateSettlesOrDeclines) {
+  OperandMaker maker(77);
+  const int64_t base = 100000;
+  int settled = 0, declined = 0;
+  for (size_t n : {size_t{40}, size_t{150}, size_t{700}}) {
+    for (size_t t : {size_t{1}, n / 3, n - 2, n + 1}) {
+      // A divisor with its top limb at least B/2, as the engines want it.
+      const mpz_class y = Power(100000, n - 1) * 60000 + abs(maker.Make(n - 1, OperandMaker::kRandom, false));
+      const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
+      for (const mpz_class& r : {mpz_class(abs(maker.Make(n, OperandMaker::kRandom, false)) % y), mpz_class(0)}) {
+        const mpz_class x = q * y + r;
+        const TInteger u = FromMpz(x), w = FromMpz(y);
+        std::vector<int64_t> quotient(u.fDigits.size() - n + 1);
+        if (NewtonQuotient(u.fDigits.data(), u.fDigits.size(), w.fDigits.data(), n, base, quotient.data())) {
+          ++settled;
+          TInteger got;
+          got.Base = static_cast<int32_t>(base);
+          got.Sign = 1;
+          got.fDigits = quotient;
+          got.Normalize();
+          EXPECT_BIG_EQ(got, q) << "n=" << n << " t=" << t;
+          EXPECT_NE(r, 0) << "an exact quotient settled: n=" << n << " t=" << t;
+        } else {
+          ++declined;
+        }
+      }
+    }
+  }
+  EXPECT_GT(settled, 0);
+  EXPECT_GT(declined, 0);
 }
 
 // Operands that put the trial quotients at their correction limits: all
@@ -88,13 +154,13 @@ TEST_F(BigIntLongDivision, MatchesGmpAcrossTheNewtonEntry) {
 TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
   OperandMaker maker(4242);
   for (size_t n : {size_t{300}, size_t{800}}) {
-    const mpz_class top1 = PowerOfBase(n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
-    const mpz_class half = PowerOfBase(n - 1) * 50000;
-    const mpz_class sparse = PowerOfBase(n - 1) * 7 + PowerOfBase(n / 2) * 3 + 1;
-    const mpz_class nines = PowerOfBase(n) - 1;
+    const mpz_class top1 = Power(100000, n - 1) + maker.Make(n - 2, OperandMaker::kRandom, false);
+    const mpz_class half = Power(100000, n - 1) * 50000;
+    const mpz_class sparse = Power(100000, n - 1) * 7 + Power(100000, n / 2) * 3 + 1;
+    const mpz_class nines = Power(100000, n) - 1;
     const mpz_class divisors[] = {top1, half, sparse, nines};
     for (size_t t : {n / 3, n, 2 * n + 1}) {
-      const mpz_class qs[] = {PowerOfBase(t) - 1, PowerOfBase(t - 1),
+      const mpz_class qs[] = {Power(100000, t) - 1, Power(100000, t - 1),
                               abs(maker.Make(t, OperandMaker::kRandom, false))};
       for (size_t i = 0; i < 4; ++i) {
         const mpz_class& y = divisors[i];
@@ -103,8 +169,8 @@ TEST_F(BigIntLongDivision, CarryHeavyOperandsAndCorrectionEdges) {
             ExpectParts(y, q, r, "n=" + std::to_string(n) + " t=" + std::to_string(t) +
                                      " divisor " + std::to_string(i));
       }
-      ExpectEveryForm(-(PowerOfBase(n + t) - 1), nines, "all nines t=" + std::to_string(t));
-      ExpectEveryForm(PowerOfBase(n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
+      ExpectEveryForm(-(Power(100000, n + t) - 1), nines, "all nines t=" + std::to_string(t));
+      ExpectEveryForm(Power(100000, n + t - 1) * 3 + 1, -sparse, "zero runs t=" + std::to_string(t));
     }
   }
   EXPECT_TRUE(recorder.notices.empty());

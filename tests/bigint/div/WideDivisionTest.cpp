@@ -4,6 +4,7 @@
 // the digit estimates and the final corrections at their limits; then
 // through the public forms around the kernel's entry.
 #include "BigIntTestSupport.h"
+#include "LimbArrays.h"
 #include "DivisionForms.h"
 #include "div/DivEngine.h"
 
@@ -17,44 +18,6 @@ using namespace bigint_detail;
 
 class BigIntWideDivision : public BigIntTest {
  protected:
-  // Limbs of |v| in base 10^digits, lowest first, at least one.
-  static std::vector<int64_t> ToLimbs(const mpz_class& v, int digits) {
-    const std::string s = mpz_class(abs(v)).get_str();
-    std::vector<int64_t> limbs;
-    for (size_t end = s.size(); end > 0;) {
-      const size_t begin = end > static_cast<size_t>(digits) ? end - static_cast<size_t>(digits) : 0;
-      limbs.push_back(std::stoll(s.substr(begin, end - begin)));
-      end = begin;
-    }
-    return limbs;
-  }
-
-  // Through decimal text, so that long arrays convert in GMP's own time.
-  static mpz_class FromLimbs(const std::vector<int64_t>& limbs, int64_t base) {
-    const size_t digits = std::to_string(base).size() - 1;
-    std::string s;
-    s.reserve(limbs.size() * digits + 1);
-    for (size_t i = limbs.size(); i-- > 0;) {
-      const std::string part = std::to_string(limbs[i]);
-      s.append(digits - std::min(digits, part.size()), '0');
-      s += part;
-    }
-    return mpz_class(s.empty() ? std::string("0") : s, 10);
-  }
-
-  static mpz_class Power(int64_t base, size_t limbs) {
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), static_cast<unsigned long>(base), limbs);
-    return p;
-  }
-
-  // Limbs per coefficient in a base, as the kernel groups them.
-  static size_t Group(int64_t base) {
-    size_t g = 0;
-    for (uint64_t c = 1; c <= 1000000000000000ULL / static_cast<uint64_t>(base); c *= static_cast<uint64_t>(base)) ++g;
-    return g;
-  }
-
   // x / y through WideDivide with the given rows; limbs must be in range and
   // the results must match GMP (the quotient only when asked for).
   void ExpectKernel(const mpz_class& x, const mpz_class& y, int digits, WideDivideRows rows,
@@ -96,7 +59,7 @@ TEST_F(BigIntWideDivision, KernelMatchesGmpInEveryBase) {
   for (int digits = 1; digits <= 6; ++digits) {
     int64_t base = 1;
     for (int i = 0; i < digits; ++i) base *= 10;
-    const size_t g = Group(base);
+    const size_t g = CoefficientGroup(base);
     const mpz_class C = Power(base, g);
     for (size_t nc : {size_t{3}, size_t{4}, size_t{9}, size_t{24}, size_t{25}}) {
       for (size_t n : {nc * g - g + 1, nc * g - 1, nc * g}) {
@@ -148,7 +111,7 @@ TEST_F(BigIntWideDivision, LongQuotientsPassTheCarryInterval) {
   for (int digits : {1, 5, 6}) {
     int64_t base = 1;
     for (int i = 0; i < digits; ++i) base *= 10;
-    const size_t g = Group(base);
+    const size_t g = CoefficientGroup(base);
     const size_t n = 4 * g;
     const mpz_class y = Power(base, n) - 1 - rng.get_z_range(Power(base, n - 1));
     // About 5000 coefficients of quotient, all at C - 1 or random.
@@ -262,7 +225,7 @@ TEST_F(BigIntWideDivision, RandomSweepInTheLongRun) {
     const int digits = 1 + static_cast<int>(maker.Next() % 6);
     int64_t base = 1;
     for (int i = 0; i < digits; ++i) base *= 10;
-    const size_t g = Group(base);
+    const size_t g = CoefficientGroup(base);
     const size_t n = 3 * g + maker.Next() % 700;
     const size_t t = 1 + maker.Next() % 1500;
     mpz_class y = rng.get_z_range(Power(base, n));

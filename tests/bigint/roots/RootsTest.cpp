@@ -1,6 +1,7 @@
 // Square roots of long values (the recursive square root) and other degrees
 // through the long division, against GMP.
 #include "BigIntTestSupport.h"
+#include "LimbArrays.h"
 
 #include <algorithm>
 #include <random>
@@ -122,14 +123,6 @@ TEST_F(BigIntRoots, EveryScaleFactorStep) {
       }
     }
   }
-}
-
-// The group of limbs in one coefficient of the wide division: the largest
-// g with B^g <= 10^15.
-size_t CoefficientGroup(int64_t base) {
-  size_t g = 0;
-  for (mpz_class p = base; p <= mpz_class("1000000000000000"); p *= base) ++g;
-  return g;
 }
 
 // Sets the choice of recursion for its lifetime.
