@@ -140,7 +140,7 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   // Divisors that fit one 128-bit number with room for two more limbs go
   // two limbs a step at any length; those that fit with room for one, one
   // limb a step while the quotient is short.
-  if (whole && n >= 2 && n <= kSmallDivisorDigits) {
+  if (whole && n >= 2 && n + 2 <= kSmallDivisorPairDigits) {
     const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
     if ((n + 2) * digits <= kSmallDivisorPairDigits) return TDivision::kSmallDivisor;
     if (n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs)
