@@ -137,22 +137,27 @@ inline TDivision SchoolbookPath(size_t n, int64_t base) {
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule,
                               const TKernels& k, const TThresholds& th) {
   const bool whole = rule != TDivisionRule::kInside;
+  const bool pieces =
+      whole && n <= th.interleavedDivideUpToLimbs &&
+      (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook
+           ? t >= th.interleavedDivideFromQuotientLimbs
+           : rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs);
   // Divisors that fit one 128-bit number with room for two more limbs go
   // two limbs a step at any length; those that fit with room for one, one
-  // limb a step while the quotient is short.
+  // limb a step while the quotient is short. A remainder alone leaves them
+  // to the pieces on long quotients: the pieces' chains run side by side
+  // where the small divisor's one chain waits on every digit.
   if (whole && n >= 2 && n + 2 <= kSmallDivisorPairDigits) {
     const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
-    if ((n + 2) * digits <= kSmallDivisorPairDigits) return TDivision::kSmallDivisor;
-    if (n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs)
+    const bool pairs = (n + 2) * digits <= kSmallDivisorPairDigits;
+    const bool fits =
+        pairs || (n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs);
+    const size_t remainders = pairs ? th.smallDivisorPairRemaindersUpToQuotientLimbs
+                                    : th.smallDivisorSingleRemaindersUpToQuotientLimbs;
+    if (fits && !(rule == TDivisionRule::kRemainder && pieces && t > remainders))
       return TDivision::kSmallDivisor;
   }
-  if (whole && n <= th.interleavedDivideUpToLimbs) {
-    if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
-      if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;
-    } else if (rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs) {
-      return TDivision::kInterleaved;
-    }
-  }
+  if (pieces) return TDivision::kInterleaved;
   const size_t entry = th.recursiveDivideFromLimbs;
   const bool balanced = whole && k.vectorDivideRows &&
                         n < th.balancedSchoolbookBelowLimbs && t <= n + 1;

@@ -67,6 +67,15 @@ constexpr TThresholds kIfma = {
     // at 400, 7.66 against 6.04 at 1000. Up to five limbs (two a step) the
     // small divisor won at every length, 15.9 against 22.8 us at 4000.
     .smallDivisorSinglesUpToQuotientLimbs = 300,
+    // The same kernels, the remainder alone (no quotient written) against
+    // the pieces' remainders, 2027-01-03, base 10^5, two and four limbs (two
+    // a step): 0.75 against 1.52 us at 200 quotient limbs, 3.73 against 3.79
+    // at 1000, 5.60 against 5.22 at 1500, 14.9 against 12.2 at 4000; six
+    // limbs (one a step): 1.14 against 1.40 us at 150, 1.51 against 1.56 at
+    // 200, 1.87 against 1.66 at 250. The AVX2 and portable profiles, forced,
+    // crossed at the same lengths (1.04 times the pieces at 1500 and 250).
+    .smallDivisorPairRemaindersUpToQuotientLimbs = 1200,
+    .smallDivisorSingleRemaindersUpToQuotientLimbs = 200,
     // bench_division DivideRem_Ours, entries of 8, 12, 30 and none: 0.32,
     // 0.32, 0.31 and 0.31 us at 40 digits, 0.39, 0.38, 0.39-0.52 and 0.39 at
     // 60, 1.05, 1.05, 1.07 and 1.15 us at 250: a tie up to 30 limbs; 12 is

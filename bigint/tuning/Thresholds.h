@@ -43,6 +43,10 @@ struct TThresholds {
   /// \name Division (div/) and roots (roots/)
   /// @{
   size_t smallDivisorSinglesUpToQuotientLimbs;  ///< one limb a step over a small divisor up to this quotient
+  /// A remainder alone over a small divisor, two limbs a step, up to this
+  /// quotient where the pieces side by side would take it otherwise.
+  size_t smallDivisorPairRemaindersUpToQuotientLimbs;
+  size_t smallDivisorSingleRemaindersUpToQuotientLimbs;  ///< ... one limb a step
   size_t wideDivideFromLimbs;          ///< schoolbook on coefficients from this divisor length
   size_t interleavedDivideUpToLimbs;   ///< whole divisions in pieces side by side up to this divisor
   size_t interleavedDivideFromQuotientLimbs;  ///< ... from this quotient where the limb schoolbook is the other

@@ -194,10 +194,17 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kBelowAvx512, 1001, 5000, kInside, D::kNewton},
       // Divisors below 10^30 as one number: up to five limbs (four in base
       // 10^6) two limbs a step at any length, six limbs one a step up to 300
-      // quotient limbs (600 without the AVX-512 rows); never inside.
+      // quotient limbs (600 without the AVX-512 rows); never inside. A
+      // remainder alone goes to the pieces past 1200 quotient limbs (two a
+      // step) or 200 (one a step), where the pieces take it at all.
       {kAll, 2, 1, kWhole, D::kSmallDivisor},
       {kAll, 5, 100000, kWhole, D::kSmallDivisor},
-      {kAll, 5, 100000, kRemainder, D::kSmallDivisor},
+      {kAll, 2, 1200, kRemainder, D::kSmallDivisor},
+      {kAll, 5, 1201, kRemainder, D::kInterleaved},
+      {kAvx512Up, 6, 200, kRemainder, D::kSmallDivisor},
+      {kAvx512Up, 6, 201, kRemainder, D::kInterleaved},
+      {kBelowAvx512, 6, 499, kRemainder, D::kSmallDivisor},
+      {kBelowAvx512, 6, 500, kRemainder, D::kInterleaved},
       {kAll, 5, 10, kInside, D::kSchoolbook},
       {kAvx512Up, 6, 300, kWhole, D::kSmallDivisor},
       {kAvx512Up, 6, 301, kWhole, D::kInterleaved},
