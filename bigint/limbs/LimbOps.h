@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vorlane::bigint_detail {
 
@@ -55,6 +56,13 @@ inline int64_t PropagateLimbs(int64_t* a, size_t n, int64_t delta, int64_t base)
 /// then runs through the limbs, instead of a chain of one division a limb.
 inline void ScaleLimbs(const int64_t* from, size_t n, uint64_t f, uint64_t base, const Divider& div,
                        int64_t* to) {
+  // A divisor whose top limb is already at least B/2 (half of all of them)
+  // scales by 1: a copy, at a tenth of the pass's cost on long operands.
+  if (f == 1) {
+    if (to != from) std::memcpy(to, from, n * sizeof(int64_t));
+    to[n] = 0;
+    return;
+  }
   uint64_t prevHigh = 0, carry = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint64_t p = static_cast<uint64_t>(from[i]) * f;
