@@ -161,8 +161,10 @@ void DivideRemInt64(TInteger& self, int64_t d, int64_t& rem);
 void DivideBy2(TInteger& self);
 /// limbs := limbs / d from the top down (d below 2^31); returns the
 /// remainder. Each partial remainder times the base plus a limb stays below
-/// 2^31 * 10^6.
+/// 2^31 * 10^6. Long dividends go to the word divisor's lanes.
 uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base);
+/// The remainder of ShortDivide alone, the limbs unchanged.
+uint64_t ShortRemainder(const TDigits& limbs, uint64_t d, uint64_t base);
 /// @}
 
 /// Reduces values modulo one fixed nonzero modulus with the truncating

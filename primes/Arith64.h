@@ -139,4 +139,9 @@ uint64_t PollardRho(uint64_t n);
 // often as they divide; returns their number (at most 63).
 int PrimeFactors(uint64_t n, std::array<uint64_t, 64>& out);
 
+// trunc(n * state / 2^64) with the product first rounded to 64 significant
+// bits, to nearest with ties to even: RandomInt64's draw as a 64-bit
+// mantissa computes it, on platforms whose long double is wider.
+uint64_t TruncatedDraw(uint64_t n, uint64_t state);
+
 }  // namespace vorlane::arith64

@@ -1,9 +1,11 @@
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "Arith64.h"
 #include "vorlane/MathsLib.h"
 
 namespace vorlane {
@@ -28,6 +30,7 @@ long double StateToReal(uint64_t u) {
   return static_cast<long double>(static_cast<int64_t>(u)) + kTopBitCorrection[u >> 63U];
 }
 
+#if LDBL_MANT_DIG == 64
 // trunc(p) for 0 <= p < 2^63, without switching the FPU to truncation (which
 // costs more than the multiplication): round in the current mode, which lands
 // at most one above trunc(p), and step back when it did.
@@ -36,10 +39,31 @@ int64_t Truncate(long double p) {
   if (static_cast<long double>(k) > p) --k;
   return k;
 }
+#endif
 
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "Random64 needs a long double with a 64-bit mantissa to be exact");
 }  // namespace
+
+namespace arith64 {
+
+uint64_t TruncatedDraw(uint64_t n, uint64_t state) {
+  __extension__ using u128 = unsigned __int128;
+  const u128 p = static_cast<u128>(n) * state;
+  const auto hi = static_cast<uint64_t>(p >> 64U);
+  if (hi == 0) return 0;  // below 2^64: exact in 64 bits, and below 1 after the scaling
+  // p has 64 + extra significant bits; the extra low ones round away, to
+  // nearest with ties to even, as a 64-bit mantissa rounds them.
+  const unsigned extra = 64U - static_cast<unsigned>(__builtin_clzll(hi));
+  const u128 unit = static_cast<u128>(1) << extra;
+  const u128 below = p & (unit - 1);
+  u128 kept = p - below;
+  const u128 half = unit >> 1U;
+  if (below > half || (below == half && ((kept >> extra) & 1U) != 0)) kept += unit;
+  return static_cast<uint64_t>(kept >> 64U);
+}
+
+}  // namespace arith64
 
 namespace {
 // The state stays a plain public variable; the draws reach it atomically,
@@ -65,11 +89,21 @@ long double Random64() {
 }
 
 int64_t RandomInt64(uint64_t n) {
+#if LDBL_MANT_DIG == 64
   const long double r = Random64();
   if (n >= kTwoTo63) throw std::domain_error("RandomInt64: bound must be below 2^63");
   // r <= 1 - 2^-64 and n < 2^63, so the product rounds to at most n less one
   // unit in its last place, and the truncated product lies in [0, n).
   return Truncate(static_cast<long double>(static_cast<int64_t>(n)) * r);
+#else
+  // A wider long double (aarch64's has 113 bits) would keep bits of the
+  // product that a 64-bit mantissa rounds away, and a few draws would land
+  // one lower than on x86-64: the product is rounded as there instead.
+  // The draw is state * 2^-64 exactly, so scaling it back gives the state.
+  const auto state = static_cast<uint64_t>(Random64() * 18446744073709551616.0L);
+  if (n >= kTwoTo63) throw std::domain_error("RandomInt64: bound must be below 2^63");
+  return static_cast<int64_t>(arith64::TruncatedDraw(n, state));
+#endif
 }
 
 }  // namespace vorlane

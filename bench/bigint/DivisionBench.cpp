@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <vector>
 #include <string>
 
 #include "BenchOperands.h"
+#include "tuning/Thresholds.h"
 #include "vorlane/UBigIntsV4.h"
 
 namespace {
@@ -135,6 +137,34 @@ void BM_ModuloInt64_Gmp(benchmark::State& st) {
     benchmark::DoNotOptimize(q);
   }
 }
+// The int64_t forms by range(1) = 0: 10^10 + 7 (one word, three limbs) or
+// 1: 4611686018427387847 (four limbs, above the word divisors), Divide
+// (range(2) = 0) or Modulo (1), against mpz_tdiv_qr by the same value.
+const int64_t kInt64Divisors[] = {10000000007, 4611686018427387847};
+void BM_Int64Divisor_Ours(benchmark::State& st) {
+  const TInteger u = Ours(Digits(static_cast<size_t>(st.range(0)), 12));
+  const int64_t d = kInt64Divisors[st.range(1)];
+  for (auto _ : st) {
+    TInteger r = u;
+    if (st.range(2) == 0)
+      r.Divide(d);
+    else
+      r.Modulo(d);
+    benchmark::DoNotOptimize(r);
+  }
+}
+void BM_Int64Divisor_Gmp(benchmark::State& st) {
+  const mpz_class u(Digits(static_cast<size_t>(st.range(0)), 12));
+  const mpz_class v(std::to_string(kInt64Divisors[st.range(1)]));
+  mpz_class q, r;
+  for (auto _ : st) {
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
+    benchmark::DoNotOptimize(q);
+  }
+}
+BENCHMARK(BM_Int64Divisor_Ours)->ArgsProduct({{1000000, 2000000}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Int64Divisor_Gmp)->ArgsProduct({{1000000, 2000000}, {0, 1}, {0}})->Unit(benchmark::kMicrosecond);
+
 void ShortDivisorShapes(benchmark::internal::Benchmark* b) {
   for (int64_t digits : {1000000, 2000000})
     for (int64_t limbs : {1, 2, 3, 4, 6, 8, 11, 12, 13, 16, 18, 19, 24, 30, 40}) b->Args({digits, limbs});
@@ -144,6 +174,32 @@ BENCHMARK(BM_ShortDivisorModulo_Ours)->Apply(ShortDivisorShapes)->Unit(benchmark
 BENCHMARK(BM_ShortDivisor_Gmp)->Apply(ShortDivisorShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Ours)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicrosecond);
+
+// The word divisor's crossover: a dividend of range(0) limbs by a divisor
+// of range(1) limbs (one word), with the lanes (range(2) = 1) or with the
+// path below them; DivideRem and Modulo.
+template <bool kQuotient>
+void BM_WordDivisorSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+  for (auto _ : st) {
+    TInteger q = u, r;
+    if (kQuotient)
+      q.DivideRem(v, r);
+    else
+      q.Modulo(v);
+    benchmark::DoNotOptimize(q);
+  }
+}
+void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t m : {300, 500, 1000, 2000, 4000})
+    for (int64_t n : {1, 3})
+      for (int64_t lanes : {0, 1}) b->Args({m, n, lanes});
+}
+BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, true)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, false)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 
 // The quotient alone (Divide against mpz_tdiv_q), on the same shapes.
 void BM_DivideShape_Ours(benchmark::State& st) {

@@ -1,8 +1,9 @@
-// TInteger against GMP and cpp_int across sizes, for the log-log charts of
-// scripts/bench --plot: decimal text in and out, products, long division,
-// square roots and modular powers, each family over the same operand lengths
-// (decimal digits, the benchmark argument) for all three. Operands are made
-// before timing from fixed seeds.
+// TInteger against GMP and cpp_int across sizes, for the log-log chart of
+// scripts/bench --plot: decimal text in and out, sums, products, squares,
+// long division, square roots, gcds and modular powers, each family over the
+// same operand lengths (decimal digits, the benchmark argument) for all
+// three, from 20 digits up to where one run of that library takes about a
+// second. Operands are made before timing from fixed seeds.
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>
 
@@ -61,6 +62,33 @@ void BM_Print_CppInt(benchmark::State& st) {
 }
 #pragma GCC diagnostic pop
 
+// ---- Sums of two n-digit numbers, in place for all three ----
+
+void BM_Add_Ours(benchmark::State& st) {
+  TInteger x = Ours(Digits(st.range(0), 11));
+  const TInteger b = Ours(Digits(st.range(0), 12));
+  for (auto _ : st) {
+    x.Add(b);
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Add_Gmp(benchmark::State& st) {
+  mpz_class x(Digits(st.range(0), 11));
+  const mpz_class b(Digits(st.range(0), 12));
+  for (auto _ : st) {
+    mpz_add(x.get_mpz_t(), x.get_mpz_t(), b.get_mpz_t());
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Add_CppInt(benchmark::State& st) {
+  cpp_int x(Digits(st.range(0), 11));
+  const cpp_int b(Digits(st.range(0), 12));
+  for (auto _ : st) {
+    x += b;
+    benchmark::DoNotOptimize(x);
+  }
+}
+
 // ---- Products of two n-digit numbers ----
 
 void BM_Mult_Ours(benchmark::State& st) {
@@ -86,6 +114,32 @@ void BM_Mult_CppInt(benchmark::State& st) {
   const cpp_int b(Digits(st.range(0), 4));
   for (auto _ : st) {
     cpp_int x = a * b;
+    benchmark::DoNotOptimize(x);
+  }
+}
+
+// ---- Squares of an n-digit number ----
+
+void BM_Square_Ours(benchmark::State& st) {
+  const TInteger a = Ours(Digits(st.range(0), 3));
+  for (auto _ : st) {
+    TInteger x = a;
+    x.Square();
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Square_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(st.range(0), 3));
+  mpz_class x;
+  for (auto _ : st) {
+    mpz_mul(x.get_mpz_t(), a.get_mpz_t(), a.get_mpz_t());
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Square_CppInt(benchmark::State& st) {
+  const cpp_int a(Digits(st.range(0), 3));
+  for (auto _ : st) {
+    cpp_int x = a * a;
     benchmark::DoNotOptimize(x);
   }
 }
@@ -152,6 +206,35 @@ void BM_Sqroot_CppInt(benchmark::State& st) {
   }
 }
 
+// ---- Greatest common divisor of two n-digit numbers ----
+
+void BM_Gcd_Ours(benchmark::State& st) {
+  const TInteger a = Ours(Digits(st.range(0), 13));
+  const TInteger b = Ours(Digits(st.range(0), 14));
+  for (auto _ : st) {
+    TInteger x = a;
+    x.Gcd(b);
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Gcd_Gmp(benchmark::State& st) {
+  const mpz_class a(Digits(st.range(0), 13));
+  const mpz_class b(Digits(st.range(0), 14));
+  mpz_class x;
+  for (auto _ : st) {
+    mpz_gcd(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    benchmark::DoNotOptimize(x);
+  }
+}
+void BM_Gcd_CppInt(benchmark::State& st) {
+  const cpp_int a(Digits(st.range(0), 13));
+  const cpp_int b(Digits(st.range(0), 14));
+  for (auto _ : st) {
+    cpp_int x = boost::multiprecision::gcd(a, b);
+    benchmark::DoNotOptimize(x);
+  }
+}
+
 // ---- b^e mod m with base, exponent and odd modulus of n digits each ----
 
 std::string OddDigits(int64_t n, uint64_t seed) {
@@ -189,31 +272,32 @@ void BM_ModPow_CppInt(benchmark::State& st) {
   }
 }
 
-// Lengths by factors of about 3 from the 20 digits of a machine word or
-// two; the slow peers stop where one run would take seconds.
-void TextSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000, 100000, 300000}) b->Arg(n);
-}
-void ProductSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000, 100000}) b->Arg(n);
-}
-void RootSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {20, 50, 100, 300, 1000, 3000, 10000, 30000}) b->Arg(n);
-}
-void ModPowSizes(benchmark::internal::Benchmark* b) {
-  for (int64_t n : {20, 30, 100, 300, 1000}) b->Arg(n);
+// Lengths by factors of about 3 from 20 to 10^7 digits, each family and
+// library up to the largest at which one run takes about a second on the
+// development machine (the quadratic peers stop first).
+constexpr int64_t kLengths[] = {20,     100,    300,     1000,    3000,     10000,
+                                30000,  100000, 300000,  1000000, 3000000,  10000000};
+
+template <int64_t Max>
+void Upto(benchmark::internal::Benchmark* b) {
+  for (int64_t n : kLengths) {
+    if (n <= Max) b->Arg(n);
+  }
 }
 
-#define VORLANE_SIZES(family, sizes)                                                   \
-  BENCHMARK(BM_##family##_Ours)->Apply(sizes)->Unit(benchmark::kMicrosecond);   \
-  BENCHMARK(BM_##family##_Gmp)->Apply(sizes)->Unit(benchmark::kMicrosecond);    \
-  BENCHMARK(BM_##family##_CppInt)->Apply(sizes)->Unit(benchmark::kMicrosecond)
+#define VORLANE_SIZES(family, ours, gmp, cppint)                                                 \
+  BENCHMARK(BM_##family##_Ours)->Apply(Upto<ours>)->Unit(benchmark::kMicrosecond);     \
+  BENCHMARK(BM_##family##_Gmp)->Apply(Upto<gmp>)->Unit(benchmark::kMicrosecond);       \
+  BENCHMARK(BM_##family##_CppInt)->Apply(Upto<cppint>)->Unit(benchmark::kMicrosecond)
 
-VORLANE_SIZES(Parse, TextSizes);
-VORLANE_SIZES(Print, TextSizes);
-VORLANE_SIZES(Mult, ProductSizes);
-VORLANE_SIZES(DivideRem, ProductSizes);
-VORLANE_SIZES(Sqroot, RootSizes);
-VORLANE_SIZES(ModPow, ModPowSizes);
+VORLANE_SIZES(Parse, 10000000, 10000000, 1000000);
+VORLANE_SIZES(Print, 10000000, 10000000, 300000);
+VORLANE_SIZES(Add, 10000000, 10000000, 10000000);
+VORLANE_SIZES(Mult, 10000000, 10000000, 1000000);
+VORLANE_SIZES(Square, 10000000, 10000000, 1000000);
+VORLANE_SIZES(DivideRem, 10000000, 10000000, 100000);
+VORLANE_SIZES(Sqroot, 10000000, 10000000, 30000);
+VORLANE_SIZES(Gcd, 1000000, 1000000, 100000);
+VORLANE_SIZES(ModPow, 3000, 3000, 1000);
 
 }  // namespace

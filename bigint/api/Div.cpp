@@ -177,10 +177,12 @@ void TInteger::Modulo(const TInteger& I2) {
   TInteger holder;
   const TInteger& d = InBase(I2, Base, holder);
   if (d.fDigits.size() == 1) {
-    const int64_t dv = d.Sign * d.fDigits[0];
-    int64_t rem = 0;
-    DivideRemInt64(*this, dv, rem);
-    AssignSmall(rem);
+    // The remainder alone: no quotient is written. A divisor of 0 or 1
+    // leaves 0.
+    const auto md = static_cast<uint64_t>(d.fDigits[0]);
+    const auto r =
+        md <= 1 ? 0 : static_cast<int64_t>(ShortRemainder(fDigits, md, static_cast<uint64_t>(Base)));
+    AssignSmall(Sign < 0 ? -r : r);
     return;
   }
   // Zero is a single limb, so d is not; a shorter magnitude is its own
@@ -205,9 +207,11 @@ void TInteger::Modulo(int64_t N) {
   const size_t n = SplitMagnitude(Magnitude(N), Base, limbs);
   const size_t m = fDigits.size();
   if (n == 1) {
-    int64_t rem = 0;
-    DivideRemInt64(*this, N < 0 ? -limbs[0] : limbs[0], rem);
-    AssignSmall(rem);
+    // As Modulo(const TInteger&): the remainder alone, 0 by 0 or 1.
+    const auto md = static_cast<uint64_t>(limbs[0]);
+    const auto r =
+        md <= 1 ? 0 : static_cast<int64_t>(ShortRemainder(fDigits, md, static_cast<uint64_t>(Base)));
+    AssignSmall(Sign < 0 ? -r : r);
     return;
   }
   if (m <= kStackDivideLimbs) {

@@ -5,6 +5,7 @@
 #include "binary/BinaryKernel.h"
 #include "binary/WordRows.h"
 #include "div/Rows.h"
+#include "div/WordDivisor.h"
 #include "limbs/AddSub.h"
 #include "mul/LimbProducts.h"
 
@@ -21,6 +22,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.shortMul = ShortMulLimbs;
   k.subMulRow = SubMulRowDefault;
   k.subMulRow2 = SubMulRow2Default;
+  k.wordDivide = word::LanesPortable;
+  k.wordDivisorLanes = word::kPortableLanes;
 #if VORLANE_X86_64
   const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
   if (f.bmi2 && f.adx) {
@@ -38,6 +41,16 @@ TKernels KernelsFor(TCpuProfile profile) {
     k.shortMul = ShortMulAvx512;
   }
   k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
+  // The AVX2 lanes need the fused multiply-adds, which the profile does
+  // not promise.
+  if (profile >= TCpuProfile::kAvx2 && f.fma) {
+    k.wordDivide = word::LanesAvx2;
+    k.wordDivisorLanes = word::kAvx2Lanes;
+  }
+  if (profile >= TCpuProfile::kAvx512) {
+    k.wordDivide = word::LanesAvx512;
+    k.wordDivisorLanes = word::kAvx512Lanes;
+  }
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
 #endif
   return k;

@@ -11,6 +11,10 @@
 
 namespace vorlane::bigint_detail {
 
+namespace word {
+struct Constants;
+}
+
 /// The kernels of one profile. Entries that only some profiles have are
 /// null (or false) where the profile lacks them.
 struct TKernels {
@@ -52,6 +56,11 @@ struct TKernels {
   void (*subMulRow2)(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) = nullptr;
   /// The wide division's rows in 512-bit vectors (AVX-512 and up).
   bool vectorDivideRows = false;
+  /// The lanes of the division by a word divisor (div/WordDivisor.h), and
+  /// how many of them one call runs.
+  bool (*wordDivide)(const int64_t* u, int64_t* q, size_t L, const int64_t* enter, int64_t* leave,
+                     const word::Constants& k) = nullptr;
+  size_t wordDivisorLanes = 0;
   /// @}
 
   /// \name The 52-bit multiply-adds (AVX-512 IFMA only)

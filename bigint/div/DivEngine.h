@@ -54,6 +54,13 @@ bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, 
 /// quotient too short for the pieces.
 bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base,
                        int64_t* q, int64_t* rem);
+/// Division of u (m limbs in base \p base) by the word d, 3 <= d < 2^50,
+/// in pieces side by side (div/WordDivisor.h): the quotient (m limbs, in
+/// range, zeros on top) into q when it is given (q may be u), the remainder
+/// into \p rem. Returns false, having written nothing, when d is outside
+/// that range or the dividend too short for the lanes.
+bool WordDivisorDivide(const int64_t* u, size_t m, uint64_t d, int64_t base, int64_t* q,
+                       uint64_t& rem);
 /// Recursive division, same contract as SchoolbookDivide but with every
 /// long product done by MulLimbs: O(M(n) log n) instead of O(n^2).
 /// Short quotients (fewer limbs than the divisor) divide the top limbs by the

@@ -154,11 +154,31 @@ bool DivideSmall(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, T
 
 namespace {
 
+// A divisor whose limbs make one word below 2^50, where the lanes take the
+// shape; q may be null.
+bool DivideByWord(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  if (m < n || DivisionPath(n, m - n + 1, base, TDivisionRule::kWhole) != TDivision::kWordDivisor)
+    return false;
+  const auto B = static_cast<uint64_t>(base);
+  uint64_t d = 0;
+  for (size_t i = n; i-- > 0;) d = d * B + static_cast<uint64_t>(v[i]);
+  uint64_t r = 0;
+  TDigits quotient(q != nullptr ? m : 0);
+  if (!WordDivisorDivide(u.data(), m, d, base, q != nullptr ? quotient.data() : nullptr, r))
+    return false;
+  if (q != nullptr) q->swap(quotient);
+  rem.assign(n, 0);
+  for (size_t i = 0; i < n; ++i, r /= B) rem[i] = static_cast<int64_t>(r % B);
+  return true;
+}
+
 // The quotient into q and the remainder into rem, each where it is given:
 // the engines that take the divisor as it is first, else the scaled one.
 void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits* rem) {
   TDigits unused;
   TDigits& r = rem != nullptr ? *rem : unused;
+  if (DivideByWord(u, v, base, q, r)) return;
   if (DivideSmall(u, v, base, q, r)) return;
   if (DivideInterleaved(u, v, base, q, r)) return;
   if (DivideUnscaled(u, v, base, q, r)) return;
@@ -237,13 +257,13 @@ ModReducer::ModReducer(const TInteger& m) {
 void ModReducer::Reduce(TInteger& x) const {
   if (x.IsZero() || MagnitudeCompare(x, modulus_) < 0) return;
   if (modulus_.fDigits.size() == 1) {
-    TDigits limbs = x.fDigits;
-    const uint64_t r = ShortDivide(limbs, static_cast<uint64_t>(modulus_.fDigits[0]),
-                                   static_cast<uint64_t>(x.Base));
+    const uint64_t r = ShortRemainder(x.fDigits, static_cast<uint64_t>(modulus_.fDigits[0]),
+                                      static_cast<uint64_t>(x.Base));
     x.fDigits.assign(1, static_cast<int64_t>(r));
   } else {
     TDigits rem;
-    if (!DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+    if (!DivideByWord(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+        !DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
       ScaledDivide(x.fDigits, w_.data(), w_.size(), f_, den_, base_, nullptr, &rem);

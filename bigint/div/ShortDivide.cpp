@@ -1,9 +1,24 @@
 // Division by one limb or a machine word, and halving.
 #include "UBigIntsV4Internal.h"
+#include "div/DivEngine.h"
 
 namespace vorlane::bigint_detail {
 
+namespace {
+
+// Whether a dividend of n limbs goes to the word divisor's lanes.
+bool ByWordLanes(size_t n, int64_t base) {
+  return DivisionPath(1, n, base, TDivisionRule::kWhole) == TDivision::kWordDivisor;
+}
+
+}  // namespace
+
 uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
+  uint64_t lanes = 0;
+  if (ByWordLanes(limbs.size(), static_cast<int64_t>(base)) &&
+      WordDivisorDivide(limbs.data(), limbs.size(), d, static_cast<int64_t>(base), limbs.data(),
+                        lanes))
+    return lanes;
   const Divider div(d);
   uint64_t rem = 0;
   for (size_t i = limbs.size(); i-- > 0;) {
@@ -11,6 +26,20 @@ uint64_t ShortDivide(TDigits& limbs, uint64_t d, uint64_t base) {
     const uint64_t q = div.Div(cur);
     rem = cur - q * d;
     limbs[i] = static_cast<int64_t>(q);
+  }
+  return rem;
+}
+
+uint64_t ShortRemainder(const TDigits& limbs, uint64_t d, uint64_t base) {
+  uint64_t lanes = 0;
+  if (ByWordLanes(limbs.size(), static_cast<int64_t>(base)) &&
+      WordDivisorDivide(limbs.data(), limbs.size(), d, static_cast<int64_t>(base), nullptr, lanes))
+    return lanes;
+  const Divider div(d);
+  uint64_t rem = 0;
+  for (size_t i = limbs.size(); i-- > 0;) {
+    const uint64_t cur = rem * base + static_cast<uint64_t>(limbs[i]);
+    rem = cur - div.Div(cur) * d;
   }
   return rem;
 }

@@ -121,6 +121,20 @@ struct VectorRows {
   }
 };
 
+// The same rows called, not inlined, for the pieces side by side, where
+// the inlined row was slower: bench_division BM_ShortDivisorModulo at
+// 2*10^6 digits by 4, 12 and 24 limbs 1.20-1.21 ms inlined against
+// 1.15-1.17 called, and BM_ShortDivisorDivideRem by 4 limbs 2.11 against
+// 2.00 ms (two runs each, pinned).
+struct CalledRows {
+  static constexpr bool kVector = true;
+  VORLANE_AVX512 __attribute__((noinline)) static void Row(int64_t* r, const double* d,
+                                                           const double* dc, size_t n, double q,
+                                                           double cd) {
+    RowAvx512(r, d, dc, n, q, cd);
+  }
+};
+
 }  // namespace
 
 VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd,
@@ -132,7 +146,7 @@ VORLANE_AVX512 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const 
 VORLANE_AVX512 void LaneDigitsVector(Lane* lanes, size_t count, size_t steps, const int64_t* W,
                                      const double* wd, const double* wdc, size_t nc,
                                      const Coefficients& k, const QuickEstimate& e) {
-  LaneDigitsT<VectorRows>(lanes, count, steps, W, wd, wdc, nc, k, e);
+  LaneDigitsT<CalledRows>(lanes, count, steps, W, wd, wdc, nc, k, e);
 }
 
 #pragma GCC diagnostic pop

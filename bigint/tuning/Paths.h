@@ -89,6 +89,7 @@ enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
   kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
+  kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kSmallDivisor,    ///< a divisor below 10^30 as one number, two limbs a step
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
@@ -137,13 +138,18 @@ inline TDivision SchoolbookPath(size_t n, int64_t base) {
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule,
                               const TKernels& k, const TThresholds& th) {
   const bool whole = rule != TDivisionRule::kInside;
+  // Divisors of at most g limbs, B^g <= 10^15, are one word below 2^50.
+  if (whole && t >= th.wordDivisorFromQuotientLimbs &&
+      n <= LimbsPerWideCoefficient(static_cast<uint64_t>(base)))
+    return TDivision::kWordDivisor;
   const bool pieces =
       whole && n <= th.interleavedDivideUpToLimbs &&
       (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook
            ? t >= th.interleavedDivideFromQuotientLimbs
            : rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs);
-  // Divisors that fit one 128-bit number with room for two more limbs go
-  // two limbs a step at any length; those that fit with room for one, one
+  // Divisors that fit one 128-bit number with room for two more limbs (the
+  // word divisors too, under the lanes' quotients) go two limbs a step at
+  // any length; those that fit with room for one, one
   // limb a step while the quotient is short. A remainder alone leaves them
   // to the pieces on long quotients: the pieces' chains run side by side
   // where the small divisor's one chain waits on every digit.

@@ -94,6 +94,14 @@ constexpr TThresholds kIfma = {
     .interleavedDivideUpToLimbs = 40,
     .interleavedDivideFromQuotientLimbs = 200,
     .interleavedOverWideFromQuotientLimbs = 2000,
+    // bench_division BM_WordDivisorSwitch, lanes against the path below
+    // them (one limb: the short division; three: the pieces on
+    // coefficients), DivideRem and Modulo: 300 limbs 0.71-0.76 against
+    // 1.0-2.2 us, 500 level by one limb (1.6 us) and 1.65 against 3.4 by
+    // three, 1000 1.5-1.8 against 3.0-6.0 us. Under VORLANE_CPU=avx2 300
+    // limbs by one limb 1.14 against 1.02 us, from 500 ahead (1.15 against
+    // 1.67); portable level at 300 and ahead from 500 (1.15 against 1.58).
+    .wordDivisorFromQuotientLimbs = 500,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.

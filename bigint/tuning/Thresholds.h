@@ -51,6 +51,7 @@ struct TThresholds {
   size_t interleavedDivideUpToLimbs;   ///< whole divisions in pieces side by side up to this divisor
   size_t interleavedDivideFromQuotientLimbs;  ///< ... from this quotient where the limb schoolbook is the other
   size_t interleavedOverWideFromQuotientLimbs;  ///< ... and where the coefficient schoolbook is
+  size_t wordDivisorFromQuotientLimbs;  ///< whole divisions by a word divisor in lanes from this quotient
   size_t recursiveDivideFromLimbs;     ///< recursive engines from this divisor and quotient length
   size_t balancedSchoolbookBelowLimbs;  ///< quotients up to the divisor + 1 stay schoolbook below this (0: none)
   size_t recursiveLeafLimbs;           ///< the recursive division's blocks go schoolbook below this

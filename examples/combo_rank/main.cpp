@@ -1,5 +1,5 @@
 // vorlane_combo_rank: the k-th sequence of a kind, or the rank of a given
-// one, with TComboSet's unranking and ranking.
+// one, with TComboSet's exact unranking and ranking, at any size.
 //
 //   $ vorlane_combo_rank Combinations 5 3 unrank 7
 //   Combinations of 3 from 5, rank 7 of 10: 2 3 4
@@ -8,54 +8,63 @@
 //
 // KIND is one of TCombotype's names (Combinations, Permutations,
 // CombinationsCoLex, PermutationsRepeat, CombinationsWithrep and their Down
-// forms, ...). Ranks count from 1 in the kind's own order.
-#include <charconv>
+// forms, ...). Ranks count from 1 in the kind's own order. Counts and ranks
+// are TIntegers: 300 of 600 has a count of 180 digits.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <vorlane/UcomboV2.h>
+
+#include "Arguments.h"
 
 namespace {
 
 using vorlane::TCombotype;
+using vorlane::TInteger;
+using vorlane::examples::Decimal;
+using vorlane::examples::Quoted;
 
 struct KindName {
   std::string_view name;
   TCombotype kind;
+  int64_t maxN;     // SetupR takes the plain combinations up to 65535 values
+  bool repeats;     // values may repeat, so R may exceed N
 };
 
 constexpr KindName kKinds[] = {
-    {"Combinations", TCombotype::Combinations},
-    {"Permutations", TCombotype::Permutations},
-    {"CombinationsDown", TCombotype::CombinationsDown},
-    {"PermutationsDown", TCombotype::PermutationsDown},
-    {"CombinationsCoLex", TCombotype::CombinationsCoLex},
-    {"CombinationsCoLexDown", TCombotype::CombinationsCoLexDown},
-    {"PermutationsRepeat", TCombotype::PermutationsRepeat},
-    {"PermutationsWithRep", TCombotype::PermutationsWithRep},
-    {"PermutationsRepeatDown", TCombotype::PermutationsRepeatDown},
-    {"CombinationsWithrep", TCombotype::CombinationsWithrep},
-    {"CombinationsRepeat", TCombotype::CombinationsRepeat},
-    {"CombinationsRepeatDown", TCombotype::CombinationsRepeatDown},
+    {"Combinations", TCombotype::Combinations, 65535, false},
+    {"CombinationsDown", TCombotype::CombinationsDown, 65535, false},
+    {"CombinationsCoLex", TCombotype::CombinationsCoLex, 65535, false},
+    {"CombinationsCoLexDown", TCombotype::CombinationsCoLexDown, 65535, false},
+    {"Permutations", TCombotype::Permutations, 600, false},
+    {"PermutationsDown", TCombotype::PermutationsDown, 600, false},
+    {"PermutationsRepeat", TCombotype::PermutationsRepeat, 600, true},
+    {"PermutationsWithRep", TCombotype::PermutationsWithRep, 600, true},
+    {"PermutationsRepeatDown", TCombotype::PermutationsRepeatDown, 600, true},
+    {"CombinationsWithrep", TCombotype::CombinationsWithrep, 600, true},
+    {"CombinationsRepeat", TCombotype::CombinationsRepeat, 600, true},
+    {"CombinationsRepeatDown", TCombotype::CombinationsRepeatDown, 600, true},
 };
+constexpr int64_t kMaxR = 600;
 
-bool ReadInt(std::string_view text, int64_t& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: vorlane_combo_rank KIND N R unrank K\n"
-               "       vorlane_combo_rank KIND N R rank V1 ... VR\n"
-               "  KIND:");
-  for (const KindName& k : kKinds) std::fprintf(stderr, " %.*s", static_cast<int>(k.name.size()), k.name.data());
-  std::fprintf(stderr, "\n  values 1..N (N <= 600), R of them (R <= 600)\n");
-  return 2;
+std::string Usage() {
+  std::string text =
+      "usage: vorlane_combo_rank KIND N R unrank K\n"
+      "       vorlane_combo_rank KIND N R rank V1 ... VR\n"
+      "  the sequence of rank K (from 1), or the rank of V1 ... VR, among the\n"
+      "  sequences of R values from 1..N of KIND, in the kind's own order\n";
+  for (const int64_t maxN : {65535, 600}) {
+    text += "  KIND, N up to " + std::to_string(maxN) + ":";
+    for (const KindName& k : kKinds) {
+      if (k.maxN == maxN) text.append(" ").append(k.name);
+    }
+    text += "\n";
+  }
+  return text + "  R from 1 to " + std::to_string(kMaxR) + ", at most N for the kinds without repetition\n";
 }
 
 int Fail(const std::string& message) {
@@ -63,10 +72,13 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-void Show(const vorlane::TComboSet& set, std::string_view kind, int64_t n, int64_t r, int64_t rank, int64_t count) {
-  std::printf("%.*s of %lld from %lld, rank %lld of %lld:", static_cast<int>(kind.size()), kind.data(),
-              static_cast<long long>(r), static_cast<long long>(n), static_cast<long long>(rank),
-              static_cast<long long>(count));
+std::string Range(int64_t lo, int64_t hi) { return std::to_string(lo) + " to " + std::to_string(hi); }
+
+void Show(const vorlane::TComboSet& set, std::string_view kind, int64_t n, int64_t r, const TInteger& rank,
+          const TInteger& count) {
+  std::printf("%.*s of %lld from %lld, rank %s of %s:", static_cast<int>(kind.size()), kind.data(),
+              static_cast<long long>(r), static_cast<long long>(n), Decimal(rank).c_str(),
+              Decimal(count).c_str());
   for (int64_t i = 1; i <= r; ++i) std::printf(" %lld", static_cast<long long>(set.Selected[static_cast<std::size_t>(i)]));
   std::printf("\n");
 }
@@ -74,19 +86,30 @@ void Show(const vorlane::TComboSet& set, std::string_view kind, int64_t n, int64
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) return Usage();
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_combo_rank", Usage()); status >= 0) {
+    return status;
+  }
+  if (argc < 6) {
+    std::fputs(Usage().c_str(), stderr);
+    return 2;
+  }
   const std::string_view kindName = argv[1];
   const KindName* kind = nullptr;
   for (const KindName& k : kKinds) {
     if (k.name == kindName) kind = &k;
   }
-  if (kind == nullptr) return Fail("unknown kind \"" + std::string(kindName) + "\"; run without arguments for the list");
+  if (kind == nullptr) return Fail("unknown kind " + Quoted(kindName) + "; --help lists the kinds");
   int64_t n = 0;
   int64_t r = 0;
-  if (!ReadInt(argv[2], n) || n < 1 || n > 600) return Fail("N must be a whole number from 1 to 600");
-  if (!ReadInt(argv[3], r) || r < 1 || r > 600) return Fail("R must be a whole number from 1 to 600");
-  const bool repeats = kind->kind >= TCombotype::PermutationsRepeat;
-  if (!repeats && r > n) return Fail("R must not exceed N for a kind without repetition");
+  if (!vorlane::examples::ReadInRange(argv[2], 1, kind->maxN, n)) {
+    return Fail("N must be a whole number from " + Range(1, kind->maxN) + " for " + std::string(kind->name) + ", not " +
+                Quoted(argv[2]));
+  }
+  const int64_t maxR = kind->repeats ? kMaxR : std::min(n, kMaxR);
+  if (!vorlane::examples::ReadInRange(argv[3], 1, maxR, r)) {
+    return Fail("R must be a whole number from " + Range(1, maxR) + " for " + std::string(kind->name) + " from " +
+                std::to_string(n) + ", not " + Quoted(argv[3]));
+  }
   const std::string_view action = argv[4];
 
   try {
@@ -94,29 +117,41 @@ int main(int argc, char** argv) {
     // The library clamps sizes silently; they were checked above, so what is
     // set up is what was asked for.
     set.SetupR(static_cast<uint16_t>(r), static_cast<uint16_t>(n), kind->kind);
-    const int64_t count = vorlane::TComboSet::GetNumberSubsets(static_cast<uint16_t>(r), static_cast<uint16_t>(n), kind->kind);
+    const TInteger count = set.GetCountExact();
     if (action == "unrank") {
-      int64_t rank = 0;
-      if (argc != 6 || !ReadInt(argv[5], rank)) return Usage();
-      if (!set.UnRankR(rank)) {
-        return Fail("rank " + std::string(argv[5]) + " is outside 1.." + std::to_string(count));
+      if (argc != 6) return Fail("unrank takes one rank K; " + Quoted(argv[6]) + " is one word too many");
+      const std::optional<TInteger> rank = vorlane::examples::ReadWholeNumber(argv[5]);
+      if (!rank || *rank < 1 || *rank > count) {
+        return Fail("K must be a whole number from 1 to " + Decimal(count) + ", not " +
+                    Quoted(argv[5]));
       }
-      Show(set, kind->name, n, r, rank, count);
+      set.UnRankRExact(*rank);
+      Show(set, kind->name, n, r, *rank, count);
     } else if (action == "rank") {
-      if (argc != 5 + r) return Fail("rank needs exactly R = " + std::to_string(r) + " values");
+      if (argc != 5 + r) {
+        return Fail("rank takes R = " + std::to_string(r) + " values, not " + std::to_string(argc - 5));
+      }
       for (int64_t i = 1; i <= r; ++i) {
+        const char* word = argv[4 + i];
         int64_t v = 0;
-        if (!ReadInt(argv[4 + i], v)) return Fail("\"" + std::string(argv[4 + i]) + "\" is not a whole number");
+        if (!vorlane::examples::ReadInRange(word, 1, n, v)) {
+          return Fail("value " + std::to_string(i) + " must be a whole number from " + Range(1, n) + ", not " +
+                      Quoted(word));
+        }
         set.Selected[static_cast<std::size_t>(i)] = v;
       }
-      const int64_t rank = set.IsValidRSequence() ? set.RankR() : 0;
-      if (rank == 0) return Fail("the values are not a sequence of this kind for N and R");
+      const TInteger rank = set.RankRExact();
+      if (rank == 0) {
+        std::string values;
+        for (int64_t i = 1; i <= r; ++i) values.append(i > 1 ? " " : "").append(argv[4 + i]);
+        return Fail(Quoted(values) + " is not a sequence of " + std::string(kind->name) + " of " + std::to_string(r) +
+                    " from " + std::to_string(n));
+      }
       Show(set, kind->name, n, r, rank, count);
     } else {
-      return Usage();
+      return Fail("unknown action " + Quoted(action) + "; unrank K or rank V1 ... VR");
     }
   } catch (const std::exception& error) {
-    // Counts of 2^63 or more cannot be ranked in 64 bits.
     std::fprintf(stderr, "vorlane_combo_rank: %s\n", error.what());
     return 1;
   }

@@ -4,69 +4,105 @@
 //
 //   $ vorlane_digit_sum 6 3
 //   Numbers below 10^6 with digit sum 3: 56
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "Arguments.h"
 #include "DigitSum.h"
 
 namespace {
 
-bool ReadInt(std::string_view text, int64_t& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && !text.empty();
+using vorlane::TInteger;
+using vorlane::examples::Decimal;
+using vorlane::examples::Quoted;
+
+std::string Usage() {
+  return "usage: vorlane_digit_sum D S [--list]\n"
+         "  counts the whole numbers below 10^D (D from 1 to " +
+         std::to_string(vorlane::examples::kMaxDigits) +
+         ") whose decimal digits\n"
+         "  add up to S (any whole number); --list also lists them, for D and S up to\n"
+         "  600 and at most 100000 numbers\n";
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: vorlane_digit_sum D S [--list]\n"
-               "  counts the numbers below 10^D (1 <= D <= %d) whose digits add up to S\n",
-               vorlane::examples::kMaxDigits);
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vorlane_digit_sum: %s\n", message.c_str());
   return 2;
+}
+
+// Listings that would walk for minutes, or run longer than anyone reads, are
+// refused; the message says which limit the arguments pass.
+std::optional<std::string> ListingRefusal(int64_t digits, const TInteger& sum, const TInteger& count) {
+  if (digits > 600) return "--list needs D up to 600, not " + std::to_string(digits);
+  if (sum < 0 || sum > 600) return "--list needs S from 0 to 600, not " + Decimal(sum);
+  if (count > 100000) {
+    return "--list lists at most 100000 numbers; D = " + std::to_string(digits) + ", S = " +
+           Decimal(sum) + " has " + Decimal(count);
+  }
+  const TInteger walk = vorlane::examples::ListingWalk(static_cast<int>(digits), static_cast<int>(static_cast<int64_t>(sum)));
+  if (walk > 50000000) {
+    return "--list walks at most 50000000 multisets of S places out of D; D = " + std::to_string(digits) +
+           ", S = " + Decimal(sum) + " needs " + Decimal(walk);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) return Usage();
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_digit_sum", Usage(), {"--list"});
+      status >= 0) {
+    return status;
+  }
+  std::vector<std::string_view> numbers;
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--list") {
+      list = true;
+    } else if (numbers.size() == 2) {
+      return Fail("one word too many: " + Quoted(word) + "; the arguments are D S [--list]");
+    } else {
+      numbers.push_back(word);
+    }
+  }
+  if (numbers.size() < 2) {
+    std::fputs(Usage().c_str(), stderr);
+    return 2;
+  }
   int64_t digits = 0;
-  int64_t sum = 0;
-  if (!ReadInt(argv[1], digits) || digits < 1 || digits > vorlane::examples::kMaxDigits) {
-    std::fprintf(stderr, "vorlane_digit_sum: D must be a whole number from 1 to %d, not \"%s\"\n",
-                 vorlane::examples::kMaxDigits, argv[1]);
-    return 2;
+  if (!vorlane::examples::ReadInRange(numbers[0], 1, vorlane::examples::kMaxDigits, digits)) {
+    return Fail("D must be a whole number from 1 to " + std::to_string(vorlane::examples::kMaxDigits) + ", not " +
+                Quoted(numbers[0]));
   }
-  if (!ReadInt(argv[2], sum)) {
-    std::fprintf(stderr, "vorlane_digit_sum: S must be a whole number, not \"%s\"\n", argv[2]);
-    return 2;
-  }
-  const bool list = argc == 4 && std::string_view(argv[3]) == "--list";
-  if (argc == 4 && !list) return Usage();
+  const std::optional<TInteger> sum = vorlane::examples::ReadWholeNumber(numbers[1]);
+  if (!sum) return Fail("S must be a whole number, not " + Quoted(numbers[1]));
 
   try {
+    // Beyond 9D no number has the sum, so a sum of any length counts, the
+    // arithmetic only ever seeing ones that fit into 64 bits.
+    const bool possible = *sum >= 0 && *sum <= 9 * digits;
     const auto start = std::chrono::steady_clock::now();
-    vorlane::TInteger count = vorlane::examples::CountDigitSum(static_cast<int>(digits), sum);
+    const TInteger count =
+        possible ? vorlane::examples::CountDigitSum(static_cast<int>(digits), static_cast<int64_t>(*sum)) : TInteger(0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string text = count.ConvertToDecimalString(false);
-    std::printf("Numbers below 10^%lld with digit sum %lld: %s\n", static_cast<long long>(digits),
-                static_cast<long long>(sum), text.c_str());
-    if (text.size() > 30) std::printf("(%zu digits, counted in %.3f s)\n", text.size(), seconds);
+    const std::string text = Decimal(count);
+    std::printf("Numbers below 10^%lld with digit sum %s: %s\n", static_cast<long long>(digits),
+                Decimal(*sum).c_str(), text.c_str());
+    if (text.size() > 30) {
+      std::printf("(%s, counted in %.3f s)\n",
+                  vorlane::examples::Counted(static_cast<int64_t>(text.size()), "digit").c_str(), seconds);
+    }
 
     if (list) {
-      // Refuse walks that would run for minutes, and listings far longer
-      // than anyone reads.
-      if (digits > 600 || sum < 0 || sum > 600 || count > 100000 ||
-          vorlane::examples::ListingWalk(static_cast<int>(digits), static_cast<int>(sum)) > 50000000) {
-        std::fprintf(stderr,
-                     "vorlane_digit_sum: --list needs D and S up to 600, at most 100000 numbers and at most "
-                     "50000000 multisets to walk\n");
-        return 2;
-      }
+      if (const std::optional<std::string> refusal = ListingRefusal(digits, *sum, count)) return Fail(*refusal);
       int k = 0;
-      for (const std::string& number : vorlane::examples::ListDigitSum(static_cast<int>(digits), static_cast<int>(sum))) {
+      for (const std::string& number : vorlane::examples::ListDigitSum(static_cast<int>(digits), static_cast<int>(static_cast<int64_t>(*sum)))) {
         std::printf("#%d %s\n", ++k, number.c_str());
       }
     }

@@ -13,6 +13,7 @@
 // down to 64 bits.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +21,14 @@
 #include <vorlane/MathsLib.h>
 #include <vorlane/UBigIntsV4.h>
 
+#include "Arguments.h"
+
 namespace {
 
-// Digits only: TInteger's own reader skips stray characters, which would
-// turn a mistyped number into a different one.
-bool IsWholeNumber(std::string_view text) {
-  if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+constexpr const char* kUsage =
+    "usage: vorlane_factor [N ...]\n"
+    "  the prime factors of each whole number N (any length, 0 and up), or of\n"
+    "  each word read from standard input when no N is given\n";
 
 // "p^e * q * ..." from the canonical pairs of n >= 2.
 std::string Canonical(int64_t n) {
@@ -107,14 +104,21 @@ void FactorLarge(const std::string& shown, vorlane::TInteger n) {
   std::printf("%s = %s\n", shown.c_str(), text.c_str());
 }
 
-// False, with a message, for text that is not a whole number.
+// False, with a message naming the word, for a word that is not a whole
+// number from 0 up.
 bool Factor(const std::string& word) {
-  if (!IsWholeNumber(word)) {
-    std::fprintf(stderr, "vorlane_factor: \"%s\" is not a whole number (digits 0-9 only)\n", word.c_str());
+  const std::optional<vorlane::TInteger> read = vorlane::examples::ReadWholeNumber(word);
+  if (!read) {
+    std::fprintf(stderr, "vorlane_factor: %s is not a whole number (digits 0-9 only)\n",
+                 vorlane::examples::Quoted(word).c_str());
     return false;
   }
-  vorlane::TInteger n;
-  n.Assign(std::string_view(word));
+  vorlane::TInteger n = *read;
+  if (n < 0) {
+    std::fprintf(stderr, "vorlane_factor: %s is negative; only numbers from 0 up are factored\n",
+                 vorlane::examples::Quoted(word).c_str());
+    return false;
+  }
   const std::string shown = n.ConvertToDecimalString(false);
   int64_t small = 0;
   if (n.ConvertToInt64(small)) {
@@ -128,6 +132,9 @@ bool Factor(const std::string& word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_factor", kUsage); status >= 0) {
+    return status;
+  }
   bool allRead = true;
   if (argc > 1) {
     for (int i = 1; i < argc; ++i) allRead = Factor(argv[i]) && allRead;

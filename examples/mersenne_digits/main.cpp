@@ -5,15 +5,25 @@
 //   $ vorlane_mersenne_digits 127
 //   2^127-1 has 39 digits: 170141183460469231731687303715884105727
 //   written to M127.txt; power 0.004 ms, text 0.001 ms
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <vorlane/UBigIntsV4.h>
 
+#include "Arguments.h"
+
 namespace {
+
+constexpr const char* kUsage =
+    "usage: vorlane_mersenne_digits P [FILE]\n"
+    "  writes the decimal digits of 2^P - 1 (P from 1 to 2147483647) to FILE,\n"
+    "  M<P>.txt by default, and says how long the power and the text took\n";
+
+// 2^P - 1 for P up to 2^31 - 1 already has 646 million digits.
+constexpr int64_t kMaxExponent = 2147483647;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -22,21 +32,23 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: vorlane_mersenne_digits P [FILE]\n");
+  if (const int status = vorlane::examples::AnswerOptions(argc, argv, "vorlane_mersenne_digits", kUsage);
+      status >= 0) {
+    return status;
+  }
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  if (words.empty() || words.size() > 2) {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
-  const std::string_view text = argv[1];
   int64_t p = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), p);
-  // 2^P - 1 for P up to 2^31 - 1 already has 646 million digits.
-  if (ec != std::errc() || ptr != text.data() + text.size() || p < 1 || p > 2147483647) {
-    std::fprintf(stderr, "vorlane_mersenne_digits: P must be a whole number from 1 to 2147483647, not \"%s\"\n",
-                 argv[1]);
+  if (!vorlane::examples::ReadInRange(words[0], 1, kMaxExponent, p)) {
+    std::fprintf(stderr, "vorlane_mersenne_digits: P must be a whole number from 1 to %lld, not %s\n",
+                 static_cast<long long>(kMaxExponent), vorlane::examples::Quoted(words[0]).c_str());
     return 2;
   }
-  std::string path = argc == 3 ? std::string(argv[2]) : std::string("M");
-  if (argc == 2) path.append(std::to_string(p)).append(".txt");
+  std::string path = words.size() == 2 ? std::string(words[1]) : std::string("M");
+  if (words.size() == 1) path.append(std::to_string(p)).append(".txt");
 
   auto start = std::chrono::steady_clock::now();
   vorlane::TInteger m(2);
@@ -58,10 +70,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::string length = vorlane::examples::Counted(static_cast<int64_t>(digits.size()), "digit");
   if (digits.size() <= 60) {
-    std::printf("2^%lld-1 has %zu digits: %s\n", static_cast<long long>(p), digits.size(), digits.c_str());
+    std::printf("2^%lld-1 has %s: %s\n", static_cast<long long>(p), length.c_str(), digits.c_str());
   } else {
-    std::printf("2^%lld-1 has %zu digits: %s...%s\n", static_cast<long long>(p), digits.size(),
+    std::printf("2^%lld-1 has %s: %s...%s\n", static_cast<long long>(p), length.c_str(),
                 digits.substr(0, 20).c_str(), digits.substr(digits.size() - 20).c_str());
   }
   std::printf("written to %s; power %.3f ms, text %.3f ms\n", path.c_str(), powerSeconds * 1e3, textSeconds * 1e3);

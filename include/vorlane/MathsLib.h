@@ -207,7 +207,9 @@ void Randomize64();
 long double Random64();
 
 /// Advances the state once and returns trunc(n x Random64()), which lies in
-/// [0, n) for 1 <= n < 2^63, and 0 for n = 0.
+/// [0, n) for 1 <= n < 2^63, and 0 for n = 0. The product is rounded to a
+/// 64-bit mantissa first, on every platform, so that a seed gives the same
+/// draws everywhere.
 /// \throws std::domain_error for n >= 2^63 (the product would not fit in a
 /// signed 64-bit result); the state has then still advanced once.
 int64_t RandomInt64(uint64_t n);

@@ -225,9 +225,12 @@ struct TInteger {
   /// except in the Floor (remainder takes the divisor's sign) and Euclidean
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
-  /// to 0); Modulo gives 0. One-limb divisors take a linear short division,
-  /// and so do divisors below 10^30 (one 128-bit number, two limbs a step);
-  /// longer ones a long division, O(n m), and long divisors with long
+  /// to 0); Modulo gives 0. Divisors of one machine word (up to 10^15, three
+  /// limbs) and divisors below 10^30 (one 128-bit number) take a division
+  /// linear in the dividend (long dividends by one word in pieces side by
+  /// side, the others one or two limbs a step); longer ones a long division,
+  /// O(n m), so linear in the dividend for a divisor of fixed length, and
+  /// long divisors with long
   /// quotients a recursive division or Newton's reciprocal, O(M(n) log n)
   /// (the lengths: bigint/README.md). A quotient no longer than the divisor
   /// costs about a division of its own length and one product with the

@@ -1,14 +1,13 @@
-# cmake -P script: the consumer built with nothing but
-# `pkg-config --cflags --libs vorlane`, twice:
-# - static: against an install of BUILD_DIR (static libraries), with
-#   --static so that the private link needs come too;
-# - shared (outside the sanitizer build): against an install of a second,
-#   library-only build of SOURCE_DIR with BUILD_SHARED_LIBS=ON, run with the
-#   prefix's library folder on the loader's path and checked to load the
-#   units' shared objects.
-set(static_prefix ${WORK_DIR}/static-prefix)
-set(shared_prefix ${WORK_DIR}/shared-prefix)
-file(REMOVE_RECURSE ${static_prefix} ${shared_prefix} ${WORK_DIR}/bin)
+# cmake -P script: the consumer built with nothing but the flags
+# `pkg-config --cflags --libs vorlane` gives for an install of BUILD_DIR into
+# a temporary prefix, twice:
+# - shared: run with the prefix's library folder on the loader's path and
+#   checked to load libvorlane.so.0 from there;
+# - static (outside the sanitizer builds, whose run times do not link
+#   statically): -static with --static, so that the private link needs come
+#   too, and checked to load no library at all.
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${prefix} ${WORK_DIR}/bin)
 file(MAKE_DIRECTORY ${WORK_DIR}/bin)
 
 function(run)
@@ -19,14 +18,17 @@ function(run)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Compiles the consumer with the flags pkg-config gives for PREFIX.
-function(build_consumer prefix output)
-  file(GLOB_RECURSE pc_files ${prefix}/*/vorlane.pc)
-  if(NOT pc_files)
-    message(FATAL_ERROR "vorlane.pc was not installed under ${prefix}")
-  endif()
-  list(GET pc_files 0 pc_file)
-  get_filename_component(pc_dir ${pc_file} DIRECTORY)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+file(GLOB_RECURSE pc_files ${prefix}/*/vorlane.pc)
+if(NOT pc_files)
+  message(FATAL_ERROR "vorlane.pc was not installed under ${prefix}")
+endif()
+list(GET pc_files 0 pc_file)
+get_filename_component(pc_dir ${pc_file} DIRECTORY)
+get_filename_component(libdir ${pc_dir} DIRECTORY)
+
+# Compiles the consumer with the flags pkg-config gives (ARGN: --static).
+function(build_consumer output)
   # Only the temporary prefix: nothing from the system's own search path.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} PKG_CONFIG_LIBDIR=${pc_dir}
                           ${PKG_CONFIG} --cflags --libs ${ARGN} vorlane
@@ -34,40 +36,30 @@ function(build_consumer prefix output)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pkg-config failed: ${err}")
   endif()
-  if(NOT flags MATCHES "-I${prefix}/" OR NOT flags MATCHES "-lvorlane_bigint")
+  if(NOT flags MATCHES "-I${prefix}/include" OR NOT flags MATCHES "-L${libdir} -lvorlane")
     message(FATAL_ERROR "pkg-config gave unexpected flags: ${flags}")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
+  if(ARGN)
+    list(APPEND extra -static)
+  endif()
   run(${CXX_COMPILER} -std=c++20 ${extra} ${CONSUMER} ${flags} -o ${output})
 endfunction()
 
-# Static.
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${static_prefix})
-build_consumer(${static_prefix} ${WORK_DIR}/bin/consumer-static --static)
-run(${WORK_DIR}/bin/consumer-static)
+build_consumer(${WORK_DIR}/bin/consumer-shared)
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ldd ${WORK_DIR}/bin/consumer-shared)
+if(NOT run_output MATCHES "libvorlane\\.so\\.0 => ${libdir}/")
+  message(FATAL_ERROR "the shared consumer does not load libvorlane.so.0 from ${libdir}:\n${run_output}")
+endif()
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${WORK_DIR}/bin/consumer-shared)
 
-# Shared: only the library units, without optimisation (the link is what is
-# tested here, and an optimised build of them costs several times more), and
-# only once: the sanitizer build would repeat the same link.
 if(SANITIZE)
   return()
 endif()
-set(shared_build ${WORK_DIR}/shared-build)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${shared_build} -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=None
-    -DBUILD_SHARED_LIBS=ON
-    -DVORLANE_BUILD_APP=OFF -DVORLANE_BUILD_TESTS=OFF -DVORLANE_BUILD_EXAMPLES=OFF -DVORLANE_BUILD_BENCH=OFF)
-run(${CMAKE_COMMAND} --build ${shared_build} --parallel 4)
-run(${CMAKE_COMMAND} --install ${shared_build} --prefix ${shared_prefix})
-build_consumer(${shared_prefix} ${WORK_DIR}/bin/consumer-shared)
-file(GLOB_RECURSE shared_objects ${shared_prefix}/*/libvorlane_bigint.so)
-list(GET shared_objects 0 bigint_so)
-get_filename_component(shared_libdir ${bigint_so} DIRECTORY)
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${shared_libdir} ldd ${WORK_DIR}/bin/consumer-shared)
-foreach(unit platform bigint primes combos)
-  if(NOT run_output MATCHES "libvorlane_${unit}\\.so => ${shared_libdir}/")
-    message(FATAL_ERROR "the shared consumer does not load libvorlane_${unit}.so from ${shared_libdir}:\n${run_output}")
-  endif()
-endforeach()
-run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${shared_libdir} ${WORK_DIR}/bin/consumer-shared)
+build_consumer(${WORK_DIR}/bin/consumer-static --static)
+run(readelf -d ${WORK_DIR}/bin/consumer-static)
+if(run_output MATCHES "NEEDED")
+  message(FATAL_ERROR "the static consumer loads libraries:\n${run_output}")
+endif()
+run(${WORK_DIR}/bin/consumer-static)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
+#include "Arith64.h"
 #include "vorlane/MathsLib.h"
 
 namespace vorlane {
@@ -17,11 +19,12 @@ constexpr long double kTwoTo64 = 18446744073709551616.0L;
 
 // The seed whose successor is 2^64 - 1, which gives the largest real, 1 -
 // 2^-64. Found by inverting the step: seed = (2^64 - 2) / multiplier mod 2^64.
-uint64_t SeedBeforeLargestState() {
+uint64_t SeedBefore(uint64_t state) {
   uint64_t inverse = kMultiplier;
   for (int i = 0; i < 5; ++i) inverse *= 2 - kMultiplier * inverse;
-  return (UINT64_MAX - 1) * inverse;
+  return (state - 1) * inverse;
 }
+uint64_t SeedBeforeLargestState() { return SeedBefore(UINT64_MAX); }
 
 TEST(Random64, FirstValuesFromTheExtremeSeeds) {
   RandSeed64 = 0;
@@ -72,6 +75,60 @@ TEST(RandomInt64, BoundsAtTheEdges) {
   RandSeed64 = 1;
   EXPECT_EQ(RandomInt64(9000000000000000000ULL), 3105004643949774387);
 }
+
+// States just below a multiple of 2^64 / n: the exact product's fraction
+// lies within half a unit of the 64-bit mantissa's last place below the
+// next whole number, so the rounded product reaches it and the draw is one
+// above the exact whole part (found by a search on x86-64's long double).
+// Every platform gives these draws, whatever its long double.
+TEST(RandomInt64, DrawsRoundTheProductToA64BitMantissaOnEveryPlatform) {
+  struct Case {
+    uint64_t n, state;
+    int64_t draw;
+  };
+  constexpr std::array<Case, 4> kCases{{
+      {6207928014278414171U, 9933472270641085537U, 3342935779970942659},
+      {6689606194803646004U, 12468748035862044899U, 4521720134938424122},
+      {5445173461163944826U, 11000576167617299667U, 3247187968026960539},
+      {7221323627038968900U, 14757825314862737961U, 5777227255069798202},
+  }};
+  for (const Case& c : kCases) {
+    RandSeed64 = SeedBefore(c.state);
+    EXPECT_EQ(RandomInt64(c.n), c.draw) << c.n << " " << c.state;
+    EXPECT_EQ(arith64::TruncatedDraw(c.n, c.state), static_cast<uint64_t>(c.draw));
+  }
+}
+
+#if LDBL_MANT_DIG == 64
+// Where long double has the 64-bit mantissa, the integer form of the draw
+// (which wider long doubles use) must agree with it everywhere: on random
+// bounds and states, and on states just below a whole-number boundary,
+// where the rounding decides.
+TEST(RandomInt64, IntegerDrawMatchesTheNativeProduct) {
+  uint64_t x = 0x9E3779B97F4A7C15U;
+  auto next = [&x] {
+    x ^= x << 13U;
+    x ^= x >> 7U;
+    x ^= x << 17U;
+    return x;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t n = next() >> (1U + static_cast<unsigned>(i % 40));
+    uint64_t state = next();
+    if (i % 2 == 1 && n != 0) {
+      // The largest state whose product stays below the next multiple of 2^64.
+      __extension__ using u128 = unsigned __int128;
+      const u128 whole = ((static_cast<u128>(n) * state) >> 64U) + 1;
+      const u128 s = (whole << 64U) / n;
+      if (s <= UINT64_MAX) state = static_cast<uint64_t>(s);
+    }
+    const long double product =
+        static_cast<long double>(static_cast<int64_t>(n)) * (static_cast<long double>(state) / kTwoTo64);
+    const auto native = static_cast<uint64_t>(std::floor(product));
+    ASSERT_EQ(arith64::TruncatedDraw(n, state), native) << n << " " << state;
+  }
+}
+#endif
 
 TEST(RandomInt64, BoundsOf2To63AndAboveThrowAfterTheStep) {
   for (const uint64_t n : {uint64_t{1} << 63U, UINT64_MAX}) {

@@ -206,10 +206,20 @@ TEST_F(BigIntEmptyValues, EveryOperationTreatsThemAsZero) {
         // An empty target against a zero one, then an empty argument
         // against a zero one. Results may differ only where one side stays
         // empty and the other is the one limb 0.
-        auto same = [](std::string a, std::string b) {
-          for (std::string* s : {&a, &b})
-            for (size_t at; (at = s->find("empty")) != std::string::npos;) s->replace(at, 5, "0");
-          return a == b;
+        auto same = [](const std::string& a, const std::string& b) {
+          auto zeroed = [](const std::string& s) {
+            std::string out;
+            for (size_t i = 0; i < s.size();) {
+              if (s.compare(i, 5, "empty") == 0) {
+                out += '0';
+                i += 5;
+              } else {
+                out += s[i++];
+              }
+            }
+            return out;
+          };
+          return zeroed(a) == zeroed(b);
         };
         const std::string asTarget = outcome(empty, other), zeroTarget = outcome(TInteger(0), other);
         EXPECT_TRUE(same(asTarget, zeroTarget)) << what << ": " << asTarget << " against " << zeroTarget;

@@ -6,6 +6,7 @@
 // that choose between them.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "cpu/Kernels.h"
 #include "div/DivEngine.h"
 
 #include <string>
@@ -157,8 +158,83 @@ TEST_F(BigIntShortDivisor, PiecesEngineMatchesGmp) {
             qv.Sign = rv.Sign = 1;
             qv.Normalize();
             rv.Normalize();
-            if (withQuotient) EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            if (withQuotient) {
+              EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what;
+            }
             EXPECT_BIG_EQ(rv, mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+          }
+        }
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The word divisor's lanes (those of the profile this run has) on limb
+// arrays: every base and every divisor length that is one word, divisors
+// from 3 to just below 10^15 (a power of the base, all limbs B - 1),
+// dividends from one limb short of the lanes' shortest to many pieces, in
+// place and apart, with and without the quotient. The dividend shapes aim
+// at the lanes' rare steps: all limbs B - 1, q d + d - 1 with every
+// quotient limb B - 1, and z d B^(m/2) - 1, whose partial remainders are d - 1
+// at each of the last m/2 steps (where the estimate rounds up to the next
+// integer, so digits come out as B or -1 and lanes end d away from the
+// remainder entering the piece below), and an exact multiple.
+TEST_F(BigIntShortDivisor, WordDivisorLanesMatchGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(31337);
+  const size_t P = Kernels().wordDivisorLanes;
+  for (int64_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    size_t g = 0;
+    for (int64_t c = 1; c <= 1000000000000000 / base; c *= base) ++g;  // B^g <= 10^15
+    for (size_t n = 1; n <= g; ++n) {
+      const mpz_class top = Power(base, n);
+      std::vector<mpz_class> divisors = {top - 1, Power(base, n - 1) * (base / 2 + 1),
+                                         Divisor(base, n, 3, rng)};
+      if (n == 1) divisors.push_back(3);
+      if (n == g) divisors.push_back(mpz_class("999999999999989"));  // a prime below 10^15
+      for (const mpz_class& y : divisors) {
+        if (y >= top || y < Power(base, n - 1)) continue;
+        for (size_t m : {8 * P - 1, 8 * P, 16 * P + 7, 40 * P + 3, size_t{5000}}) {
+          for (int shape = 0; shape < 5; ++shape) {
+            const mpz_class limit = Power(base, m);
+            mpz_class x;
+            switch (shape) {
+              case 0: x = limit / 2 + rng.get_z_range(limit / 2); break;
+              case 1: x = limit - 1; break;
+              case 2: x = (Power(base, m - n) - 1) * y + y - 1; break;
+              case 3: {
+                const mpz_class unit = y * Power(base, m / 2), most = limit / unit;
+                x = (most - rng.get_z_range(most / 2)) * unit - 1;
+                break;
+              }
+              default: x = (limit / y - rng.get_z_range(limit / y / 2)) * y;
+            }
+            const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                     " y=" + y.get_str() + " m=" + std::to_string(m) +
+                                     " shape " + std::to_string(shape);
+            SetLimbBase(static_cast<int32_t>(base));
+            const TInteger a = FromMpz(x);
+            ASSERT_EQ(a.fDigits.size(), m) << what;
+            const uint64_t d = y.get_ui();
+            for (int form = 0; form < 3; ++form) {  // in place, apart, remainder alone
+              std::vector<int64_t> q = a.fDigits;
+              if (form == 1) q.assign(m, -7);
+              uint64_t rem = 0;
+              const bool ran = WordDivisorDivide(a.fDigits.data(), m, d, base,
+                                                 form == 2 ? nullptr : q.data(), rem);
+              ASSERT_EQ(ran, m >= 8 * P && d >= 3) << what;
+              if (!ran) continue;
+              EXPECT_EQ(mpz_class(std::to_string(rem)), mpz_class(x % y)) << what << " form " << form;
+              if (form == 2) continue;
+              TInteger qv;
+              qv.Base = static_cast<int32_t>(base);
+              qv.fDigits = q;
+              qv.Sign = 1;
+              qv.Normalize();
+              EXPECT_BIG_EQ(qv, mpz_class(x / y)) << what << " form " << form;
+            }
           }
         }
       }

@@ -133,7 +133,9 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // without the AVX-512 rows) go in pieces side by side where the other
   // path is the limb schoolbook, from 200 quotient limbs (500 without);
   // remainders alone also over the schoolbook on coefficients, from 2000.
-  // Divisors below 10^30 take the small-divisor division first.
+  // Divisors of one word (B^n <= 10^15) take the lanes from 500 quotient
+  // limbs, on every profile and for the remainder alone too; below that,
+  // and for divisors up to 10^30, the small-divisor division comes first.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -176,6 +178,16 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
+      {kAll, 3, 499, kWhole, D::kSmallDivisor},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
+      {kAll, 4, 50000, kWhole, D::kSmallDivisor},
+      {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
+      {kAll, 3, 500, kWhole, D::kSmallDivisor, 1000000},
+      {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
+      {kAll, 16, 500, kRemainder, D::kSmallDivisor, 10},
+      {kAll, 16, 1201, kRemainder, D::kInterleaved, 10},
+      {kAll, 3, 50000, kInside, D::kSchoolbook},
       {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
       {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
@@ -199,7 +211,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       // step) or 200 (one a step), where the pieces take it at all.
       {kAll, 2, 1, kWhole, D::kSmallDivisor},
       {kAll, 5, 100000, kWhole, D::kSmallDivisor},
-      {kAll, 2, 1200, kRemainder, D::kSmallDivisor},
+      {kAll, 4, 1200, kRemainder, D::kSmallDivisor},
       {kAll, 5, 1201, kRemainder, D::kInterleaved},
       {kAvx512Up, 6, 200, kRemainder, D::kSmallDivisor},
       {kAvx512Up, 6, 201, kRemainder, D::kInterleaved},
@@ -256,18 +268,21 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kSmallDivisor, D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
+                                        D::kNewton}));
     } else if (p == P::kAvx512) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}));
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
       EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kSmallDivisor, D::kShortQuotient, D::kNewton}));
+                                        D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
+                                        D::kNewton}));
     } else {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}))
           << Name(p);
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kSmallDivisor,
-                                        D::kShortQuotient, D::kBlocks, D::kNewton}))
+      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kWordDivisor,
+                                        D::kSmallDivisor, D::kShortQuotient, D::kBlocks,
+                                        D::kNewton}))
           << Name(p);
     }
   }
