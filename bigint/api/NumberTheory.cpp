@@ -210,6 +210,8 @@ bool TInteger::IsProbablyPrime() const {
   if (fits && small < 1000000) {
     const auto N = static_cast<uint64_t>(small);
     auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(N)));
+    // A correctly rounded root of an exact double below 10^6 truncates to
+    // the floor already; the corrections only guard it.
     while (r * r > N) --r;
     while ((r + 1) * (r + 1) <= N) ++r;
     return TrialDivisors(r, true, [&](uint64_t d) { return N % d != 0; });

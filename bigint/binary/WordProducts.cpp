@@ -183,6 +183,8 @@ void MulWords(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uint64
       MulBalanced(a + i, b, nb, block.data(), scratch.data());
     const size_t add = std::min(2 * nb, na + nb - i);
     uint64_t carry = AddN(r + i, r + i, block.data(), add);
+    // Never carries: the words above are still zero and the product so far
+    // fits the words added to.
     for (size_t k = i + add; carry != 0 && k < na + nb; ++k) {
       const u128 t = static_cast<u128>(r[k]) + carry;
       r[k] = Lo(t);

@@ -327,6 +327,7 @@ bool InvModWords(const TWords& a0, const TWords& m, TWords& inverse) {
   const bool positive = ((parity - 1) % 2) == 1;  // t_1 = 1 > 0, t_2 < 0, ...
   TWords mag = u;
   TWords red;
+  // The last cofactor is at most m / 2 (m >= 2), so this only guards.
   if (CompareWords(mag.data(), mag.size(), m.data(), m.size()) >= 0) {
     DivRemWords(mag, m, nullptr, red);
     mag.swap(red);

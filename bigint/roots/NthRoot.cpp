@@ -117,6 +117,9 @@ TInteger LargeRoot(const TInteger& v, int64_t Root) {
         std::log(lead) + static_cast<long double>(low) * std::log(static_cast<long double>(v.Base));
     const long double est = std::exp(lg / static_cast<long double>(Root));
     x.Assign(static_cast<int64_t>(std::min(est, 1e12L)) + 2);
+    // est is less than one below the root (the top four limbs fix v to a
+    // part in B^3, and the root is below B^2), so x lies above it: this
+    // doubling and the return on y >= x below never run; they guard it.
     while (PowerOf(x, Root).Compare(v) <= 0) x.Mult(2);
     for (;;) {
       TInteger y = v;

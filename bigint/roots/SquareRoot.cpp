@@ -147,6 +147,9 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   if (4 * static_cast<u128>(T) < B2) {
     f = static_cast<uint64_t>(std::ceil(static_cast<long double>(ub) /
                                         (2 * std::sqrt(static_cast<long double>(T)))));
+    // B / (2 sqrt T) is an integer or lies at least 1 / (2 B^2) (relative)
+    // from one, far beyond the long double's error, so the ceiling is exact
+    // and neither loop runs; they guard it.
     while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
     while (4 * static_cast<u128>(f) * f * T < B2) ++f;
     ScaleLimbs(a, len, f, ub, context.byBase, a);

@@ -48,6 +48,9 @@ uint64_t WordSqrt(u128 n) {
   auto x = static_cast<uint64_t>(std::sqrt(static_cast<long double>(n)));
   // The long double estimate is within a unit or two; settle it exactly.
   while (x > 0 && static_cast<u128>(x) * x > n) --x;
+  // Never runs with a correctly rounded sqrt of a 64-bit mantissa: n and its
+  // root each round by at most half a unit in the last place, which keeps
+  // the estimate at or above the floor of the root; kept as a guard.
   while (static_cast<u128>(x + 1) * (x + 1) <= n) ++x;
   return x;
 }
