@@ -297,6 +297,35 @@ TEST_F(BigIntShortOperands, OtherBasesAndValuesNeverAssigned) {
       s = b;
       s.Mult(a);
       EXPECT_EQ(ToMpz(s), x * y);
+      // Divisors in another base, on the stack and the long paths alike
+      // (x has 5 limbs, y from 1 to 21 limbs of its own base), and the
+      // dividend in another base: the results keep the dividend's base.
+      mpz_class qq, rr;
+      mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+      TInteger rem;
+      r = a;
+      r.DivideRem(b, rem);
+      EXPECT_BIG_EQ(r, qq) << other;
+      EXPECT_BIG_EQ(rem, rr) << other;
+      EXPECT_EQ(r.Base, 100000);
+      r = a;
+      r.Divide(b);
+      EXPECT_BIG_EQ(r, qq) << other;
+      r = a;
+      r.Modulo(b);
+      EXPECT_BIG_EQ(r, rr) << other;
+      mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), y.get_mpz_t(), x.get_mpz_t());
+      s = b;
+      s.DivideRem(a, rem);
+      EXPECT_EQ(s.Base, other);
+      EXPECT_EQ(ToMpz(s), qq) << other;
+      EXPECT_EQ(ToMpz(rem), rr) << other;
+      s = b;
+      s.Square();
+      EXPECT_EQ(ToMpz(s), y * y);
+      s = b;
+      s.FastSquare();
+      EXPECT_EQ(ToMpz(s), y * y);
       Clean("other bases");
     }
   }
@@ -321,6 +350,18 @@ TEST_F(BigIntShortOperands, OtherBasesAndValuesNeverAssigned) {
   EXPECT_BIG_EQ(s, 7);
   s.Mult(never);
   EXPECT_BIG_EQ(s, 0);
+  // A dividend never assigned is zero: quotient and remainder 0.
+  r = TInteger();
+  TInteger rem;
+  r.DivideRem(seven, rem);
+  EXPECT_BIG_EQ(r, 0);
+  EXPECT_BIG_EQ(rem, 0);
+  r = TInteger();
+  r.Modulo(int64_t{123456789012});
+  EXPECT_BIG_EQ(r, 0);
+  r = TInteger();
+  r.Divide(int64_t{-123456789012});
+  EXPECT_BIG_EQ(r, 0);
   EXPECT_EQ(never.Compare(int64_t{0}), 0);
   EXPECT_EQ(seven.Compare(never), 1);
   Clean("never assigned");
@@ -396,6 +437,41 @@ TEST_F(BigIntShortOperands, NumberTheoryAroundOneAndTwoWords) {
         TInteger t = FromMpz(sq);
         t.Sqroot();
         EXPECT_BIG_EQ(t, sqrt(sq)) << sq;
+      }
+    }
+  }
+}
+
+// Gcd and Sqroot at every length from 1 to 64 limbs in every base, past
+// the word paths into the limb engines: operands sharing a factor (so that
+// the gcd is more than 1), carry-heavy limbs, both signs; roots of squares
+// and their neighbours, where a root one too large or too small shows.
+TEST_F(BigIntShortOperands, GcdAndSqrootAtEveryLengthInEveryBase) {
+  std::mt19937_64 rng(13);
+  for (int64_t B : kBases) {
+    SetLimbBase(static_cast<int32_t>(B));
+    for (size_t la = 1; la <= 64; ++la) {
+      const Shape sa = static_cast<Shape>(la % 4);
+      for (size_t lb : Partners(la)) {
+        const size_t lc = 1 + rng() % std::min(la, lb);
+        const mpz_class c = Make(lc, B, Shape::kRandom, rng);
+        const mpz_class x = Make(la, B, sa, rng) * c * (lb % 2 == 0 ? -1 : 1);
+        const mpz_class y = Make(lb, B, static_cast<Shape>(rng() % 4), rng) * c;
+        TInteger r = FromMpz(x);
+        r.Gcd(FromMpz(y));
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        EXPECT_BIG_EQ(r, g) << "base " << B << " " << la << " gcd " << lb;
+        Clean("gcd");
+      }
+      const mpz_class x = Make(la, B, sa, rng);
+      const mpz_class root = sqrt(x);
+      for (const mpz_class& v : {x, mpz_class(root * root), mpz_class(root * root - 1),
+                                 mpz_class((root + 1) * (root + 1) - 1)}) {
+        TInteger t = FromMpz(v);
+        t.Sqroot();
+        EXPECT_BIG_EQ(t, sqrt(v)) << "base " << B << " " << la << " limbs";
+        Clean("square root");
       }
     }
   }
