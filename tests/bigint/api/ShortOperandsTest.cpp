@@ -66,6 +66,27 @@ int Cmp(const mpz_class& a, const mpz_class& b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// Division of a by b (x and y in GMP, y nonzero): DivideRem, Divide and
+// Modulo against GMP's truncating tdiv (the remainder with the dividend's
+// sign), each result in the dividend's base.
+void ExpectDivisions(const TInteger& a, const TInteger& b, const mpz_class& x, const mpz_class& y,
+                     const std::string& where) {
+  mpz_class qq, rr;
+  mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+  TInteger r = a, rem;
+  r.DivideRem(b, rem);
+  EXPECT_BIG_EQ(r, qq) << where;
+  EXPECT_BIG_EQ(rem, rr) << where;
+  EXPECT_EQ(r.Base, a.Base) << where;
+  r = a;
+  r.Divide(b);
+  EXPECT_BIG_EQ(r, qq) << where;
+  r = a;
+  r.Modulo(b);
+  EXPECT_BIG_EQ(r, rr) << where;
+  EXPECT_EQ(r.Base, a.Base) << where;
+}
+
 TEST_F(BigIntShortOperands, ArithmeticAtEveryLengthInEveryBase) {
   std::mt19937_64 rng(2027);
   for (int64_t B : kBases) {
@@ -100,21 +121,7 @@ TEST_F(BigIntShortOperands, ArithmeticAtEveryLengthInEveryBase) {
           r = a;
           r.FastSquare();
           EXPECT_BIG_EQ(r, x * x) << where;
-          // Division: truncating quotient, remainder with the dividend's
-          // sign, as GMP's tdiv (y is never zero here).
-          mpz_class qq, rr;
-          mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-          TInteger rem;
-          r = a;
-          r.DivideRem(b, rem);
-          EXPECT_BIG_EQ(r, qq) << where;
-          EXPECT_BIG_EQ(rem, rr) << where;
-          r = a;
-          r.Divide(b);
-          EXPECT_BIG_EQ(r, qq) << where;
-          r = a;
-          r.Modulo(b);
-          EXPECT_BIG_EQ(r, rr) << where;
+          ExpectDivisions(a, b, x, y, where);
           // Operators, which make their results in the unit base.
           EXPECT_BIG_EQ(a + b, x + y) << where;
           EXPECT_BIG_EQ(a * b, x * y) << where;
@@ -300,26 +307,9 @@ TEST_F(BigIntShortOperands, OtherBasesAndValuesNeverAssigned) {
       // Divisors in another base, on the stack and the long paths alike
       // (x has 5 limbs, y from 1 to 21 limbs of its own base), and the
       // dividend in another base: the results keep the dividend's base.
-      mpz_class qq, rr;
-      mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-      TInteger rem;
-      r = a;
-      r.DivideRem(b, rem);
-      EXPECT_BIG_EQ(r, qq) << other;
-      EXPECT_BIG_EQ(rem, rr) << other;
-      EXPECT_EQ(r.Base, 100000);
-      r = a;
-      r.Divide(b);
-      EXPECT_BIG_EQ(r, qq) << other;
-      r = a;
-      r.Modulo(b);
-      EXPECT_BIG_EQ(r, rr) << other;
-      mpz_tdiv_qr(qq.get_mpz_t(), rr.get_mpz_t(), y.get_mpz_t(), x.get_mpz_t());
-      s = b;
-      s.DivideRem(a, rem);
-      EXPECT_EQ(s.Base, other);
-      EXPECT_EQ(ToMpz(s), qq) << other;
-      EXPECT_EQ(ToMpz(rem), rr) << other;
+      const std::string where = "other base " + std::to_string(other);
+      ExpectDivisions(a, b, x, y, where);
+      ExpectDivisions(b, a, y, x, where + ", the dividend in it");
       s = b;
       s.Square();
       EXPECT_EQ(ToMpz(s), y * y);
