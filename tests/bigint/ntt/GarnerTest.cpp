@@ -71,8 +71,7 @@ TEST_F(BigIntGarner, ReductionsModuloTheSmallerPrimes) {
             << what << " coefficient " << i << " digit " << k;
   };
   check(ntt::GarnerPortable, "portable");
-  // The vector form is built only for x86-64.
-#if VORLANE_X86_64
+#if VORLANE_X86_64  // the vector step exists only where its instructions do
   if (Kernels().fusedMultiplyAdd52) check(ntt::GarnerVector, "vector");
 #endif
 }
