@@ -247,6 +247,32 @@ void BM_SqrootRepeated_Ours(benchmark::State& st) {
 }
 BENCHMARK(BM_SqrootRepeated_Ours)->Arg(2000000)->Iterations(8)->Unit(benchmark::kMillisecond);
 
+// The recursive engines' entry: a dividend of range(0) digits by a divisor
+// of range(1) digits with the entry at range(2) limbs and quotients up to
+// the divisor and a limb kept on the schoolbook below range(3) limbs, so
+// that both sides of each crossover run in one binary.
+void BM_DivideRemEntry(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(m, 7)), v = Ours(Digits(n, 8));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->recursiveDivideFromLimbs = static_cast<size_t>(st.range(2));
+  tuning->balancedSchoolbookBelowLimbs = static_cast<size_t>(st.range(3));
+  for (auto _ : st) {
+    TInteger q = u, r;
+    q.DivideRem(v, r);
+    benchmark::DoNotOptimize(q);
+  }
+}
+BENCHMARK(BM_DivideRemEntry)
+    ->Apply([](auto* b) {
+      const int64_t shapes[][2] = {{20000, 10000}, {30000, 15000}, {35000, 17500}, {38000, 19000},
+                                   {100000, 15000}};
+      for (const auto& s : shapes)
+        for (int64_t entry : {1000, 2600, 4000})
+          for (int64_t balanced : {0, 5000}) b->Args({s[0], s[1], entry, balanced});
+    })
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_Sqroot_Ours(benchmark::State& st) {
   const TInteger a = Ours(Digits(static_cast<size_t>(st.range(0)), 10));
   for (auto _ : st) {

@@ -135,7 +135,7 @@ void BM_ProdKernel(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ProdKernel)
-    ->ArgsProduct({{1000, 2000, 4000, 6000, 8000, 12000, 16000, 24000, 32000}, {0, 1, 2}})
+    ->ArgsProduct({{160, 320, 500, 1000, 2000, 3000, 4000, 5000, 6000, 8000, 12000, 16000, 24000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 // ---- Factorial and powers ----

@@ -26,21 +26,26 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.wordDivisorLanes = word::kPortableLanes;
 #if VORLANE_X86_64
   const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
-  if (f.bmi2 && f.adx) {
-    k.addMul1 = AddMul1Adx;
+  if (f.bmi2) {
+    k.addMul1 = f.adx ? AddMul1Adx : AddMul1Mulx;
     k.mulAdd1 = MulAdd1Mulx;
   }
   if (profile >= TCpuProfile::kAvx2) {
     k.accumulateSigned = AccumulateSignedAvx2;
     k.subMulRow = SubMulRowAvx2;
     k.subMulRow2 = SubMulRow2Avx2;
+    if (f.fma) {
+      k.transform = TTransformKernel::kAvx2;
+      k.wideColumns = TWideColumns::kAvx2;
+      k.divideRows = TDivideRows::kAvx2;
+    }
   }
   if (profile >= TCpuProfile::kAvx512) {
     k.addLimbs = AddLimbsAvx512;
     k.subLimbs = SubLimbsAvx512;
     k.shortMul = ShortMulAvx512;
+    k.divideRows = TDivideRows::kAvx512;
   }
-  k.vectorDivideRows = profile >= TCpuProfile::kAvx512;
   // The AVX2 lanes need the fused multiply-adds, which the profile does
   // not promise.
   if (profile >= TCpuProfile::kAvx2 && f.fma) {
@@ -52,6 +57,10 @@ TKernels KernelsFor(TCpuProfile profile) {
     k.wordDivisorLanes = word::kAvx512Lanes;
   }
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
+  if (k.fusedMultiplyAdd52) {
+    k.transform = TTransformKernel::kAvx512Ifma;
+    k.wideColumns = TWideColumns::kAvx512Ifma;
+  }
 #endif
   return k;
 }

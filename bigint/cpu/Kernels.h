@@ -15,6 +15,28 @@ namespace word {
 struct Constants;
 }
 
+/// The transform's kernels (ntt/Kernel.cpp), each a superset of the
+/// instruction sets of the one before.
+enum class TTransformKernel {
+  kPortable,    ///< 64-bit products (ntt/Transform.cpp)
+  kAvx2,        ///< four lanes of double precision with FMA (ntt/Transform_avx2.cpp)
+  kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp)
+};
+
+/// The column sums of the limb schoolbook on wide coefficients (mul/).
+enum class TWideColumns {
+  kPortable,    ///< 64-bit products with a double-precision split (mul/WideSchool.cpp)
+  kAvx2,        ///< four lanes of double precision with FMA (mul/WideSchool_avx2.cpp)
+  kAvx512Ifma,  ///< eight lanes of 52-bit multiply-adds (mul/WideSchool_avx512ifma.cpp)
+};
+
+/// The rows of the division on wide coefficients (div/Wide*.cpp).
+enum class TDivideRows {
+  kScalar,  ///< 64-bit products with a double-precision split (div/Wide.cpp)
+  kAvx2,    ///< four lanes of double precision with FMA (div/Wide_avx2.cpp)
+  kAvx512,  ///< eight lanes with AVX-512 F and DQ (div/Wide_avx512.cpp)
+};
+
 /// The kernels of one profile. Entries that only some profiles have are
 /// null (or false) where the profile lacks them.
 struct TKernels {
@@ -46,6 +68,8 @@ struct TKernels {
   /// acc[i + j] += a[i] * b[j] for limbs below 2^31 in 64-bit words.
   void (*accumulateSigned)(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
                            size_t nb) = nullptr;
+  /// The schoolbook on wide coefficients.
+  TWideColumns wideColumns = TWideColumns::kPortable;
   /// @}
 
   /// \name Division rows (div/)
@@ -54,8 +78,8 @@ struct TKernels {
   void (*subMulRow)(int64_t* r, const int64_t* w, size_t n, int64_t q) = nullptr;
   /// r[0 .. n] -= lo * w + hi * w * B, no carries.
   void (*subMulRow2)(int64_t* r, const int64_t* w, size_t n, int64_t lo, int64_t hi) = nullptr;
-  /// The wide division's rows in 512-bit vectors (AVX-512 and up).
-  bool vectorDivideRows = false;
+  /// The rows of the division on coefficients.
+  TDivideRows divideRows = TDivideRows::kScalar;
   /// The lanes of the division by a word divisor (div/WordDivisor.h), and
   /// how many of them one call runs.
   bool (*wordDivide)(const int64_t* u, int64_t* q, size_t L, const int64_t* enter, int64_t* leave,
@@ -63,9 +87,14 @@ struct TKernels {
   size_t wordDivisorLanes = 0;
   /// @}
 
+  /// \name The transform (ntt/)
+  /// @{
+  TTransformKernel transform = TTransformKernel::kPortable;
+  /// @}
+
   /// \name The 52-bit multiply-adds (AVX-512 IFMA only)
   /// The wide limb schoolbook, the word schoolbook on 52-bit fields, the
-  /// conversions' vector steps and the transform's vector kernel.
+  /// conversions' vector steps (the transform's kernel is chosen above).
   /// @{
   bool fusedMultiplyAdd52 = false;
   /// @}

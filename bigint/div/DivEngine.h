@@ -18,11 +18,11 @@ namespace vorlane::bigint_detail {
 void SchoolbookDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t den,
                       int64_t base, int64_t* q, int64_t* rem);
 
-/// How the wide kernel subtracts its rows: kBest takes the vector rows
-/// where the processor has AVX-512 and otherwise declines (the limb loop is
-/// faster than the scalar rows); the other two force one kind (for tests
-/// and benchmarks; kVector declines where the processor lacks AVX-512).
-enum class WideDivideRows { kBest, kScalar, kVector };
+/// How the wide kernel subtracts its rows: kBest takes those of this
+/// process's profile (AVX-512, AVX2 with FMA, or the scalar ones); the others
+/// force one kind for tests and benchmarks, and decline where the processor
+/// lacks it (whatever VORLANE_CPU says).
+enum class WideDivideRows { kBest, kScalar, kAvx2, kAvx512 };
 
 /// The schoolbook division on coefficients of several limbs (C = base^g up
 /// to 10^15), same contract as SchoolbookDivide except that the divisor's
@@ -31,8 +31,8 @@ enum class WideDivideRows { kBest, kScalar, kVector };
 /// cannot run here.
 bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                 int64_t* rem, WideDivideRows rows = WideDivideRows::kBest);
-/// Whether kBest runs (with the vector rows) on this processor.
-bool WideDivideRowsVectorised();
+/// Whether those rows run here.
+bool WideDivideRowsRun(WideDivideRows rows);
 /// The vector kernel of WideDivide on coefficients the caller keeps packed
 /// (base C = B^g <= 10^15, as WideDivide packs them): r[0 .. mc) by w[0 ..
 /// nc), nc >= 3, every coefficient below C and w's top one nonzero; r needs

@@ -11,10 +11,37 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
+// rem[0 .. n) := r - q w as below, from r - q w modulo B^L - 1 (L >= n):
+// the remainder lies below w < B^L - 1, so it is that residue, and the
+// cyclic product costs about half the whole one.
+void CyclicRemainderOf(const int64_t* r, size_t rLen, const int64_t* w, size_t n, const TDigits& q,
+                       size_t L, int64_t base, TDigits& rem) {
+  TWorkspace pBuf(L), xBuf(L, 0);
+  int64_t* p = pBuf.limbs();
+  int64_t* x = xBuf.limbs();
+  TransformMulCyclicLimbs(w, n, q.data(), q.size(), L, p, base);
+  // x := r modulo B^L - 1: its pieces of L limbs summed, each carry out of
+  // the top added back at the bottom (B^L is 1 there). A carry passes the
+  // top again only after turning every limb to 0, so the second pass ends.
+  for (size_t off = 0; off < rLen; off += L) {
+    const size_t len = std::min(L, rLen - off);
+    int64_t carry = AddLimbsInPlace(x, r + off, len, base);
+    carry = PropagateLimbs(x + len, L - len, carry, base);
+    while (carry != 0) carry = PropagateLimbs(x, L, carry, base);
+  }
+  // x - p, with B^L - 1 added back where it borrows; both are below
+  // B^L - 1 but for x = B^L - 1 (every limb B - 1), which is 0 there.
+  if (std::all_of(x, x + L, [base](int64_t l) { return l == base - 1; })) std::fill(x, x + L, 0);
+  if (SubLimbsInPlace(x, p, L, base) != 0) PropagateLimbs(x, L, -1, base);
+  rem.assign(x, x + n);
+}
+
 // rem[0 .. n) := r - q w for the exact quotient q (t limbs) of r by w (n
-// limbs): one product, of which the limbs above n cancel.
+// limbs, r of t + n - 1): one product, of which the limbs above n cancel.
 void RemainderOf(const int64_t* r, const int64_t* w, size_t n, const TDigits& q, int64_t base, TDigits& rem) {
   const size_t t = q.size();
+  if (const size_t L = CyclicProductLimbs(n, t, n, base); L != 0)
+    return CyclicRemainderOf(r, t + n - 1, w, n, q, L, base, rem);
   TWorkspace p(t + n);
   MulLimbs(w, n, q.data(), t, p.limbs(), base);
   rem.resize(n);

@@ -32,6 +32,47 @@ void Product(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* 
     MulLimbs(b, nb, a, na, r, base);
 }
 
+// t[0 .. n + h) := T = B^(n+h) - A Xh, with Xh (h + 1 limbs) lowered by
+// one while T <= 0 and T taking A each time, as Reciprocal does below; from
+// A Xh modulo B^L - 1 (L > n). Xh meets its bound for A's top h limbs Ah
+// (Ah Xh < B^2h <= Ah (Xh + 2), Xh <= 2 B^h), so with A = Ah B^l + Al,
+// A Xh < B^(n+h) + Al Xh < B^(n+h) + 2 B^n and A Xh >= (B^2h - 2 Ah) B^l
+// >= B^(n+h) - 2A: T lies in (-2 B^n, 2 B^n), narrower than B^L - 1, so the
+// residue D of T gives it: D < 2 B^n (and not 0) for T > 0, and for T <= 0
+// D = B^L - 1 + T >= B^(n+1) - 1 - 2 B^n or D = 0. The product costs about
+// half the whole one of n + h limbs where that doubles the transform.
+void CyclicDefect(const int64_t* A, size_t n, int64_t* xh, size_t h, size_t L, int64_t base,
+                  int64_t* t) {
+  TWorkspace dBuf(L, 0), pBuf(L);
+  int64_t* d = dBuf.limbs();
+  int64_t* p = pBuf.limbs();
+  TransformMulCyclicLimbs(A, n, xh, h + 1, L, p, base);
+  // D = B^(n+h) - p, B^(n+h) being B^(n+h-L) there when n + h >= L; both
+  // below B^L - 1, so adding B^L - 1 back on a borrow leaves the least
+  // residue.
+  d[n + h >= L ? n + h - L : n + h] = 1;
+  if (SubLimbsInPlace(d, p, L, base) != 0) PropagateLimbs(d, L, -1, base);
+  std::fill(t, t + n + h, 0);
+  const bool zero = std::all_of(d, d + L, [](int64_t l) { return l == 0; });
+  if (!zero && d[n] <= 1 && std::all_of(d + n + 1, d + L, [](int64_t l) { return l == 0; })) {
+    std::copy(d, d + n + 1, t);
+    return;
+  }
+  // T <= 0: d := -T = B^L - 1 - D (below 2 B^n, so n + 1 limbs), then A
+  // added to T until it is positive, at most four times (2 B^n <= 4A).
+  if (!zero)
+    for (size_t i = 0; i < L; ++i) d[i] = base - 1 - d[i];
+  for (;;) {
+    PropagateLimbs(xh, h + 1, -1, base);
+    if (d[n] == 0 && CompareLimbs(d, A, n) < 0) {
+      std::copy(A, A + n, t);
+      SubLimbsInPlace(t, d, n, base);
+      return;
+    }
+    d[n] -= SubLimbsInPlace(d, A, n, base);
+  }
+}
+
 // X (n + 1 limbs, B^n <= X <= 2 B^n) with A X < B^2n <= A (X + 2), for A of
 // n limbs with its top limb at least B/2. Short ones come from one exact
 // division of B^2n - 1. Longer ones: the reciprocal Xh of the top h limbs,
@@ -51,17 +92,19 @@ void Reciprocal(const int64_t* A, size_t n, int64_t base, int64_t* X) {
   TWorkspace xhBuf(h + 1);
   int64_t* xh = xhBuf.limbs();
   Reciprocal(A + l, h, base, xh);
-  // T = A * Xh, n + h + 1 limbs; lower Xh while T >= B^(n+h).
   TWorkspace tBuf(n + h + 1);
   int64_t* t = tBuf.limbs();
-  Product(A, n, xh, h + 1, t, base);
-  while (t[n + h] != 0) {
-    PropagateLimbs(xh, h + 1, -1, base);
-    const int64_t borrow = SubLimbsInPlace(t, A, n, base);
-    PropagateLimbs(t + n, h + 1, -borrow, base);
-  }
-  // T := B^(n+h) - T, from 0 - T: the borrow out of the top is the B^(n+h).
-  {
+  if (const size_t L = CyclicProductLimbs(n, h + 1, n + 1, base); L != 0) {
+    CyclicDefect(A, n, xh, h, L, base, t);
+  } else {
+    // T = A * Xh, n + h + 1 limbs; lower Xh while T >= B^(n+h).
+    Product(A, n, xh, h + 1, t, base);
+    while (t[n + h] != 0) {
+      PropagateLimbs(xh, h + 1, -1, base);
+      const int64_t borrow = SubLimbsInPlace(t, A, n, base);
+      PropagateLimbs(t + n, h + 1, -borrow, base);
+    }
+    // T := B^(n+h) - T, from 0 - T: the borrow out of the top is the B^(n+h).
     TWorkspace z(n + h, 0);
     SubLimbsInPlace(z.limbs(), t, n + h, base);
     std::copy(z.limbs(), z.limbs() + n + h, t);

@@ -61,37 +61,47 @@ struct DivisorRows {
   }
 };
 
-// The division with the AVX-512 rows, which callers have checked the
-// processor runs (only x86-64 has them).
-bool DivideVectorRows(int64_t* R, size_t mc, const int64_t* W, const DivisorRows& d, size_t nc,
-                      int64_t* Q, const Coefficients& k) {
+// The division with rows of the given kind, which callers have checked the
+// processor runs (only x86-64 has the vector ones).
+bool DivideRows(RowKind kind, int64_t* R, size_t mc, const int64_t* W, const DivisorRows& d,
+                size_t nc, int64_t* Q, const Coefficients& k) {
 #if VORLANE_X86_64
-  return DivideVector(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
+  if (kind == RowKind::kAvx512) return DivideVector(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
+  if (kind == RowKind::kAvx2) return DivideAvx2(R, mc, W, d.wd, d.wdc, d.wdv, d.wdcv, nc, Q, k);
 #else
-  (void)R, (void)mc, (void)W, (void)d, (void)nc, (void)Q, (void)k;
-  return false;
+  (void)kind;  // only the scalar rows exist here
 #endif
+  return DivideScalar(R, mc, W, d.wd, d.wdc, nc, Q, k);
 }
 
-// Side-by-side lanes of digits with the AVX-512 rows where the caller found
-// them (only x86-64 has them), with scalar rows otherwise.
-void LaneDigits(bool vector, Lane* lanes, size_t count, size_t steps, const int64_t* W,
-                const double* wd, const double* wdc, size_t nc, const Coefficients& k,
-                const QuickEstimate& e) {
-#if VORLANE_X86_64
-  if (vector) {
-    LaneDigitsVector(lanes, count, steps, W, wd, wdc, nc, k, e);
-    return;
+// The rows a request runs, or false where they cannot run: the best ones
+// are this process's profile's; a kind forced for tests and benchmarks runs
+// wherever the processor has it.
+bool RowsFor(WideDivideRows rows, RowKind& kind) {
+  const TCpuFeatures& f = NativeFeatures();
+  switch (rows) {
+    case WideDivideRows::kBest:
+      kind = Kernels().divideRows;
+      return true;
+    case WideDivideRows::kScalar:
+      kind = RowKind::kScalar;
+      return true;
+    case WideDivideRows::kAvx2:
+      kind = RowKind::kAvx2;
+      return f.avx2 && f.fma;
+    case WideDivideRows::kAvx512:
+      kind = RowKind::kAvx512;
+      return f.avx512f && f.avx512dq && f.fma;
   }
-#else
-  (void)vector;
-#endif
-  LaneDigitsScalar(lanes, count, steps, W, wd, wdc, nc, k, e);
+  return false;
 }
 
 }  // namespace
 
-bool WideDivideRowsVectorised() { return Kernels().vectorDivideRows; }
+bool WideDivideRowsRun(WideDivideRows rows) {
+  RowKind kind = RowKind::kScalar;
+  return RowsFor(rows, kind);
+}
 
 namespace {
 
@@ -135,8 +145,8 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   const TCoefficientPacking& grouping = plan.grouping;
   const size_t mc = (m + g - 1) / g, nc = (n + g - 1) / g;
   if (nc < 3 || m < n) return false;
-  const bool vector = rows != WideDivideRows::kScalar;
-  if (vector && !Kernels().vectorDivideRows) return false;
+  RowKind kind = RowKind::kScalar;
+  if (!RowsFor(rows, kind)) return false;
   const size_t qc = mc - nc + 1;
   thread_local std::vector<int64_t> rbuf, wbuf, qbuf;
   thread_local std::vector<double> dbuf;
@@ -146,8 +156,7 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
   grouping.Pack(u, m, rbuf.data());
   grouping.Pack(w, n, wbuf.data());
   const DivisorRows d(wbuf.data(), nc, k.cd, dbuf);
-  const bool fits = vector ? DivideVectorRows(rbuf.data(), mc, wbuf.data(), d, nc, qbuf.data(), k)
-                           : DivideScalar(rbuf.data(), mc, wbuf.data(), d.wd, d.wdc, nc, qbuf.data(), k);
+  const bool fits = DivideRows(kind, rbuf.data(), mc, wbuf.data(), d, nc, qbuf.data(), k);
   bool clean = fits;
   if (q != nullptr) clean = grouping.SplitInto(qbuf.data(), qc, q, m - n + 1) && clean;
   clean = grouping.SplitInto(rbuf.data(), nc, rem, n) && clean;
@@ -166,7 +175,8 @@ bool WideDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t 
 
 bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, int64_t C,
                             int64_t* q) {
-  if (nc < 3 || mc < nc || !Kernels().vectorDivideRows) return false;
+  RowKind kind = RowKind::kScalar;
+  if (nc < 3 || mc < nc || !RowsFor(WideDivideRows::kBest, kind)) return false;
   // The constants of C, made again only when C changes (the divider costs a
   // 128-bit division).
   thread_local Coefficients k;
@@ -178,7 +188,7 @@ bool WideDivideCoefficients(int64_t* r, size_t mc, const int64_t* w, size_t nc, 
   }
   thread_local std::vector<double> dbuf;
   const DivisorRows d(w, nc, k.cd, dbuf);
-  if (!DivideVectorRows(r, mc, w, d, nc, q, k)) ShowNotice("Difference Overflow");
+  if (!DivideRows(kind, r, mc, w, d, nc, q, k)) ShowNotice("Difference Overflow");
   return true;
 }
 
@@ -213,11 +223,25 @@ inline int64_t ShiftedCoefficient(const int64_t* u, size_t m, size_t S, size_t c
   return static_cast<int64_t>(v);
 }
 
+// The side-by-side digits with rows of the given kind, which callers have
+// checked the processor runs (only x86-64 has the vector ones).
+void LaneDigits(RowKind kind, Lane* lanes, size_t count, size_t steps, const int64_t* W,
+                const double* wd, const double* wdc, size_t nc, const Coefficients& k,
+                const QuickEstimate& e) {
+#if VORLANE_X86_64
+  if (kind == RowKind::kAvx512) return LaneDigitsVector(lanes, count, steps, W, wd, wdc, nc, k, e);
+  if (kind == RowKind::kAvx2) return LaneDigitsAvx2(lanes, count, steps, W, wd, wdc, nc, k, e);
+#else
+  (void)kind;  // only the scalar rows exist here
+#endif
+  LaneDigitsScalar(lanes, count, steps, W, wd, wdc, nc, k, e);
+}
+
 // out := (a * b + c) mod W, each of nc coefficients below W, through T
 // (3 nc + 18 entries) and Q (nc + 2) as working room.
 void MulAddMod(const int64_t* a, const int64_t* b, const int64_t* c, const int64_t* W,
                const double* wd, const double* wdc, size_t nc, const Coefficients& k,
-               const QuickEstimate& e, bool vector, int64_t* T, int64_t* Q, int64_t* out) {
+               const QuickEstimate& e, RowKind kind, int64_t* T, int64_t* Q, int64_t* out) {
   const size_t mc = 2 * nc;
   std::fill(T, T + mc + 17, 0);
   const auto C = static_cast<u128>(k.C);
@@ -232,7 +256,7 @@ void MulAddMod(const int64_t* a, const int64_t* b, const int64_t* c, const int64
   }
   // a b + c < W^2 + W <= W C^nc, so it fits 2 nc coefficients.
   Lane lane{T, Q, nc + 1};
-  LaneDigits(vector, &lane, 1, nc + 1, W, wd, wdc, nc, k, e);
+  LaneDigits(kind, &lane, 1, nc + 1, W, wd, wdc, nc, k, e);
   SettleCoefficients(T, W, nc, Q, nc + 1, k, false);
   std::copy(T, T + nc, out);
 }
@@ -269,7 +293,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   const size_t L = qc / P;
   if (L < 2 * nc) return false;
   const size_t topLen = qc - (P - 1) * L;
-  const bool vector = Kernels().vectorDivideRows;
+  const RowKind kind = Kernels().divideRows;
 
   thread_local std::vector<int64_t> wbuf, dbuf, lanebuf, qbuf, work;
   thread_local std::vector<double> rowsbuf;
@@ -279,7 +303,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   const DivisorRows rows(W, nc, k.cd, rowsbuf);
   const QuickEstimate e(W, nc, k);
   auto run = [&](Lane* lanes, size_t count, size_t steps) {
-    LaneDigits(vector, lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
+    LaneDigits(kind, lanes, count, steps, W, rows.wd, rows.wdc, nc, k, e);
   };
 
   // The dividend's coefficients, piece by piece, with room above each
@@ -339,7 +363,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
   std::copy(lanes[0].R, lanes[0].R + nc, entering.begin());
   if (!quotient) {
     for (size_t p = P - 1; p-- > 0;)
-      MulAddMod(entering.data(), power, ownRemainder(p), W, rows.wd, rows.wdc, nc, k, e, vector,
+      MulAddMod(entering.data(), power, ownRemainder(p), W, rows.wd, rows.wdc, nc, k, e, kind,
                 T, TQ, entering.data());
   } else {
     // Second run: each lower piece under the remainder entering it.
@@ -350,7 +374,7 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
       lower[p] = Lane{R, qbuf.data() + p * L, L};
       if (p > 0)
         MulAddMod(entering.data(), power, ownRemainder(p), W, rows.wd, rows.wdc, nc, k, e,
-                  vector, T, TQ, entering.data());
+                  kind, T, TQ, entering.data());
     }
     run(lower.data(), P - 1, L);
     for (size_t p = 0; p + 1 < P; ++p)

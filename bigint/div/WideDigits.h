@@ -43,7 +43,7 @@
 // and no step ever needs a correction. At the end the remainder is carried, moved into
 // [0, W) by at most two additions or subtractions of the divisor (which
 
-#include "cpu/Cpu.h"
+#include "cpu/Kernels.h"
 #include "limbs/Dividers.h"
 
 #include <cmath>
@@ -115,6 +115,69 @@ inline void CarryCoefficients(int64_t* r, size_t from, size_t to, const Coeffici
 // 2.4 C to a coefficient, which keeps the bounds above (the estimate's
 // inputs below C + 23 * 2.4 C < 2^56, the lazy coefficients below 2^12 C).
 constexpr size_t kTopInRegisters = 6;
+
+// The kinds of rows a division runs (cpu/Kernels.h).
+using RowKind = TDivideRows;
+
+// The digits of QuickDigitsTopInRegisters for a vector kind of row (Rows, as
+// for DivideCoefficientsT below), inlined where Rows::Row is.
+template <class Rows>
+__attribute__((always_inline)) inline void QuickDigitsTopInRegisters(
+    int64_t* R, size_t qc, const int64_t* W, const double* wdc, const double* wdv,
+    const double* wdcv, size_t nc, int64_t* Q, const Coefficients& k, double k3h, double k3l,
+    double k2d, double k1d, double k0d, size_t& rows) {
+  constexpr size_t K = kTopInRegisters;
+  const double cd = k.cd;
+  const auto Cu = static_cast<uint64_t>(k.C);
+  // Divisor coefficients of the top products, highest first.
+  uint64_t du[K];
+  double dct[K];
+  for (size_t s = 0; s < K; ++s) {
+    du[s] = static_cast<uint64_t>(W[nc - 1 - s]);
+    dct[s] = wdc[nc - 1 - s];
+  }
+  // P[t] holds R[j + nc + 1 - t] for the digit j being found.
+  int64_t P[K + 1];
+  size_t j = qc - 1;
+  for (size_t t = 0; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+  auto writeBack = [&](size_t at) {
+    for (size_t t = 1; t <= K; ++t) R[at + nc + 1 - t] = P[t];
+  };
+  for (;;) {
+    const int64_t a =
+        static_cast<int64_t>(static_cast<uint64_t>(P[1]) + static_cast<uint64_t>(P[0]) * Cu);
+    const double rest = (static_cast<double>(P[2]) * k2d + static_cast<double>(P[3]) * k1d) +
+                        static_cast<double>(P[4]) * k0d;
+    const auto ad = static_cast<double>(a);
+    const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
+    const auto qi = static_cast<int64_t>(qd);
+    Q[j] = qi;
+    Rows::Row(R + j, wdv, wdcv, nc - K, qd, cd);
+    // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
+    // nc - 1 - s (P[s + 2], and R for the last).
+    const auto qu = static_cast<uint64_t>(qi);
+    int64_t h[K], l[K];
+    for (size_t s = 0; s < K; ++s) {
+      h[s] = static_cast<int64_t>(qd * dct[s]);
+      l[s] = static_cast<int64_t>(qu * du[s] - static_cast<uint64_t>(h[s]) * Cu);
+    }
+    P[1] = a - h[0];
+    for (size_t s = 1; s < K; ++s) P[s + 1] -= l[s - 1] + h[s];
+    R[j + nc - K] -= l[K - 1];
+    R[j + nc + 1] = 0;
+    if (++rows % kCarryRows == 0) {
+      writeBack(j);
+      CarryCoefficients(R, j, j + nc, k);
+      for (size_t t = 1; t <= K; ++t) P[t] = R[j + nc + 1 - t];
+    }
+    if (j == 0) break;
+    // One place down: the top leaves, the place under the registers comes in.
+    for (size_t t = 0; t < K; ++t) P[t] = P[t + 1];
+    P[K] = R[j + nc - K];
+    --j;
+  }
+  writeBack(0);
+}
 
 // The closing steps of a division on coefficients, once its digits are
 // found: the remainder R[0 .. nc) carried and moved into [0, W) (it lies in
@@ -191,7 +254,8 @@ inline bool SettleCoefficients(int64_t* R, const int64_t* W, size_t nc, int64_t*
 // the digit.
 // Rows is the kind of row: Rows::kVector false for the scalar rows (in
 // this header), true for a type whose static Row and QuickTop take the
-// vector rows (div/Wide_avx512.cpp, where they stay inlinable).
+// vector rows (div/Wide_avx512.cpp and div/Wide_avx2.cpp, where they stay
+// inlinable).
 template <class Rows>
 __attribute__((always_inline)) inline bool DivideCoefficientsT(int64_t* R, size_t mc,
                                                                const int64_t* W, const double* wd,
@@ -355,14 +419,20 @@ __attribute__((always_inline)) inline void LaneDigitsT(Lane* lanes, size_t count
 VORLANE_TARGET("avx512f,avx512dq,fma")
 void LaneDigitsVector(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
                       const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e);
+VORLANE_TARGET("avx2,fma")
+void LaneDigitsAvx2(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
+                    const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e);
 void LaneDigitsScalar(Lane* lanes, size_t count, size_t steps, const int64_t* W, const double* wd,
                       const double* wdc, size_t nc, const Coefficients& k, const QuickEstimate& e);
 
-/// The division on coefficients with AVX-512 rows (callers check the
-/// processor has them) and with scalar rows.
+/// The division on coefficients with AVX-512 rows and with AVX2 rows
+/// (callers check the processor has them), and with scalar rows.
 VORLANE_TARGET("avx512f,avx512dq,fma")
 bool DivideVector(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
+VORLANE_TARGET("avx2,fma")
+bool DivideAvx2(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
+                const double* wdv, const double* wdcv, size_t nc, int64_t* Q, Coefficients k);
 bool DivideScalar(int64_t* R, size_t mc, const int64_t* W, const double* wd, const double* wdc,
                   size_t nc, int64_t* Q, Coefficients k);
 

@@ -47,64 +47,6 @@ VORLANE_AVX512 void RowAvx512(int64_t* r, const double* d, const double* dc, siz
 }
 
 
-VORLANE_AVX512 void QuickDigitsTopInRegisters(int64_t* R, size_t qc, const int64_t* W,
-                                              const double* wdc, const double* wdv,
-                                              const double* wdcv, size_t nc, int64_t* Q,
-                                              const Coefficients& k, double k3h, double k3l,
-                                              double k2d, double k1d, double k0d, size_t& rows) {
-  constexpr size_t K = kTopInRegisters;
-  const double cd = k.cd;
-  const auto Cu = static_cast<uint64_t>(k.C);
-  // Divisor coefficients of the top products, highest first.
-  uint64_t du[K];
-  double dct[K];
-  for (size_t s = 0; s < K; ++s) {
-    du[s] = static_cast<uint64_t>(W[nc - 1 - s]);
-    dct[s] = wdc[nc - 1 - s];
-  }
-  // P[t] holds R[j + nc + 1 - t] for the digit j being found.
-  int64_t P[K + 1];
-  size_t j = qc - 1;
-  for (size_t t = 0; t <= K; ++t) P[t] = R[j + nc + 1 - t];
-  auto writeBack = [&](size_t at) {
-    for (size_t t = 1; t <= K; ++t) R[at + nc + 1 - t] = P[t];
-  };
-  for (;;) {
-    const int64_t a =
-        static_cast<int64_t>(static_cast<uint64_t>(P[1]) + static_cast<uint64_t>(P[0]) * Cu);
-    const double rest = (static_cast<double>(P[2]) * k2d + static_cast<double>(P[3]) * k1d) +
-                        static_cast<double>(P[4]) * k0d;
-    const auto ad = static_cast<double>(a);
-    const double qd = std::floor(std::fma(ad, k3h, std::fma(ad, k3l, rest)));
-    const auto qi = static_cast<int64_t>(qd);
-    Q[j] = qi;
-    RowAvx512(R + j, wdv, wdcv, nc - K, qd, cd);
-    // Product nc - 1 - s: h into place nc - s (P[s + 1]), l into place
-    // nc - 1 - s (P[s + 2], and R for the last).
-    const auto qu = static_cast<uint64_t>(qi);
-    int64_t h[K], l[K];
-    for (size_t s = 0; s < K; ++s) {
-      h[s] = static_cast<int64_t>(qd * dct[s]);
-      l[s] = static_cast<int64_t>(qu * du[s] - static_cast<uint64_t>(h[s]) * Cu);
-    }
-    P[1] = a - h[0];
-    for (size_t s = 1; s < K; ++s) P[s + 1] -= l[s - 1] + h[s];
-    R[j + nc - K] -= l[K - 1];
-    R[j + nc + 1] = 0;
-    if (++rows % kCarryRows == 0) {
-      writeBack(j);
-      CarryCoefficients(R, j, j + nc, k);
-      for (size_t t = 1; t <= K; ++t) P[t] = R[j + nc + 1 - t];
-    }
-    if (j == 0) break;
-    // One place down: the top leaves, the place under the registers comes in.
-    for (size_t t = 0; t < K; ++t) P[t] = P[t + 1];
-    P[K] = R[j + nc - K];
-    --j;
-  }
-  writeBack(0);
-}
-
 // The vector kind of row for DivideCoefficientsT; its functions keep
 // internal linkage, so that the digit loop inlines them.
 struct VectorRows {
@@ -117,7 +59,8 @@ struct VectorRows {
                                       const double* wdv, const double* wdcv, size_t nc, int64_t* Q,
                                       const Coefficients& k, double k3h, double k3l, double k2d,
                                       double k1d, double k0d, size_t& rows) {
-    QuickDigitsTopInRegisters(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d, k0d, rows);
+    QuickDigitsTopInRegisters<VectorRows>(R, qc, W, wdc, wdv, wdcv, nc, Q, k, k3h, k3l, k2d, k1d,
+                                          k0d, rows);
   }
 };
 

@@ -3,6 +3,8 @@
 /// SquareLimbs) and the engines behind them. Unit-internal.
 #pragma once
 
+#include "cpu/Kernels.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -60,11 +62,41 @@ void AccumulateSignedAvx2(int64_t* acc, const int64_t* a, size_t na, const int64
 int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                           int64_t base);
 int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
-/// Schoolbook on coefficients of up to 15 digits with 52-bit vector
-/// multiply-adds, where the processor has them; false (and nothing written)
-/// where it does not or the shorter operand is too long for its columns.
+/// A product needed only modulo B^L - 1 for some L >= n (a value known to
+/// lie in a window narrower than that, as a remainder does): the L of the
+/// transform's cyclic product where the product itself would take the
+/// transform and the cyclic one costs less, 0 otherwise
+/// (mul/MulLimbs.cpp).
+size_t CyclicProductLimbs(size_t na, size_t nb, size_t n, int64_t base);
+/// The same asked of the transform alone: L a power of two times the limbs
+/// per coefficient, or 0 where the whole transform product costs no more.
+size_t TransformCyclicLimbs(size_t na, size_t nb, size_t n, int64_t base);
+/// r[0 .. L) := a * b modulo B^L - 1, the least residue, for L = g N with
+/// N a power of two from 16 and na, nb <= L (as either of the two above
+/// gives).
+void TransformMulCyclicLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t L,
+                             int64_t* r, int64_t base);
+/// Schoolbook on coefficients of up to 15 digits with the column sums of
+/// this process's profile (cpu/Kernels.h); false (and nothing written) where
+/// the shorter operand is too long for its columns.
 bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base);
+/// The same with the 52-bit vector multiply-adds
+/// (mul/WideSchool_avx512ifma.cpp); false where the processor lacks them.
+bool WideSchoolMulIfma(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                       int64_t base);
+/// The same on processors without them (mul/WideSchool.cpp): column sums
+/// portable or with AVX2 and FMA as \p kind says; false when the shorter
+/// operand is too long for the columns.
+bool WideSchoolMulNoIfma(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                         int64_t base, TWideColumns kind);
+/// Its vector column sums (AVX2 and FMA): for i < na, j < nb, with a[i]
+/// b[j] = h C + l (h from bq[j] = b[j] / C), L[i + j] += l and H[i + j] +=
+/// h. b and bq are framed by 16 zeros on each side; L and H have room for
+/// na + nb + 16 columns.
+VORLANE_TARGET("avx2,fma")
+void WideColumnsAvx2(const double* a, size_t na, const double* b, const double* bq, size_t nb,
+                     int64_t* L, int64_t* H, double C);
 /// The wide schoolbook's coefficients are powers of the base up to this
 /// (below 2^50, the multiply-adds' inputs), and its shorter operand has at
 /// most kWideSchoolMaxRows of them (the column sums' bound).

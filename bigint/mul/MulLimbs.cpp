@@ -52,4 +52,10 @@ int64_t SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   return 0;
 }
 
+size_t CyclicProductLimbs(size_t na, size_t nb, size_t n, int64_t base) {
+  // Below the transform the product engines have no cheaper cyclic form.
+  if (LimbProductPath(na, nb, base, false) != TLimbProduct::kTransform) return 0;
+  return TransformCyclicLimbs(na, nb, n, base);
+}
+
 }  // namespace vorlane::bigint_detail

@@ -406,7 +406,7 @@ void WideColumns(const uint64_t* a, size_t na, const uint64_t* b, size_t nb, uin
   Columns(a, na, b, nb, lo, hi);
 }
 
-bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+bool WideSchoolMulIfma(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                    int64_t base) {
   if (!Available()) return false;
   const TCoefficientPacking& packing = PackingFor(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit);
@@ -476,7 +476,9 @@ bool WideSchoolMul(const int64_t* a, size_t na, const int64_t* b, size_t nb, int
 
 namespace vorlane::bigint_detail {
 
-bool WideSchoolMul(const int64_t*, size_t, const int64_t*, size_t, int64_t*, int64_t) { return false; }
+bool WideSchoolMulIfma(const int64_t*, size_t, const int64_t*, size_t, int64_t*, int64_t) {
+  return false;
+}
 
 }  // namespace vorlane::bigint_detail
 

@@ -1,6 +1,7 @@
 // Products by the transform: limbs packed into coefficients, the transform
 // length and the pieces of an unbalanced product planned, the convolution
-// taken and recombined, and the limbs unpacked.
+// taken and recombined, and the limbs unpacked; and products wanted only
+// modulo B^L - 1, taken as one cyclic convolution.
 #include "UBigIntsV4Internal.h"
 #include "cpu/Kernels.h"
 #include "limbs/Coefficients.h"
@@ -17,24 +18,6 @@ namespace vorlane::bigint_detail {
 namespace ntt {
 namespace {
 
-// The transforms of one product: the vector kernel where the processor has
-// it and the length fills its blocks, the portable one otherwise.
-struct Kernel {
-  void (*forward)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
-  void (*inverse)(uint64_t*, size_t, const uint64_t*, uint64_t, uint64_t);
-  void (*pointwise)(uint64_t*, const uint64_t*, size_t, uint64_t, uint64_t, uint64_t);
-};
-
-Kernel ChooseKernel(size_t n) {
-#if VORLANE_X86_64
-  if (n >= 64 && Tuning().transformVector && Kernels().fusedMultiplyAdd52)
-    return {ForwardVector, InverseVector, PointwiseVector};
-#else
-  (void)n;
-#endif
-  return {Forward, Inverse, Pointwise};
-}
-
 // How limbs pack into coefficients: C = base^g <= 10^18.
 using Packing = TCoefficientPacking;
 
@@ -49,11 +32,15 @@ void Pack(const int64_t* a, size_t na, const Packing& k, uint64_t* out, size_t n
           const Divider& byP, uint64_t p) {
   const size_t per = k.g;
   const size_t full = na / per;
-  // Coefficients of 10^16 and more exceed p and need reducing.
+  // Coefficients of 10^16 and more exceed p and need reducing. Below that
+  // only an operand whose limbs are not normalised gives one above p; it is
+  // reduced too, since the vector kernels' products are exact only for
+  // inputs below p, and so the product keeps the carry past its top that
+  // FastMult reports.
   const bool reduce = k.C > p;
   for (size_t i = 0; i < full; ++i) {
     const uint64_t v = k.Value(a + i * per, per);
-    out[i] = reduce ? v - byP.Div(v) * p : v;
+    out[i] = reduce || v >= p ? v - byP.Div(v) * p : v;
   }
   size_t used = full;
   if (full * per < na) {
@@ -90,6 +77,7 @@ size_t Log2(size_t n) {
 struct Plan {
   size_t N = 0;
   size_t L = 0;
+  double cost = 0;  // in butterflies, as below
 };
 
 // Relative cost of recombining one output coefficient, in butterflies.
@@ -120,6 +108,7 @@ Plan ChoosePlan(size_t ca, size_t cb, bool square) {
       best.L = L;
     }
   }
+  best.cost = bestCost;
   return best;
 }
 
@@ -131,7 +120,7 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
   const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
   const Plan plan = ChoosePlan(ca, cb, square);
   const size_t N = plan.N;
-  const Kernel kernel = ChooseKernel(N);
+  const TransformKernel kernel = ChooseKernel(N);
   // Root tables made for this call, when N is beyond the kept ones.
   std::optional<TWorkspace> tables;
   if (N > kCachedLong) tables.emplace(2 * N);
@@ -156,7 +145,7 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
     for (int q = 0; q < 3; ++q) {
       const Field& f = cache.fields[q];
       // A table made for this call is made once per prime and call.
-      const Roots roots = RootsFor(q, N, tables ? tables->words() : nullptr);
+      const Roots roots = kernel.roots(q, N, tables ? tables->words() : nullptr);
       uint64_t* x = res[q];
       const Divider byP(f.p);
       Pack(a + limbOff, pieceLimbs, k, x, N, byP, f.p);
@@ -177,8 +166,98 @@ void Convolve(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool squ
       kernel.inverse(x, N, roots.inv, f.p, f.pinv);
     }
     const size_t outLen = std::min(len + cb - 1, N);
-    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.forward != Forward);
+    AddConvolution(res, outLen, acc, accLen, off, k.C, kernel.garner);
   }
+}
+
+// x := the cyclic convolution of length N of a and b (at most N
+// coefficients each; b ignored for a square) modulo field f, residues
+// below 2p; y (N words) holds b's transform.
+void CyclicResidues(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+                    const Packing& k, size_t N, const TransformKernel& kernel, const Roots& roots,
+                    const Field& f, uint64_t* x, uint64_t* y) {
+  const Divider byP(f.p);
+  Pack(a, na, k, x, N, byP, f.p);
+  kernel.forward(x, N, roots.fwd, f.p, f.pinv);
+  const uint64_t* yt = x;
+  if (!square) {
+    Pack(b, nb, k, y, N, byP, f.p);
+    kernel.forward(y, N, roots.fwd, f.p, f.pinv);
+    yt = y;
+  }
+  kernel.pointwise(x, yt, N, ToMont(ToMont(f.p - (f.p - 1) / N, f), f), f.p, f.pinv);
+  kernel.inverse(x, N, roots.inv, f.p, f.pinv);
+}
+
+// A product a little longer than a power of two N, taken in N: the cyclic
+// convolution of length N holds c[k] + c[k + N] at place k, and the E
+// coefficients above N (E = ca + cb - 1 - N) come from the product of the
+// operands' top parts alone, a[N - cb + 1 ..) times b[N - ca + 1 ..) (only
+// those reach a place of N or more), whose top E places they are; taken off
+// the low places, they leave the whole product. Where the product passes a
+// power of two by a little, this costs the transform of length N and one of
+// about 2E instead of one of 2N or pieces. The length N, or 0 where this
+// does not beat \p plan; \p cost (when given) gets the cheaper one's cost.
+size_t WrappedLength(size_t ca, size_t cb, bool square, const Plan& plan, double* cost = nullptr) {
+  if (cost != nullptr) *cost = plan.cost;
+  const size_t len = ca + cb - 1;
+  if (len < 4 || !Tuning().transformWrapped) return 0;
+  const size_t N = size_t{1} << (Log2(len + 1) - 1);  // the largest power of two below len
+  if (N >= len || std::max(ca, cb) > N) return 0;
+  const size_t E = len - N, M = size_t{1} << Log2(2 * E - 1);
+  const double f = square ? 1.0 : 1.5;
+  const double wrapped = f * (static_cast<double>(N) * static_cast<double>(Log2(N)) +
+                              static_cast<double>(M) * static_cast<double>(Log2(M))) +
+                         kRecombineCost * static_cast<double>(len + 1);
+  if (wrapped >= plan.cost) return 0;
+  if (cost != nullptr) *cost = wrapped;
+  return N;
+}
+
+// acc (base C, accLen digits, zero) := a * b (ca >= cb coefficients) by the
+// wrapped product of length N (see WrappedLength).
+void ConvolveWrapped(const int64_t* a, size_t na, const int64_t* b, size_t nb, bool square,
+                     const Packing& k, size_t N, uint64_t* acc, size_t accLen) {
+  const Cache& cache = TheCache();
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  const size_t E = ca + cb - 1 - N, M = size_t{1} << Log2(2 * E - 1);
+  const size_t aTop = (N - cb + 1) * k.g, bTop = (N - ca + 1) * k.g;  // limbs below the top parts
+  const TransformKernel kernel = ChooseKernel(N), small = ChooseKernel(M);
+  // Root tables made for this call, when a length is beyond the kept ones.
+  std::optional<TWorkspace> tables, smallTables;
+  if (N > kCachedLong) tables.emplace(2 * N);
+  if (M > kCachedLong) smallTables.emplace(2 * M);
+  // The residues of the whole product (N + E, rounded up to the vector
+  // Garner's blocks of eight), the other operand's transform, and the top
+  // parts' transforms.
+  const size_t resLen = (N + E + 7) / 8 * 8;
+  TWorkspace work(3 * resLen + N + 2 * M);
+  uint64_t* const wk = work.words();
+  uint64_t* res[3] = {wk, wk + resLen, wk + 2 * resLen};
+  uint64_t* y = wk + 3 * resLen;
+  uint64_t* sx = y + N;
+  uint64_t* sy = sx + M;
+  for (int q = 0; q < 3; ++q) {
+    const Field& f = cache.fields[q];
+    uint64_t* x = res[q];
+    // The cyclic product of length N, and that of the top parts in a
+    // transform of length M.
+    CyclicResidues(a, na, b, nb, square, k, N, kernel,
+                   kernel.roots(q, N, tables ? tables->words() : nullptr), f, x, y);
+    CyclicResidues(a + aTop, na - aTop, b + bTop, nb - bTop, square, k, M, small,
+                   small.roots(q, M, smallTables ? smallTables->words() : nullptr), f, sx, sy);
+    // Places N .. N + E - 1 are the top part's top E; place i below E held
+    // their sum with place i.
+    const uint64_t p2 = 2 * f.p;
+    for (size_t i = 0; i < E; ++i) {
+      const uint64_t t = sx[E - 1 + i];  // below 2p, as every residue here
+      const uint64_t d = x[i] + p2 - t;
+      x[i] = d >= p2 ? d - p2 : d;
+      x[N + i] = t;
+    }
+    std::fill(x + N + E, x + resLen, 0);
+  }
+  AddConvolution(res, N + E, acc, accLen, 0, k.C, kernel.garner);
 }
 
 // r[0 .. na+nb) := a * b, normalised, for any lengths; returns the carry
@@ -205,8 +284,75 @@ int64_t ProductAcc(const int64_t* a, size_t na, const int64_t* b, size_t nb, con
   const size_t accLen = Coefficients(na, k) + Coefficients(nb, k) + 1;
   TWorkspace acc(accLen);
   std::fill(acc.words(), acc.words() + accLen, 0);
-  Convolve(a, na, b, nb, square, k, acc.words(), accLen);
+  const size_t ca = Coefficients(na, k), cb = Coefficients(nb, k);
+  if (const size_t N = WrappedLength(ca, cb, square, ChoosePlan(ca, cb, square)); N != 0)
+    ConvolveWrapped(a, na, b, nb, square, k, N, acc.words(), accLen);
+  else
+    Convolve(a, na, b, nb, square, k, acc.words(), accLen);
   return Unpack(acc.words(), accLen, k, r, na + nb);
+}
+
+// The length N (a power of two) of a cyclic product of a by b (ca and cb
+// coefficients) for a value needed modulo C^N - 1 with N g >= n limbs, or
+// 0 where the whole product costs no more or N is beyond the direct range.
+size_t CyclicLength(size_t ca, size_t cb, size_t n, const Packing& k) {
+  if (!Tuning().transformCyclic) return 0;
+  // 16 keeps every kernel's blocks and the fold below (three digits) whole.
+  const size_t N = size_t{1} << Log2(std::max({Coefficients(n, k), ca, cb, size_t{16}}));
+  if (Log2(N) > static_cast<size_t>(kMaxLog) || N > kDirectCoefficients) return 0;
+  const double cyclic = 1.5 * static_cast<double>(N) * static_cast<double>(Log2(N)) +
+                        kRecombineCost * static_cast<double>(N);
+  double whole = 0;
+  WrappedLength(ca, cb, false, ChoosePlan(ca, cb, false), &whole);
+  return cyclic < whole ? N : 0;
+}
+
+// r[0 .. g N) := a * b modulo C^N - 1 (ca, cb <= N coefficients), the
+// least residue. The cyclic convolution is the product modulo x^N - 1 with
+// the same coefficient bound as the whole product (each place sums at most
+// N products below C^2), so the primes take it exactly; carried in base C,
+// what passes place N - 1 is the value's multiple of C^N, which is 1 here,
+// so it folds back onto the lowest places.
+void CyclicProduct(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t N,
+                   const Packing& k, int64_t* r) {
+  const Cache& cache = TheCache();
+  const bool square = a == b && na == nb;
+  const TransformKernel kernel = ChooseKernel(N);
+  std::optional<TWorkspace> tables;
+  if (N > kCachedLong) tables.emplace(2 * N);
+  TWorkspace work(N * (square ? 3 : 4));
+  uint64_t* const w = work.words();
+  uint64_t* res[3] = {w, w + N, w + 2 * N};
+  for (int q = 0; q < 3; ++q)
+    CyclicResidues(a, na, b, nb, square, k, N, kernel,
+                   kernel.roots(q, N, tables ? tables->words() : nullptr), cache.fields[q], res[q],
+                   w + 3 * N);
+  // The value is below N C^(N+1) < C^(N+3) (N < C^2): three digits above N.
+  const size_t accLen = N + 3;
+  TWorkspace accBuf(accLen);
+  uint64_t* acc = accBuf.words();
+  std::fill(acc, acc + accLen, 0);
+  AddConvolution(res, N, acc, accLen, 0, k.C, kernel.garner);
+  // Each fold adds digits below C into the lowest three, so the carry out of
+  // a place is at most 1 and what passes the top again is at most 1; that
+  // can happen once more only where every digit was C - 1 and has turned
+  // 0, so the third fold at the latest ends it.
+  while ((acc[N] | acc[N + 1] | acc[N + 2]) != 0) {
+    const uint64_t top[3] = {acc[N], acc[N + 1], acc[N + 2]};
+    acc[N] = acc[N + 1] = acc[N + 2] = 0;
+    uint64_t carry = 0;
+    for (size_t i = 0; i < N && (i < 3 || carry != 0); ++i) {
+      const uint64_t v = acc[i] + (i < 3 ? top[i] : 0) + carry;
+      carry = v >= k.C ? 1 : 0;
+      acc[i] = v - carry * k.C;
+    }
+    acc[N] = carry;
+  }
+  const size_t L = N * k.g;
+  k.SplitFirst(acc, N, r, L);
+  // C^N - 1, every limb B - 1, is the residue 0.
+  const auto top = static_cast<int64_t>(k.B) - 1;
+  if (std::all_of(r, r + L, [top](int64_t l) { return l == top; })) std::fill(r, r + L, 0);
 }
 
 }  // namespace
@@ -219,6 +365,17 @@ int64_t TransformMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t 
 
 int64_t TransformSquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   return ntt::ProductAcc(a, n, a, n, ntt::MakePacking(base), r);
+}
+
+size_t TransformCyclicLimbs(size_t na, size_t nb, size_t n, int64_t base) {
+  const ntt::Packing& k = ntt::MakePacking(base);
+  return ntt::CyclicLength(ntt::Coefficients(na, k), ntt::Coefficients(nb, k), n, k) * k.g;
+}
+
+void TransformMulCyclicLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, size_t L,
+                             int64_t* r, int64_t base) {
+  const ntt::Packing& k = ntt::MakePacking(base);
+  ntt::CyclicProduct(a, na, b, nb, L / k.g, k, r);
 }
 
 }  // namespace vorlane::bigint_detail

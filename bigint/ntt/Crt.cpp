@@ -3,6 +3,7 @@
 #include "ntt/Ntt.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vorlane::bigint_detail::ntt {
 
@@ -21,9 +22,6 @@ inline void AddTo(Wide& x, u128 v) {
   x.w2 += static_cast<uint64_t>(mid >> 64);
 }
 
-// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
-// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
-
 }  // namespace
 
 uint64_t InverseMont(uint64_t x, const Field& f) {
@@ -34,39 +32,42 @@ uint64_t InverseMont(uint64_t x, const Field& f) {
 const Crt& TheCrt() {
   static const Crt crt = [] {
     Crt c;
-    const Cache& cache = TheCache();
-    for (int k = 0; k < 3; ++k) c.f[k] = cache.fields[k];
+    for (int k = 0; k < 3; ++k) c.f[k] = TheCache().fields[k];
     c.inv12 = InverseMont(kPrimes[0], c.f[1]);
     c.inv13 = InverseMont(kPrimes[0], c.f[2]);
     c.inv23 = InverseMont(kPrimes[1], c.f[2]);
+    // Mul by 1 takes a value out of Montgomery form.
+    c.s12 = ShoupConstant(Mul(c.inv12, 1, c.f[1]), c.f[1].p);
+    c.s13 = ShoupConstant(Mul(c.inv13, 1, c.f[2]), c.f[2].p);
+    c.s23 = ShoupConstant(Mul(c.inv23, 1, c.f[2]), c.f[2].p);
     c.p12 = static_cast<u128>(kPrimes[0]) * kPrimes[1];
     return c;
   }();
   return crt;
 }
 
+// Garner's mixed-radix digits of the coefficient with residues r0, r1, r2
+// (each below 2p): the coefficient is r0 + p0 v1 + p0 p1 t, with every
 // digit below its prime. Written back over the residues.
 void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c) {
-  const Field& f0 = c.f[0];
-  const Field& f1 = c.f[1];
-  const Field& f2 = c.f[2];
+  const uint64_t p0 = c.f[0].p, p1 = c.f[1].p, p2 = c.f[2].p;
   for (size_t i = 0; i < len; ++i) {
-    const uint64_t r0 = Reduce2p(res[0][i], f0.p);
-    const uint64_t r1 = Reduce2p(res[1][i], f1.p);
-    const uint64_t r2 = Reduce2p(res[2][i], f2.p);
+    const uint64_t r0 = Reduce2p(res[0][i], p0);
+    const uint64_t r1 = Reduce2p(res[1][i], p1);
+    const uint64_t r2 = Reduce2p(res[2][i], p2);
     // v1 = (r1 - r0) / p0 mod p1; r0 < p0 < 2 p1.
-    const uint64_t a0 = Reduce2p(r0, f1.p);
-    const uint64_t v1 = Mul(r1 >= a0 ? r1 - a0 : r1 + f1.p - a0, c.inv12, f1);
-    // t = ((r2 - r0) / p0 - v1) / p1 mod p2.
-    const uint64_t b0 = Reduce2p(r0, f2.p);
-    uint64_t t = Mul(r2 >= b0 ? r2 - b0 : r2 + f2.p - b0, c.inv13, f2);
-    const uint64_t b1 = Reduce2p(v1, f2.p);
-    t = Mul(t >= b1 ? t - b1 : t + f2.p - b1, c.inv23, f2);
+    const uint64_t v1 = Reduce2p(c.s12.Mul(r1 - Reduce2p(r0, p1) + p1, p1), p1);
+    // t = ((r2 - r0) / p0 - v1) / p1 mod p2, each difference taken with p2
+    // added (or 2 p2 where the first term is below 2 p2).
+    const uint64_t u = c.s13.Mul(r2 - Reduce2p(r0, p2) + p2, p2);
+    const uint64_t t = Reduce2p(c.s23.Mul(u - Reduce2p(v1, p2) + p2, p2), p2);
     res[0][i] = r0;
     res[1][i] = v1;
     res[2][i] = t;
   }
 }
+
+namespace {
 
 // r0 + p0 v1 + p0 p1 t, below p0 p1 p2 < 2^150.
 inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
@@ -81,8 +82,23 @@ inline Wide Compose(uint64_t r0, uint64_t v1, uint64_t t, const Crt& c) {
   return x;
 }
 
+// Division by C = 2^s, 0 < s < 64, with WordDivider's contract: the word
+// products' transform carries in a power of two, where a shift and a mask
+// take the place of the reciprocal's two products and corrections.
+struct PowerOfTwoDivider {
+  int s;
+  uint64_t mask;
+  explicit PowerOfTwoDivider(uint64_t c) : s(std::countr_zero(c)), mask(c - 1) {}
+  /// (u1 u0) div C with u1 < C; the remainder in \p rem.
+  uint64_t Div(uint64_t u1, uint64_t u0, uint64_t& rem) const {
+    rem = u0 & mask;
+    return (u1 << (64 - s)) | (u0 >> s);
+  }
+};
+
 // x := x div C, returning x mod C; x below 2^192.
-inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
+template <class Divider>
+inline uint64_t DivModC(Wide& x, const Divider& dv) {
   uint64_t r2 = 0, r1 = 0, r0 = 0;
   x.w2 = dv.Div(0, x.w2, r2);
   x.w1 = dv.Div(r2, x.w1, r1);
@@ -90,21 +106,13 @@ inline uint64_t DivModC(Wide& x, const WordDivider& dv) {
   return r0;
 }
 
-// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
-// in base C. acc has room for every carry (the full product fits it).
-void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C, bool vector) {
+// acc[off ..] += the convolution held as Garner's digits res[k][0 .. len),
+// carried in base C = dv's divisor. acc has room for every carry (the full
+// product fits it).
+template <class Divider>
+void CarryConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                      uint64_t C, const Divider& dv) {
   const Crt& c = TheCrt();
-  const WordDivider dv(C);
-#if VORLANE_X86_64
-  if (vector)
-    GarnerVector(res, len, c);
-  else
-    GarnerPortable(res, len, c);
-#else
-  (void)vector;
-  GarnerPortable(res, len, c);
-#endif
   // Each coefficient x < 2^150 is split apart as a C^2 + b C + c with
   // b, c < C and a below the 2^30 terms a coefficient sums (each below C^2):
   // those divisions wait on no carry, so they overlap from one coefficient
@@ -148,6 +156,17 @@ void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t ac
     AddTo(tail, acc[j]);
     acc[j] = DivModC(tail, dv);
   }
+}
+
+}  // namespace
+
+void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
+                    uint64_t C, GarnerDigits garner) {
+  garner(res, len, TheCrt());
+  if (std::has_single_bit(C) && C > 1)
+    CarryConvolution(res, len, acc, accLen, off, C, PowerOfTwoDivider(C));
+  else
+    CarryConvolution(res, len, acc, accLen, off, C, WordDivider(C));
 }
 
 

@@ -19,17 +19,25 @@
 // shorter operands are split into halves whose products are added (the limb
 // counts of TInteger never come near that).
 //
-// Arithmetic is Montgomery's with R = 2^52, so that the same tables serve
-// the portable kernel (64-bit multiplies) and the vector kernel (52-bit
-// fused multiply-adds of eight lanes). With p < 2^50, the reduction of a
-// product below p * R lands in (0, 2p), so the butterflies keep their values
-// in [0, 2p) with one conditional subtraction each, every input stays below
+// Each kernel keeps its own form of the values and of the root tables
+// between the packed residues that go in (below p) and the residues of the
+// convolution that come out of its inverse (times the length, below 2p, in
+// natural order): the vector kernel with the 52-bit multiply-adds works in
+// Montgomery's form with R = 2^52 (Transform_avx512ifma.cpp), the others
+// say theirs in their own files. Pointwise products and Garner's digits
+// use Montgomery's form with the same R throughout, where p < 2^50 makes the
+// reduction of a product below p R land in (0, 2p).
 
 #include "cpu/Cpu.h"
 #include "limbs/Dividers.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vorlane::bigint_detail::ntt {
@@ -95,6 +103,29 @@ inline Field MakeField(uint64_t p) {
   return f;
 }
 
+/// x c mod p in [0, 2p) for any 64-bit x, c < p given with Shoup's quotient
+/// cq = floor(c 2^64 / p): q = floor(x cq / 2^64) is floor(x c / p) or one
+/// less (x cq / 2^64 falls short of x c / p by less than x / 2^64 < 1), so
+/// x c - q p lies in [0, 2p), and for p < 2^63 the two products may wrap in
+/// 64-bit arithmetic without changing their difference. One high product
+/// and two low ones (umulh and two mul on arm64; one mul and two imul on
+/// x86-64), no shifts.
+inline uint64_t MulShoup(uint64_t x, uint64_t c, uint64_t cq, uint64_t p) {
+  const auto q = static_cast<uint64_t>((static_cast<u128>(x) * cq) >> 64);
+  return x * c - q * p;
+}
+
+/// A constant factor below p with its quotient, for MulShoup.
+struct ShoupConstant {
+  uint64_t c = 0, cq = 0;
+  ShoupConstant() = default;
+  ShoupConstant(uint64_t value, uint64_t p) : c(value) {
+    uint64_t rem = 0;
+    cq = WordDivider(p).Div(value, 0, rem);  // value < p
+  }
+  uint64_t Mul(uint64_t x, uint64_t p) const { return MulShoup(x, c, cq, p); }
+};
+
 // Into and out of Montgomery form.
 inline uint64_t ToMont(uint64_t x, const Field& f) { return Mul(x, f.r2, f); }
 
@@ -136,16 +167,93 @@ struct Roots {
 
 Roots RootsFor(int k, size_t n, uint64_t* holder);
 
-/// \name The transforms (ntt/Transform.cpp, ntt/Transform_avx512ifma.cpp)
+/// Entries [from, n) of a root table in a kernel's own form: entry h + j
+/// is w_2h^j for every power of two h < n and j < h (so the table of length
+/// n holds every shorter one as its prefix); put(e, v) stores entry e from
+/// its plain value v in [0, p), plain(e) reads one back; the entries below
+/// from are already there.
+template <class Put, class Plain>
+void FillRootTable(size_t from, size_t n, const Field& f, uint64_t g, Put put, Plain plain) {
+  if (from < 2) {
+    put(0, 0);
+    put(1, 1);
+    from = 2;
+  }
+  const uint64_t gm = ToMont(g, f);
+  for (size_t h = from; h < n; h *= 2) {
+    // Mul by w_2h in Montgomery form takes a plain value to its plain
+    // product with w_2h.
+    const uint64_t w = PowMont(gm, (f.p - 1) / (2 * h), f);
+    for (size_t i = 0; i < h / 2; ++i) {
+      const uint64_t x = plain(h / 2 + i);
+      put(h + 2 * i, x);
+      put(h + 2 * i + 1, Mul(x, w, f));
+    }
+  }
+}
+
+/// The root tables of a kernel that keeps two words an entry and serves
+/// both directions with one table per prime, made by Fill(t, from, n,
+/// field, generator) with the entries below from already there: kept for
+/// the process up to kCachedLong and grown on demand as the Montgomery
+/// ones are, made in \p holder (2n words) for the call above.
+template <void (*Fill)(uint64_t*, size_t, size_t, const Field&, uint64_t)>
+Roots TwoWordRoots(int k, size_t n, uint64_t* holder) {
+  // Entries below `filled` are never written again, so readers that saw
+  // `filled` (acquire) read them without the lock.
+  struct Kept {
+    std::unique_ptr<uint64_t[]> t[3];
+    std::atomic<size_t> filled{0};
+    std::mutex grow;
+    Kept() {
+      for (auto& table : t) table.reset(new uint64_t[2 * kCachedLong]);
+    }
+  };
+  static Kept kept;
+  const Cache& cache = TheCache();
+  const size_t want = std::min(n, kCachedLong);
+  if (kept.filled.load(std::memory_order_acquire) < want) {
+    const std::lock_guard lock(kept.grow);
+    const size_t from = kept.filled.load(std::memory_order_relaxed);
+    if (from < want) {
+      for (int q = 0; q < 3; ++q) Fill(kept.t[q].get(), from, want, cache.fields[q], kGenerators[q]);
+      kept.filled.store(want, std::memory_order_release);
+    }
+  }
+  if (n <= kCachedLong) return {kept.t[k].get(), kept.t[k].get()};
+  std::copy(kept.t[k].get(), kept.t[k].get() + 2 * kCachedLong, holder);
+  Fill(holder, kCachedLong, n, cache.fields[k], kGenerators[k]);
+  return {holder, holder};
+}
+
+/// The portable and AVX2 kernels do blocks up to kLeafEven (half of
+/// kLeaf, an even power of two) stage by stage, two stages a pass; above it
+/// they split by quarters, after one split by halves at the top where the
+/// number of stages above the leaves is odd, so that no pass below takes
+/// one stage alone.
+constexpr size_t kLeafEven = kLeaf / 2;
+static_assert((std::countr_zero(kLeafEven) & 1) == 0);
+
+/// Whether a block of n > kLeafEven splits by halves (once, at the top).
+inline bool SplitsByHalves(size_t n) { return (std::countr_zero(n / kLeafEven) & 1) != 0; }
+
+
+/// \name The transforms
 /// Forward: natural order in, bit-reversed out; inverse (without the 1/n):
-/// bit-reversed in, natural out; values in [0, 2p). The vector forms need
-/// n >= 64 and leave blocks of 64 transposed, which the pointwise products
-/// and their own inverse do not mind.
+/// bit-reversed in, natural out (TransformKernel says what goes in and
+/// comes out).
 /// @{
+/// The portable kernel (ntt/Transform.cpp): Shoup's products by the roots,
+/// one table per prime for both directions, entries below 4p between the
+/// transforms.
+Roots RootsPortable(int k, size_t n, uint64_t* holder);
 void Forward(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 void Inverse(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
-/// x[i] := x[i] y[i] s / R^2 (y = x for a square).
 void Pointwise(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p, uint64_t pinv);
+/// The kernel with the 52-bit multiply-adds (ntt/Transform_avx512ifma.cpp):
+/// Montgomery's form and tables (RootsFor), values in [0, 2p), n >= 64,
+/// blocks of 64 left transposed, which the pointwise products and its own
+/// inverse do not mind.
 VORLANE_TARGET("avx512f,avx512ifma")
 void ForwardVector(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
 VORLANE_TARGET("avx512f,avx512ifma")
@@ -153,14 +261,26 @@ void InverseVector(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_
 VORLANE_TARGET("avx512f,avx512ifma")
 void PointwiseVector(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
                      uint64_t pinv);
+/// The kernel for AVX2 and FMA (ntt/Transform_avx2.cpp): the same primes in
+/// double precision, one table per prime for both directions, n >= 16.
+Roots RootsAvx2(int k, size_t n, uint64_t* holder);
+VORLANE_TARGET("avx2,fma")
+void ForwardAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+VORLANE_TARGET("avx2,fma")
+void InverseAvx2(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+VORLANE_TARGET("avx2,fma")
+void PointwiseAvx2(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
+                   uint64_t pinv);
 /// @}
 
-// Constants of Garner's recombination, in Montgomery form.
+// Constants of Garner's recombination, in Montgomery form and as plain
+// factors for Shoup's products.
 struct Crt {
   Field f[3];
   uint64_t inv12;  // p1^-1 mod p2
   uint64_t inv13;  // p1^-1 mod p3
   uint64_t inv23;  // p2^-1 mod p3
+  ShoupConstant s12, s13, s23;  // the same, plain
   u128 p12;        // p1 * p2
 };
 
@@ -173,9 +293,39 @@ void GarnerPortable(uint64_t* const res[3], size_t len, const Crt& c);
 VORLANE_TARGET("avx512f,avx512ifma")
 void GarnerVector(uint64_t* const res[3], size_t len, const Crt& c);
 
+using GarnerDigits = void (*)(uint64_t* const res[3], size_t len, const Crt& c);
+
 /// acc[off ..] += the convolution held as residues res[k][0 .. len), carried
-/// in base C (ntt/Crt.cpp).
+/// in base C, its mixed-radix digits taken by \p garner (ntt/Crt.cpp).
 void AddConvolution(uint64_t* const res[3], size_t len, uint64_t* acc, size_t accLen, size_t off,
-                    uint64_t C, bool vector);
+                    uint64_t C, GarnerDigits garner);
+
+/// \name The kernel of a product (ntt/Kernel.cpp)
+/// Every transform of one product comes from one kernel: its root tables,
+/// forward transforms, pointwise products and inverse agree between them on
+/// the form of the values, the tables and the order of the entries.
+/// @{
+struct TransformKernel {
+  /// The root tables of prime k for a transform of length n: kept for the
+  /// process, or made for this call in \p holder (2n words) beyond
+  /// kCachedLong.
+  Roots (*roots)(int k, size_t n, uint64_t* holder);
+  /// Residues below p in natural order in, the kernel's form out.
+  void (*forward)(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+  /// The kernel's form in, n times the residues below 2p in natural order
+  /// out (t is the tables' inverse part).
+  void (*inverse)(uint64_t* a, size_t n, const uint64_t* t, uint64_t p, uint64_t pinv);
+  /// x[i] := x[i] y[i] s / R^2, s given in Montgomery form (y = x for a
+  /// square); both in the kernel's form.
+  void (*pointwise)(uint64_t* x, const uint64_t* y, size_t n, uint64_t scale, uint64_t p,
+                    uint64_t pinv);
+  GarnerDigits garner;
+};
+
+/// The kernel of the profile this process runs for a transform of length n
+/// (cpu/Kernels.h): the widest whose blocks n fills, unless
+/// Tuning().transformVector asks for the portable one.
+TransformKernel ChooseKernel(size_t n);
+/// @}
 
 }  // namespace vorlane::bigint_detail::ntt

@@ -61,7 +61,7 @@ class ScratchClaim {
 };
 
 // Whether a root of len limbs (even) goes through the recursion on
-// coefficients: where the wide kernel's vector rows run, from a length with
+// coefficients: where the switch allows it, from a length with
 // a level above the bottom and whose recursion on limbs has two levels
 // above its root on binary words, and up to the lengths whose top division
 // the recursion on limbs would hand to the recursive engine (there the
@@ -71,7 +71,7 @@ class ScratchClaim {
 // digits, 26 and 28 limbs), two did not (0.51 us against 0.38 at 150
 // digits).
 bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
-  if (!Tuning().coefficientSqrt || lenc <= kCoefBottom || !Kernels().vectorDivideRows) return false;
+  if (!Tuning().coefficientSqrt || lenc <= kCoefBottom) return false;
   const size_t k = len / 4, h1 = (len - 2 * k) / 2;
   if (len - 2 * k <= c.wideLimbs) return false;
   return !IsRecursive(DivisionPath(h1, k + 1, c.base, TDivisionRule::kInside));

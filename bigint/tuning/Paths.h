@@ -24,7 +24,7 @@ enum class TLimbProduct {
   kShort,           ///< the short schoolbook, carried without a serial chain
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
-  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (IFMA)
+  kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (every profile's kernel)
   kTransform,       ///< the three-prime transform
 };
 /// The path of a product of na by nb limbs in base \p base (a square when
@@ -39,7 +39,9 @@ inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool squ
   if (hi <= kPairLimbs && base <= 100000) return TLimbProduct::kPair;
   const size_t shortMax = k.profile >= TCpuProfile::kAvx512 ? kShortVectorMaxLimbs : kShortProductMaxLimbs;
   if (hi <= shortMax && lo <= t.shortProductUpToLimbs) return TLimbProduct::kShort;
-  if (t.wideSchool && k.fusedMultiplyAdd52) {
+  // Past the short kernels every profile has a schoolbook on coefficients,
+  // and each beats its limb kernels (see tuning/Thresholds.cpp).
+  if (t.wideSchool) {
     static_assert(kWideSchoolCoefficientLimit == 1000000000000000ULL);
     const size_t per = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
     if ((lo + per - 1) / per <= kWideSchoolMaxRows) return TLimbProduct::kWideSchoolbook;
@@ -87,7 +89,7 @@ inline TWordProduct WordProductPath(size_t na, size_t nb, bool square) {
 /// @{
 enum class TDivision {
   kSchoolbook,      ///< the limb schoolbook
-  kWideSchoolbook,  ///< the schoolbook on coefficients with the vector rows
+  kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kSmallDivisor,    ///< a divisor below 10^30 as one number, two limbs a step
@@ -103,7 +105,7 @@ constexpr size_t kSmallDivisorPairDigits = 38;
 /// Where a division is decided. The two rules differ only for quotients no
 /// longer than the divisor and a limb, under divisors between the
 /// recursive entry and the balanced limit (2600 to 5000 limbs where the
-/// vector rows run).
+/// vector rows run, none on the portable profile).
 enum class TDivisionRule {
   /// A whole division (LongDivide, ModReducer): such shapes stay with the
   /// schoolbook on coefficients, as measured on whole 2n-by-n divisions
@@ -120,11 +122,11 @@ enum class TDivisionRule {
   /// recursion it would replace, so these keep the rule they had before it.
   kInside,
 };
-/// The schoolbook kernel for an n-limb divisor: on coefficients where the
-/// vector rows run and the divisor has three of them, on limbs otherwise.
-inline TDivision SchoolbookPath(size_t n, int64_t base, const TKernels& k,
-                                const TThresholds& th) {
-  if (!k.vectorDivideRows || n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
+/// The schoolbook kernel for an n-limb divisor: on coefficients from the
+/// profile's crossover where the divisor has three of them (every profile
+/// has rows for them, cpu/Kernels.h), on limbs otherwise.
+inline TDivision SchoolbookPath(size_t n, int64_t base, const TKernels&, const TThresholds& th) {
+  if (n < th.wideDivideFromLimbs) return TDivision::kSchoolbook;
   // The kernel wants three coefficients of C = B^g <= 10^15.
   const size_t g = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
   return n > 2 * g ? TDivision::kWideSchoolbook : TDivision::kSchoolbook;
@@ -165,13 +167,11 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   }
   if (pieces) return TDivision::kInterleaved;
   const size_t entry = th.recursiveDivideFromLimbs;
-  const bool balanced = whole && k.vectorDivideRows &&
-                        n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
+  const bool balanced = whole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);
   if (t + 1 < n) return TDivision::kShortQuotient;
-  // Below the recursive entry no divisor gets here where the vector rows
-  // run, so there every quotient of at least n - 1 limbs takes Newton's
-  // engine.
+  // Where Newton's entry lies below the recursive one, every quotient of at
+  // least n - 1 limbs takes Newton's engine.
   return n >= th.newtonDivideFromLimbs ? TDivision::kNewton : TDivision::kBlocks;
 }
 inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule rule) {

@@ -3,9 +3,16 @@
 // the bench preset on the shared development machine (AMD EPYC, 15 cores,
 // AVX-512 with IFMA) in December 2026, pinned to one core, base 10^5, medians
 // of three; single runs on that machine moved by 15 to 40 %. The rows of
-// the other profiles were measured on the same machine with the wider
-// kernels switched off. Earlier rounds of each measurement are in the
-// history of this file and of the engines' files.
+// the other profiles that give their own measurement were measured on the
+// same machine on 2027-01-03 under VORLANE_CPU set to the profile, timing
+// the engine's entry (MulLimbs, TransformMulLimbs, SquareLimbs, LongDivide,
+// MulWords, SqrWords, the public Gcd, InvMod and Sqroot) under a
+// TTuningOverride, pinned to one core, medians of five runs of at least 10
+// ms each, and where a row says so three runs interleaved; bench_bigint_product
+// BM_ProdKernel, bench_division BM_DivideRemEntry and bench_numtheory
+// BM_MulWords, BM_GcdSwitch, BM_InvModSwitch and BM_GcdBlock sweep the same
+// crossovers. Earlier rounds of each measurement are in the history of this
+// file and of the engines' files.
 #include "tuning/Thresholds.h"
 
 #include "mul/LimbProducts.h"
@@ -161,74 +168,197 @@ constexpr TThresholds kIfma = {
     .hexReadLeafHexDigits = 2048,
 };
 
-// AVX-512 without IFMA: the division's vector rows but none of the 52-bit
-// multiply-adds. The products take the AVX2 rows and the division the IFMA
-// ones, as on such a processor before the profiles: this mix has never been
-// measured (no such processor was at hand).
-constexpr TThresholds kAvx512 = [] {
+// AVX2 (with FMA): the transform in double precision and the schoolbook on
+// coefficients in 256-bit vectors, the mulx word rows, the division on
+// limbs. The product rows measured 2027-01-03 under VORLANE_CPU=avx2 on the
+// machine above, MulLimbs and TransformMulLimbs alone, base 10^5, medians of
+// five runs of at least 10 ms each.
+constexpr TThresholds kAvx2 = [] {
   TThresholds t = kIfma;
+  // The schoolbook on coefficients against the transform: 8.5 against 11.8
+  // us at 2500 digits, 12.1 against 12.6 at 3000, 15.9 against 13.5 at 3500,
+  // 19.5 against 21.6 at 4000 (where the transform's length doubles), 24.9
+  // against 22.0 at 4500; squares 5.8 against 8.2 us at 2000 digits, 11.9
+  // against 10.3 at 3000. (Against the limb kernels the schoolbook on
+  // coefficients is ahead from the shortest operands: 0.054 against 0.066 us
+  // at 20 digits, 1.8 against 2.6 at 1000, 19.5 against 20.0 at 4000.)
+  // The short schoolbook against the limb schoolbook and Karatsuba
+  // (2027-01-04, kernels called directly): 62 against 83 ns at 8 limbs, 235
+  // against 257 at 32, 384 against 391 at 48, 550 against 557 at 64, 971
+  // against 904 at 96. Not measured against the schoolbook on coefficients
+  // that this profile has had since (54 against 66 ns by the limb kernels
+  // at 20 digits, above).
+  t.shortProductUpToLimbs = 48;
+  t.transformFromDigits = 3000;
+  // Operands 8 times apart, schoolbook on coefficients against the
+  // transform's pieces: 10^6 digits by 2000 2.53 against 3.37 ms, by 3000
+  // 3.61 against 2.80; 3*10^4 by 2000 73 against 87 us, by 3000 104 against
+  // 78: the same crossover as for balanced operands.
+  t.transformUnbalancedFromDigits = 3000;
+  // MulWords on the mulx and adx rows (the rows alone against Karatsuba
+  // with the switch at 48, 64 and 80 words): 1.48 against 1.58 us at 64
+  // words, 3.24 against 3.09-3.13 at 96, 5.70 against 4.86-5.12 at 128.
+  t.karatsubaFromWords = 80;
+  // SqrWords: the rows 1.82 against 1.94 us by Karatsuba at 96 words, 3.11
+  // against 3.11 at 128, 12.0 against 9.7 at 256.
+  t.karatsubaSquareFromWords = 128;
+  // MulWords, Karatsuba against the transform on 19-bit fields: 29.4
+  // against 29.2 us at 384 words, 37.1 against 32.9 at 448, 45.7 against
+  // 50.2 at 512 (where the transform's length doubles), 56.0 against 52.1
+  // at 576, 139 against 106 at 1024. (Squares reach the transform later,
+  // 59 against 48 us at 768 words, but none of the unit's long word
+  // products is a square.)
+  t.wordTransformFromWords = 384;
+  // The division on coefficients with the AVX2 rows against the limb
+  // schoolbook: 0.10 against 0.18 us at 35 digits (7 limbs, the shortest
+  // divisor with three coefficients), 2.9 against 5.3 at 1000, 37.6 against
+  // 78.6 (the recursive engine) at 5000.
+  t.wideDivideFromLimbs = 7;
+  // LongDivide, entries of 1000, 1500, 2000, 2600 and 3500 limbs: 92, 37, -,
+  // 37, 37 us at 10^4 / 5000 digits; 251, 255, 254, 134, 134 at 2*10^4 / 10^4;
+  // 446, 424, 369, 263, 263 at 3*10^4 / 10^4; at 10^5 / 15000 digits 1141 us
+  // with the entry at 2600 against 1590 at 4000. Quotients no longer than
+  // the divisor and a limb, schoolbook below 0, 3800 and 5000 limbs: 534,
+  // 390, 392 us at 35000 / 17500 digits, 544, 543, 457 at 38000 / 19000, 607,
+  // 616, 607 at 40000 / 20000 (each shape alone in its process, three runs).
+  t.recursiveDivideFromLimbs = 2600;
+  t.balancedSchoolbookBelowLimbs = 5000;
+  // Gcd (public, random operands, three runs): the half-gcd from 1000, 1500
+  // and 4000 words 3.25, 3.25 and 2.92 ms at 30000 digits (1557 words),
+  // from 2000, 4000 and 6000 words (none) 20.1, 20.2, 24.6 ms at 10^5
+  // digits; its Lehmer leaf at 200, 300 and 500 words 21.5, 21.4-21.6,
+  // 21.3-21.6 ms there (flat).
+  t.halfGcdFromWords = 4000;
+  t.halfGcdLeafWords = 300;
+  // InvMod: the half-gcd from 1000, 2000 and 4000 words and none 5.25,
+  // 4.95, 4.98 and 4.99 ms at 30000 digits, 31.5, 34.2-36.0, 37-46 and 46 ms
+  // at 10^5.
+  t.halfGcdInverseFromWords = 2000;
+  // Gcd with Lehmer's passes on blocks of 48, 64 and 96 words from 128 and
+  // without them: 418, 424, 434 and 407 us at 10^4 digits, 62, 61, 64 and 59
+  // us at 3000; from 128 and 256 words and none 2.91, 2.91, 2.85 ms at
+  // 30000 digits. Without the field schoolbook the blocks' products cost
+  // what the passes save.
+  t.lehmerBlocksFromWords = ~size_t{0};
+  // The pieces side by side on the AVX2 rows (public DivideRem and
+  // Modulo): against the limb schoolbook at 4 and 6 limbs 1.55 and 1.50
+  // against 3.04 and 2.35 us at 200 quotient limbs, 2.94 against 5.13 at 500;
+  // remainders alone against the schoolbook on coefficients at 12 limbs 1.83
+  // against 1.22 us at 200 quotient limbs, 2.73 against 2.91 at 500, 6.66
+  // against 11.19 at 2000, 109 against 226 at 40000; at 30 limbs 4.17
+  // against 2.96 at 500, 9.11 against 11.42 at 2000; at 40 limbs 149 against
+  // 231 us at 40000, but with the quotient 440 against 246 (none takes the
+  // pieces with the quotient over the coefficient schoolbook).
+  t.interleavedDivideUpToLimbs = 30;
+  t.interleavedDivideFromQuotientLimbs = 200;
+  t.interleavedOverWideFromQuotientLimbs = 2000;
+  // The small divisor one limb a step keeps the IFMA row, measured against
+  // pieces from 200 quotient limbs as they start here now. (Against the
+  // limb schoolbook and pieces from 500, this profile forced: 3.08 against
+  // 5.18 us at 400 quotient limbs, 7.68 against 6.41 at 1000; not measured
+  // against the pieces from 200.)
+  // Not measured on these engines: the conversions', roots' and hex rows
+  // are the IFMA ones (the vector steps they name do not run here).
+  return t;
+}();
+
+// AVX-512 without IFMA: the division's vector rows but none of the 52-bit
+// multiply-adds; the products run the AVX2 kernels.
+constexpr TThresholds kAvx512 = [] {
+  TThresholds t = kAvx2;
+  // Under VORLANE_CPU=avx512, as for AVX2: the schoolbook on coefficients
+  // against the transform 11.7 against 12.2 us at 3000 digits, 15.2 against
+  // 13.5 at 3500, 19.3 against 21.7 at 4000, 23.7 against 22.7 at 4500.
+  t.transformFromDigits = 3000;
+  t.transformUnbalancedFromDigits = 3000;
+  // Under VORLANE_CPU=avx512, LongDivide with the entry at 2600 and
+  // schoolbook quotients below 0, 3800 and 5000 limbs: 494, 202, 200 us at
+  // 35000 / 17500 digits, 760, 713, 713 at 45000 / 22500, 797, 776, 780 at
+  // 50000 / 25000; the division on coefficients against the limbs 0.10
+  // against 0.18 us at 35 digits.
+  t.recursiveDivideFromLimbs = 2600;
+  t.balancedSchoolbookBelowLimbs = 5000;
+  t.wideDivideFromLimbs = 7;
+  // The pieces side by side run the AVX-512 rows as with IFMA: its rows.
+  t.interleavedDivideUpToLimbs = kIfma.interleavedDivideUpToLimbs;
+  t.interleavedDivideFromQuotientLimbs = kIfma.interleavedDivideFromQuotientLimbs;
+  t.interleavedOverWideFromQuotientLimbs = kIfma.interleavedOverWideFromQuotientLimbs;
   // The short vector schoolbook against the limb schoolbook and Karatsuba
   // (2027-01-04, kernels called directly): 34 against 83 ns at 8 limbs,
   // 117 against 256 at 32, its longest operand.
   t.shortProductUpToLimbs = kShortVectorMaxLimbs;
-  // Not measured: the AVX2 rows (no wide products, words or vector steps).
-  t.transformFromDigits = 6000;
-  t.transformUnbalancedFromDigits = 6000;
-  t.karatsubaFromWords = 48;
-  t.wordTransformFromWords = 384;
-  // Division, roots: not measured with these products: the IFMA rows.
+  // The word products and the gcd are the AVX2 kernels': the AVX2 rows
+  // (MulWords under VORLANE_CPU=avx512 alike: the rows 1.48 against 1.59 us
+  // by Karatsuba at 64 words, 3.25 against 3.14 at 96, Karatsuba 29.5
+  // against 29.8 by the transform at 384).
   return t;
 }();
 
-// AVX2: the limb Karatsuba on the 256-bit rows, the mulx word rows, the
-// division on limbs.
-constexpr TThresholds kAvx2 = [] {
-  TThresholds t = kIfma;
-  // The short schoolbook against the limb schoolbook and Karatsuba
-  // (2027-01-04, kernels called directly): 62 against 83 ns at 8 limbs, 235
-  // against 257 at 32, 384 against 391 at 48, 550 against 557 at 64, 971
-  // against 904 at 96.
-  t.shortProductUpToLimbs = 48;
-  // BM_ProdKernel with the wide schoolbook off: against Karatsuba on the
-  // limbs level at 6000 digits (51 and 53 us) and 148 against 111 us at
-  // 12000.
-  t.transformFromDigits = 6000;
-  // Not measured on its own: at 6000 the balanced switch already takes the
-  // unbalanced products too.
-  t.transformUnbalancedFromDigits = 6000;
-  // BM_MulWords on the mulx rows: products of 128 words 7.5 us with the
-  // switch at 160, 6.4 at 80 and 6.0 at 48; of 256 words 23.4, 19.8, 18.2 us.
+// Portable: the engines of the AVX2 profile in plain C++ (the transform on
+// Shoup's products, the schoolbook on coefficients with 64-bit products).
+// The product rows measured as the AVX2 ones, under VORLANE_CPU=portable.
+constexpr TThresholds kPortable = [] {
+  TThresholds t = kAvx2;
+  // The schoolbook on coefficients against the transform: 18.0 against 25.7
+  // us at 2500 digits, 25.0 against 26.6 at 3000, 33.3 against 27.5 at 3500,
+  // 42.7 against 50.4 at 4000, 53.0 against 51.9 at 4500; squares 11.2
+  // against 17.8 at 2000, 24.3 against 19.7 at 3000. (Against the limb
+  // kernels: 0.050 against 0.066 us at 20 digits, 11.2 against 22.7 at 2000.)
+  t.transformFromDigits = 3000;
+  // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
+  // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
+  t.transformUnbalancedFromDigits = 3000;
+  // MulWords on the portable rows: 1.22 against 1.28 us by Karatsuba at 48
+  // words, 2.14 against 2.06 (1.97 switching at 32, which loses 16 % at 32
+  // words, the modular powers' 2048 bits) at 64, 8.5 against 6.1-6.3 at 128.
   t.karatsubaFromWords = 48;
-  // BM_MulWords on the mulx rows: the transform beats Karatsuba from about
-  // 400 words (512 words 54 against 75 us).
-  t.wordTransformFromWords = 384;
-  // bench_division on the limb schoolbook and Karatsuba products: at 1000
-  // digits (200 limbs) 11 us by schoolbook against 15-20 us recursive, and
-  // from 2000 limbs the recursive one wins at any entry length; 250 sat
-  // between. Without the vector rows the wide kernel is no faster than the
-  // limb loop (scalar rows 6.4-11 us at 1000 digits against 5.9 us), so it
-  // stays out and no balanced limit applies.
-  t.recursiveDivideFromLimbs = 250;
+  // SqrWords: the rows 2.55 against 2.42 us at 96 words, 4.42 against 3.95
+  // at 128.
+  t.karatsubaSquareFromWords = 96;
+  // MulWords, Karatsuba against the transform: 120 against 123 us at 768
+  // words, 141 against 130 at 896, 172 against 241 at 1024, 252 against
+  // 253 at 1280, 336 against 267 at 1536, 521 against 503 at 2048; squares
+  // 115 against 177 at 1024, 220 against 199 at 1536.
+  t.wordTransformFromWords = 1280;
+  // The division on coefficients with the scalar rows against the limb
+  // schoolbook: 0.11 against 0.18 us at 35 digits, 4.9 against 10.8 at 1000,
+  // 88 against 183 at 5000.
+  t.wideDivideFromLimbs = 7;
+  // LongDivide, entries of 250, 1000 and 2600 limbs: 182, 182, 87 us at 10^4 /
+  // 5000 digits; 508, 507, 327 at 2*10^4 / 10^4; 647, 649, 650 at 3*10^4 /
+  // 10^4; 2098, 2105, 2114 at 10^5 / 15000. Quotients no longer than the
+  // divisor and a limb, schoolbook below 0 and 5000 limbs: 1026 against 977
+  // us at 35000 / 17500 digits, 1033 against 1147 at 38000 / 19000, 1392
+  // against 1398 at 45000 / 22500: none.
+  t.recursiveDivideFromLimbs = 2600;
   t.balancedSchoolbookBelowLimbs = 0;
-  // The pieces on the scalar rows against the limb schoolbook (same runs
-  // as the IFMA row): 4 and 24 limbs 3.5-5.5 against 5.4-6.1 us at 500
-  // quotient limbs and 12-19 against 21-24 at 2000, 24 limbs 2.8 against
-  // 2.5 at 200; 30 limbs 6.5 against 6.2 at 500, 22 against 24 at 2000; 40
-  // limbs 8.8 against 6.3 at 500, 30 against 24 at 2000.
-  t.interleavedDivideUpToLimbs = 30;
-  t.interleavedDivideFromQuotientLimbs = 500;
-  // The small divisor one limb a step against the limb schoolbook and the
-  // pieces (same runs as the IFMA row, the profile forced): 3.08 against
-  // 5.18 us at 400 quotient limbs, 7.68 against 6.41 at 1000.
-  t.smallDivisorSinglesUpToQuotientLimbs = 600;
-  // Not measured on these engines: the conversions', roots', gcd's and hex
-  // rows are the IFMA ones (the vector steps they name do not run here).
+  // The pieces side by side on the scalar rows: against the limb schoolbook
+  // at 4 and 6 limbs 1.69 and 1.66 against 2.15 and 2.27 us at 200 quotient
+  // limbs, 3.30 against 5.12 at 500; remainders alone against the schoolbook
+  // on coefficients at 12 limbs 2.09 against 1.37 us at 200 quotient limbs,
+  // 3.10 against 3.29 at 500, 8.18 against 12.66 at 2000, 140 against 256 at
+  // 40000; at 24 limbs 208 against 260 at 40000; at 30 limbs 15.0 against
+  // 13.2 at 2000, at 40 limbs 358 against 301 at 40000.
+  t.interleavedDivideUpToLimbs = 24;
+  t.interleavedDivideFromQuotientLimbs = 200;
+  t.interleavedOverWideFromQuotientLimbs = 2000;
+  // Gcd, without the blocked passes (below): the half-gcd from 1500, 2000
+  // and 3000 words 6.0, 6.0 and 6.7 ms at 40000 digits, 11.5, 11.6 and 11.6
+  // at 60000, 26.6, 26.6 and 27.7 at 10^5 (from 4000 words and none 29.0
+  // and 37.4 there); its Lehmer leaf at 300 and 500 words 27.4 and 26.7
+  // ms at 10^5 digits (26.5 and 26.0 in a second sweep, 800 26.1).
+  t.halfGcdFromWords = 2000;
+  t.halfGcdLeafWords = 500;
+  // InvMod: the half-gcd from 1000, 2000 and 4000 words 6.2, 5.7 and 5.7 ms
+  // at 30000 digits, 43.9, 44.2 and 46.1 at 10^5.
+  t.halfGcdInverseFromWords = 2000;
+  // Gcd with Lehmer's passes on blocks from 128 and 256 words and without
+  // them: 3.87, 3.85 and 3.06 ms at 30000 digits, 26.4, 26.3 and 25.8 at
+  // 10^5; blocks of 48, 64 and 96 words 528, 533 and 538 us at 10^4 digits
+  // against 438 without.
+  t.lehmerBlocksFromWords = ~size_t{0};
   return t;
 }();
-
-// Portable: not measured at all; the AVX2 rows, whose engines it runs in
-// plain C++.
-constexpr TThresholds kPortable = kAvx2;
 
 }  // namespace
 

@@ -83,6 +83,8 @@ struct TThresholds {
   /// @{
   bool wideSchool = true;              ///< the wide limb schoolbook where it runs
   bool transformVector = true;         ///< the transform's vector kernel where it runs
+  bool transformWrapped = true;        ///< products a little past a power of two taken wrapped
+  bool transformCyclic = true;         ///< products needed modulo B^L - 1 taken cyclic
   bool coefficientSqrt = true;         ///< the square root on coefficients where it runs
   bool hexSplitByDivision = false;     ///< long hex output split by division, not product
   /// @}

@@ -94,8 +94,16 @@ TEST(CpuProfile, ThisProcessFollowsTheVariable) {
   EXPECT_EQ(Cpu().profile, expected);
   EXPECT_EQ(ProfileOf(Cpu().features), expected);
   EXPECT_EQ(Kernels().profile, expected);
-  EXPECT_EQ(Kernels().vectorDivideRows, expected >= TCpuProfile::kAvx512);
   EXPECT_EQ(Kernels().fusedMultiplyAdd52, expected == TCpuProfile::kAvx512Ifma);
+  // The transform's kernel: the widest the profile has (AVX2's needs FMA).
+  TTransformKernel transform = TTransformKernel::kPortable;
+  if (expected >= TCpuProfile::kAvx2 && Cpu().features.fma) transform = TTransformKernel::kAvx2;
+  if (expected == TCpuProfile::kAvx512Ifma) transform = TTransformKernel::kAvx512Ifma;
+  EXPECT_EQ(Kernels().transform, transform);
+  TDivideRows rows = TDivideRows::kScalar;
+  if (transform == TTransformKernel::kAvx2) rows = TDivideRows::kAvx2;
+  if (expected >= TCpuProfile::kAvx512) rows = TDivideRows::kAvx512;
+  EXPECT_EQ(Kernels().divideRows, rows);
   EXPECT_EQ(Tuning().recursiveDivideFromLimbs, ThresholdsFor(expected).recursiveDivideFromLimbs);
 }
 
@@ -151,6 +159,27 @@ TEST(CpuProfile, EveryProfilesKernelsAgreeWithThePortableOnes) {
       ASSERT_EQ(r2, r1) << ProfileName(p) << " word multiply-add " << n;
     }
   }
+}
+
+// The word row with mulx but without adx, which no profile of a processor
+// that has both runs: against the portable row on both sides of its turns of
+// four words, on random words and on all ones (the largest carries).
+TEST(CpuProfile, WordRowWithoutAdxAgreesWithThePortableOne) {
+  if (!NativeFeatures().bmi2) GTEST_SKIP() << "no mulx here";
+#if VORLANE_X86_64
+  std::mt19937_64 rng(64);
+  for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 63, 64}) {
+    for (int shape = 0; shape < 4; ++shape) {
+      std::vector<uint64_t> a(n), r(n);
+      for (auto& x : a) x = (shape & 1) != 0 ? ~uint64_t{0} : rng();
+      for (auto& x : r) x = (shape & 2) != 0 ? ~uint64_t{0} : rng();
+      const uint64_t m = shape == 3 ? ~uint64_t{0} : rng();
+      std::vector<uint64_t> r1 = r, r2 = r;
+      ASSERT_EQ(AddMul1Mulx(r2.data(), a.data(), n, m), AddMul1Plain(r1.data(), a.data(), n, m)) << n;
+      ASSERT_EQ(r2, r1) << "word row without adx, " << n << " words, shape " << shape;
+    }
+  }
+#endif
 }
 
 // The whole program under an unknown VORLANE_CPU: this binary again, told

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::testing {
@@ -119,7 +120,8 @@ TEST_F(BigIntDivisionCorrections, ScalingCarries) {
 // The kernel on wide coefficients: a last digit estimated one short under
 // a divisor just below C^nc (C = 10^15 in base 10^5) leaves a remainder of
 // C^nc or more, a coefficient above the divisor's. Each row was found for
-// one kind of row (the lazy coefficients differ); both kinds run both.
+// one kind of row (the lazy coefficients differ); every kind that runs
+// here runs both.
 TEST_F(BigIntDivisionCorrections, WideKernelRemainderAboveTheDivisor) {
   const Row rows[] = {
       {100000,
@@ -129,13 +131,15 @@ TEST_F(BigIntDivisionCorrections, WideKernelRemainderAboveTheDivisor) {
        "681878838548387655160784332923743140297471604575124317626980999999999391056194507393694884592516188448731016184768363812678889130379835999999997321744",
        "999999999999999999999999999999999999999999999999999999999999999999999106956"},
   };
-  std::vector<WideDivideRows> kinds{WideDivideRows::kScalar};
-  if (WideDivideRowsVectorised()) kinds.push_back(WideDivideRows::kVector);
+  std::vector<std::pair<WideDivideRows, const char*>> kinds;
+  for (const auto& kind : {std::pair{WideDivideRows::kScalar, " scalar"}, std::pair{WideDivideRows::kAvx2, " avx2"},
+                           std::pair{WideDivideRows::kAvx512, " avx512"}})
+    if (WideDivideRowsRun(kind.first)) kinds.push_back(kind);
   for (const Row& row : rows)
-    for (WideDivideRows kind : kinds)
+    for (const auto& [kind, name] : kinds)
       Expect(row, [kind](const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t base, int64_t* q,
                          int64_t* r) { ASSERT_TRUE(WideDivide(u, m, w, n, base, q, r, kind)); },
-             What(row) + (kind == WideDivideRows::kScalar ? " scalar" : " vector"));
+             What(row) + name);
   EXPECT_TRUE(recorder.notices.empty());
 }
 

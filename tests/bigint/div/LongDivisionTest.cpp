@@ -112,6 +112,45 @@ TEST_F(BigIntLongDivision, ShortQuotientsThroughEveryForm) {
   EXPECT_TRUE(recorder.notices.empty());
 }
 
+// Where the quotient comes from the divisor's top limbs, the remainder
+// comes from the product modulo B^L - 1 (L >= n): divisors with L just
+// above n (6139 limbs in base 10^5, L = 6144), whose dividend folds over
+// twice, and with L = n, where a remainder in the divisor's upper half
+// often makes the residue of the product the larger one (the difference
+// then wraps); quotients up to the divisor and a limb and half of it;
+// remainders 0 and y - 1 (the ends of the window the residue stands for,
+// which the estimate mostly declines), and all-nines operands.
+TEST_F(BigIntLongDivision, RemaindersFromTheCyclicProduct) {
+  OperandMaker maker(6144);
+  for (size_t n : {size_t{6139}, size_t{6144}}) {
+    const mpz_class y = maker.Make(n, OperandMaker::kRandom, false);
+    const mpz_class nines = Power(100000, n) - 1;
+    // Quotients of t limbs and one more where the dividend's top limb is large.
+    for (size_t t : {n, n - 1, n / 2}) {
+      ASSERT_NE(CyclicProductLimbs(n, t, n, 100000), 0u) << n << " " << t;
+      const std::string what = "n=" + std::to_string(n) + " t=" + std::to_string(t);
+      for (int i = 0; i < 3; ++i) {
+        const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
+        const mpz_class r = y / 2 + abs(maker.Make(n, OperandMaker::kRandom, false)) % (y / 2);
+        ExpectParts(y, q, r, what);
+      }
+      const mpz_class q = abs(maker.Make(t, OperandMaker::kRandom, false));
+      ExpectParts(y, q, 0, what + " remainder 0");
+      ExpectParts(y, q, y - 1, what + " remainder y-1");
+      ExpectParts(nines, Power(100000, t) - 1, nines - 1, what + " all nines");
+    }
+    // A dividend of 2n - 1 limbs whose low L limbs are B^L - 1 - 12345 and
+    // whose top is B^(2n - 1 - L) / 2: the sum of the two carries past limb
+    // L, and the carry comes back at the bottom. The divisor's top limb is
+    // at least B/2, so the engine takes the dividend as it is.
+    const size_t L = 6144;
+    const mpz_class wide = Power(100000, n - 1) * 60000 + abs(maker.Make(n - 1, OperandMaker::kRandom, false));
+    const mpz_class x = Power(100000, 2 * n - 1 - L) / 2 * Power(100000, L) + Power(100000, L) - 12346;
+    ExpectEveryForm(x, wide, "n=" + std::to_string(n) + " carry past limb L");
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
 // The quotient estimate itself: it settles random quotients (checked
 // against GMP) and declines the exact ones, whose guard limbs come out
 // near zero, rather than give a wrong quotient.

@@ -40,8 +40,9 @@ class BigIntWideDivision : public BigIntTest {
 
   // The row kinds this processor can run.
   static std::vector<WideDivideRows> RowKinds() {
-    std::vector<WideDivideRows> kinds{WideDivideRows::kScalar};
-    if (WideDivideRowsVectorised()) kinds.push_back(WideDivideRows::kVector);
+    std::vector<WideDivideRows> kinds;
+    for (WideDivideRows rows : {WideDivideRows::kScalar, WideDivideRows::kAvx2, WideDivideRows::kAvx512})
+      if (WideDivideRowsRun(rows)) kinds.push_back(rows);
     return kinds;
   }
 };

@@ -5,6 +5,8 @@
 // the oracle throughout.
 #include "BigIntTestSupport.h"
 #include "LimbArrays.h"
+#include "limbs/Coefficients.h"
+#include "mul/LimbProducts.h"
 
 #include <algorithm>
 #include <string>
@@ -74,6 +76,63 @@ TEST_F(BigIntProductEngine, KaratsubaLevelsAboveItsBlocks) {
       const mpz_class x = FromLimbs(a, base), y = FromLimbs(b, base);
       EXPECT_EQ(FromLimbs(r, base), x * y) << base << " " << na << "x" << nb;
       EXPECT_EQ(FromLimbs(sq, base), x * x) << base << " " << na;
+    }
+  }
+}
+
+// The schoolbook on coefficients without the 52-bit multiply-adds, each
+// kind of column sums this processor runs called directly, in every base:
+// row counts on both sides of the vector kernel's blocks of four, up to the
+// columns' limit of 2^11 rows (which the kernel declines one row beyond),
+// with every limb at the base minus one (the largest column sums).
+TEST_F(BigIntProductEngine, WideSchoolbookWithoutMultiplyAddsAtItsRowLimit) {
+  std::vector<TWideColumns> kinds = {TWideColumns::kPortable};
+  if (NativeFeatures().avx2 && NativeFeatures().fma) kinds.push_back(TWideColumns::kAvx2);
+  struct Shape {
+    size_t rows, cols;  // coefficients of the shorter and the longer operand
+  };
+  const Shape shapes[] = {{1, 1}, {1, 9},   {3, 4},    {4, 4},      {5, 13},
+                          {8, 8}, {9, 100}, {63, 64},  {2048, 2048}, {2048, 2500}};
+  std::mt19937_64 rng(77);
+  for (TWideColumns kind : kinds) {
+    for (int64_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+      size_t g = 0;
+      CoefficientBase(static_cast<uint64_t>(base), kWideSchoolCoefficientLimit, g);
+      for (const Shape& s : shapes) {
+        // A partly filled top coefficient where there is more than one.
+        const size_t na = s.rows * g - (s.rows > 1 ? g / 2 : 0), nb = s.cols * g;
+        for (Fill fill : {Fill::kAllTop, Fill::kRandom}) {
+          if (fill == Fill::kRandom && s.rows == 2048) continue;
+          const auto a = MakeLimbs(na, base, fill, rng);
+          const auto b = MakeLimbs(nb, base, fill, rng);
+          for (bool swapped : {false, true}) {
+            const auto& x = swapped ? b : a;
+            const auto& y = swapped ? a : b;
+            std::vector<int64_t> r(na + nb, -1);
+            ASSERT_TRUE(WideSchoolMulNoIfma(x.data(), x.size(), y.data(), y.size(), r.data(), base, kind));
+            EXPECT_EQ(FromLimbs(r, base), FromLimbs(a, base) * FromLimbs(b, base))
+                << "kind " << static_cast<int>(kind) << " base " << base << " " << na << "x" << nb;
+            EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](int64_t l) { return l >= 0 && l < base; }));
+          }
+        }
+      }
+      // a = 0.6 C + (C - 1) C times 1: rounded to nearest, the low column's
+      // part is -0.4 C and the next one's -1 + 1 = 0, so the digit there
+      // borrows from the one above.
+      mpz_class C;
+      mpz_ui_pow_ui(C.get_mpz_t(), static_cast<unsigned long>(base), g);
+      const mpz_class value = C * 6 / 10 + (C - 1) * C;
+      std::vector<int64_t> limbs;
+      for (mpz_class v = value; v > 0; v /= static_cast<unsigned long>(base))
+        limbs.push_back(static_cast<int64_t>(mpz_class(v % static_cast<unsigned long>(base)).get_ui()));
+      const std::vector<int64_t> one = {1};
+      std::vector<int64_t> product(limbs.size() + 1, -1);
+      ASSERT_TRUE(WideSchoolMulNoIfma(limbs.data(), limbs.size(), one.data(), 1, product.data(), base, kind));
+      EXPECT_EQ(FromLimbs(product, base), value) << "borrow, kind " << static_cast<int>(kind) << " base " << base;
+      const auto over = MakeLimbs(2049 * g, base, Fill::kAllTop, rng);
+      std::vector<int64_t> r(2 * over.size(), -1);
+      EXPECT_FALSE(WideSchoolMulNoIfma(over.data(), over.size(), over.data(), over.size(), r.data(), base, kind));
+      EXPECT_EQ(r.front(), -1) << "nothing written";
     }
   }
 }

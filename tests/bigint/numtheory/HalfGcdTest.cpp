@@ -361,9 +361,11 @@ TEST_F(BigIntHalfGcd, BlockedLehmerPassesAgainstGmp) {
       {{off, off, real.base, 6, 4}, {5, 6, 7, 23}},
       {{off, off, real.base, 10, 8}, {9, 10, 11, 60}},
       {{off, off, real.base, 40, 33}, {41, 150}},
-      {real, {real.blockFrom - 1, real.blockFrom, real.blockFrom + 1, 3 * real.block + 5}},
       {{24, 16, 12, 6, 4}, {20, 70}},
   };
+  // The profile's own switch, where it has the passes at all.
+  if (real.blockFrom < off)
+    settings.push_back({real, {real.blockFrom - 1, real.blockFrom, real.blockFrom + 1, 3 * real.block + 5}});
   if (LongTests()) {
     settings.push_back({real, {519, real.inverse - 1, real.gcd - 1}});
     settings.push_back({{off, off, real.base, 6, 5}, {100, 400, 1000}});

@@ -24,7 +24,6 @@ constexpr P kProfiles[] = {P::kPortable, P::kAvx2, P::kAvx512, P::kAvx512Ifma};
 TKernels KernelsOf(P p) {
   TKernels k;
   k.profile = p;
-  k.vectorDivideRows = p >= P::kAvx512;
   k.fusedMultiplyAdd52 = p == P::kAvx512Ifma;
   return k;
 }
@@ -36,13 +35,13 @@ constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelo
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
-  // (12000 digits) with IFMA and at 1200 limbs (6000 digits) without it,
+  // (12000 digits) with IFMA and at 600 limbs (3000 digits) without it,
   // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
-  // with IFMA; the limb schoolbook holds up to 64 limbs. Operands of up to
-  // four limbs take the double-limb product everywhere; the short
-  // schoolbook takes shorter operands of up to 16 limbs with IFMA, 32 with
-  // AVX-512 alone (both at most 32 limbs, its vector form's limit) and 48
-  // below (a longer one of up to 128).
+  // with IFMA (600 without); below it every profile takes the schoolbook on
+  // coefficients. Operands of up to four limbs take the double-limb product
+  // everywhere; the short schoolbook takes shorter operands of up to 16
+  // limbs with IFMA, 32 with AVX-512 alone (both at most 32 limbs, its
+  // vector form's limit) and 48 below (a longer one of up to 128).
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -55,18 +54,18 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
       {kIfma, 2400, 2400, true, L::kTransform},       {kIfma, 1599, 199, false, L::kWideSchoolbook},
       {kIfma, 1600, 200, false, L::kTransform},       {kIfma, 1599, 200, false, L::kWideSchoolbook},
       {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 5, 5, false, L::kShort},
-      {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 1199, 1199, false, L::kKaratsuba},
-      {kBelowIfma, 1200, 1200, false, L::kTransform}, {kBelowIfma, 1201, 1201, true, L::kTransform},
-      {kBelowIfma, 9600, 1199, false, L::kKaratsuba}, {kBelowIfma, 9600, 1200, false, L::kTransform},
-      {kBelowIfma, 63, 63, false, L::kSchoolbook},    {kBelowIfma, 64, 900, false, L::kSchoolbook},
-      {kBelowIfma, 65, 65, true, L::kKaratsuba},      {kAll, 1, 1, true, L::kPair},
+      {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 599, 599, false, L::kWideSchoolbook},
+      {kBelowIfma, 600, 600, false, L::kTransform},   {kBelowIfma, 599, 599, true, L::kWideSchoolbook},
+      {kBelowIfma, 601, 601, true, L::kTransform},    {kBelowIfma, 4800, 599, false, L::kWideSchoolbook},
+      {kBelowIfma, 4800, 600, false, L::kTransform},  {kBelowIfma, 63, 63, false, L::kWideSchoolbook},
+      {kBelowIfma, 64, 900, false, L::kWideSchoolbook}, {kAll, 1, 1, true, L::kPair},
       {kAll, 4, 4, false, L::kPair},                  {kAll, 4, 1, false, L::kPair},
       {kAll, 5, 4, false, L::kShort},                 {kIfma, 16, 32, false, L::kShort},
       {kIfma, 17, 17, false, L::kWideSchoolbook},     {kIfma, 16, 33, false, L::kWideSchoolbook},
       {kAvx512Only, 32, 32, true, L::kShort},         {kIfma, 2, 33, false, L::kWideSchoolbook},
-      {kAvx512Only, 33, 33, false, L::kSchoolbook},   {kAvx512Only, 2, 33, false, L::kSchoolbook},
-      {kBelowAvx512, 48, 128, false, L::kShort},      {kBelowAvx512, 49, 49, false, L::kSchoolbook},
-      {kBelowAvx512, 2, 129, false, L::kSchoolbook},
+      {kAvx512Only, 33, 33, false, L::kWideSchoolbook}, {kAvx512Only, 2, 33, false, L::kWideSchoolbook},
+      {kBelowAvx512, 48, 128, false, L::kShort},      {kBelowAvx512, 49, 49, false, L::kWideSchoolbook},
+      {kBelowAvx512, 2, 129, false, L::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -83,16 +82,23 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // The double limbs of base 10^6 would not fit a word product's columns.
   EXPECT_EQ(LimbProductPath(4, 4, 1000000, false, KernelsOf(P::kAvx512Ifma), ifma), L::kShort);
   EXPECT_EQ(LimbProductPath(2000, 2000, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
-  // The switch that compares the wide schoolbook with the limb kernels.
-  TThresholds off = ifma;
-  off.wideSchool = false;
-  EXPECT_EQ(LimbProductPath(100, 100, 100000, false, KernelsOf(P::kAvx512Ifma), off), L::kKaratsuba);
+  // The switch that compares the wide schoolbook with the limb kernels,
+  // whose schoolbook holds up to 64 limbs.
+  for (P p : kProfiles) {
+    TThresholds off = ThresholdsFor(p);
+    off.wideSchool = false;
+    EXPECT_EQ(LimbProductPath(100, 100, 100000, false, KernelsOf(p), off), L::kKaratsuba) << Name(p);
+    EXPECT_EQ(LimbProductPath(64, 900, 100000, false, KernelsOf(p), off), L::kSchoolbook) << Name(p);
+    EXPECT_EQ(LimbProductPath(65, 65, 100000, true, KernelsOf(p), off), L::kKaratsuba) << Name(p);
+  }
 }
 
 TEST(EnginePaths, WordProductsAtTheirCrossovers) {
-  // The transform from 1024 words with IFMA (384 without), Karatsuba from
-  // 384 (48), its square from 256 everywhere, the field schoolbook from 24
-  // words (48 for squares) with IFMA only; lengths are the shorter operand's.
+  // The transform from 1024 words with IFMA, 384 with AVX2 and AVX-512, 1280
+  // on the portable rows; Karatsuba from 384 words (its square from 256),
+  // 80 (128) and 48 (96); the field schoolbook from 24 words (48 for
+  // squares) with IFMA only; lengths are the shorter operand's.
+  constexpr unsigned kAvx2AndAvx512 = 6, kPortableOnly = 1;
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -107,11 +113,13 @@ TEST(EnginePaths, WordProductsAtTheirCrossovers) {
       {kIfma, 256, 256, true, W::kKaratsuba},         {kIfma, 100, 23, false, W::kRows},
       {kIfma, 24, 24, false, W::kWideSchoolbook},     {kIfma, 25, 25, false, W::kWideSchoolbook},
       {kIfma, 47, 47, true, W::kRows},                {kIfma, 48, 48, true, W::kWideSchoolbook},
-      {kBelowIfma, 383, 383, false, W::kKaratsuba},   {kBelowIfma, 384, 384, false, W::kTransform},
-      {kBelowIfma, 385, 100, false, W::kKaratsuba},   {kBelowIfma, 47, 47, false, W::kRows},
-      {kBelowIfma, 48, 48, false, W::kKaratsuba},     {kBelowIfma, 49, 49, false, W::kKaratsuba},
-      {kBelowIfma, 255, 255, true, W::kRows},         {kBelowIfma, 256, 256, true, W::kKaratsuba},
-      {kBelowIfma, 383, 383, true, W::kKaratsuba},    {kBelowIfma, 384, 384, true, W::kTransform},
+      {kAvx2AndAvx512, 383, 383, false, W::kKaratsuba}, {kAvx2AndAvx512, 384, 384, false, W::kTransform},
+      {kAvx2AndAvx512, 385, 100, false, W::kKaratsuba}, {kAvx2AndAvx512, 79, 79, false, W::kRows},
+      {kAvx2AndAvx512, 80, 80, false, W::kKaratsuba},   {kAvx2AndAvx512, 127, 127, true, W::kRows},
+      {kAvx2AndAvx512, 128, 128, true, W::kKaratsuba},  {kAvx2AndAvx512, 384, 384, true, W::kTransform},
+      {kPortableOnly, 1279, 1279, false, W::kKaratsuba}, {kPortableOnly, 1280, 1280, false, W::kTransform},
+      {kPortableOnly, 47, 47, false, W::kRows},         {kPortableOnly, 48, 48, false, W::kKaratsuba},
+      {kPortableOnly, 95, 95, true, W::kRows},          {kPortableOnly, 96, 96, true, W::kKaratsuba},
       {kBelowIfma, 24, 24, false, W::kRows},
   };
   for (const Row& r : rows)
@@ -123,22 +131,23 @@ TEST(EnginePaths, WordProductsAtTheirCrossovers) {
 }
 
 TEST(EnginePaths, DivisionsAtTheirCrossovers) {
-  // n divisor limbs, t quotient limbs, base 10^5 unless the row says. With
-  // the AVX-512 rows: the schoolbook on coefficients from 12 limbs (three
-  // coefficients), the recursive engines from 2600 limbs of both, whole
-  // divisions with t <= n + 1 schoolbook below 5000 limbs; without them the
-  // limb schoolbook and the recursive engines from 250. Short quotients (t
-  // + 1 < n) take the top limbs, the rest Newton's engine from 1000 limbs
-  // and blocks below. Whole divisions by short divisors (up to 40 limbs, 30
-  // without the AVX-512 rows) go in pieces side by side where the other
-  // path is the limb schoolbook, from 200 quotient limbs (500 without);
-  // remainders alone also over the schoolbook on coefficients, from 2000.
-  // Divisors of one word (B^n <= 10^15) take the lanes from 500 quotient
-  // limbs, on every profile and for the remainder alone too; below that,
-  // and for divisors up to 10^30, the small-divisor division comes first.
+  // n divisor limbs, t quotient limbs, base 10^5 unless the row says. The
+  // schoolbook on coefficients from 12 limbs with IFMA and from 7 (three
+  // coefficients) without it, the recursive engines from 2600 limbs of
+  // both; whole divisions with t <= n + 1 schoolbook below 5000 limbs except
+  // on the portable profile. Short quotients (t + 1 < n) take the top
+  // limbs, the rest Newton's engine. Whole divisions by short divisors (up
+  // to 40 limbs with AVX-512's rows, 30 with AVX2's, 24 with the scalar ones)
+  // go in pieces side by side where the other path is the limb schoolbook,
+  // from 200 quotient limbs; remainders alone also over the schoolbook on
+  // coefficients, from 2000. Divisors of one word (B^n <= 10^15) take the
+  // lanes from 500 quotient limbs, on every profile and for the remainder
+  // alone too; below that, and for divisors up to 10^30, the small-divisor
+  // division comes first.
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
+  constexpr unsigned kPortableOnly = 1, kAvx2Only = 2, kAvx2Up = 14;
   struct Row {
     unsigned profiles;
     size_t n, t;
@@ -147,37 +156,56 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
     int64_t base = 100000;
   };
   const Row rows[] = {
-      {kAvx512Up, 11, 40, kWhole, D::kSchoolbook},
-      {kAvx512Up, 12, 40, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 13, 1, kInside, D::kWideSchoolbook},
-      {kAvx512Up, 10, 5, kWhole, D::kSmallDivisor, 1000},  // 30 digits, one number
-      {kAvx512Up, 11, 5, kWhole, D::kSchoolbook, 1000},
-      {kAvx512Up, 12, 5, kWhole, D::kWideSchoolbook, 1000},
+      {kIfma, 11, 40, kWhole, D::kSchoolbook},
+      {kIfma, 12, 40, kWhole, D::kWideSchoolbook},
+      // Six limbs of base 10^5 are a small divisor for whole divisions.
+      {kBelowIfma, 6, 40, kInside, D::kSchoolbook},
+      {kBelowIfma, 7, 40, kWhole, D::kWideSchoolbook},
+      {kAll, 13, 1, kInside, D::kWideSchoolbook},
+      {kAll, 30, 5, kInside, D::kSchoolbook, 10},  // two coefficients of 15 limbs
+      {kAll, 31, 5, kInside, D::kWideSchoolbook, 10},
+      {kAll, 10, 5, kWhole, D::kSmallDivisor, 1000},  // 30 digits, one number
+      {kIfma, 11, 5, kWhole, D::kSchoolbook, 1000},
+      {kBelowIfma, 11, 5, kWhole, D::kWideSchoolbook, 1000},
+      {kAll, 12, 5, kWhole, D::kWideSchoolbook, 1000},
       {kAll, 36, 5, kWhole, D::kSmallDivisor, 10},
-      {kAvx512Up, 37, 5, kWhole, D::kWideSchoolbook, 10},
-      {kAvx512Up, 2599, 9000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 9000, 2599, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2600, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2600, kInside, D::kNewton},
-      {kAvx512Up, 2600, 2601, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 2600, 2602, kWhole, D::kNewton},
-      {kAvx512Up, 4999, 5000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 4999, 5000, kInside, D::kNewton},
-      {kAvx512Up, 4999, 5001, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 5000, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 4999, kWhole, D::kNewton},
-      {kAvx512Up, 5000, 4998, kWhole, D::kShortQuotient},
-      {kAvx512Up, 4000, 2700, kInside, D::kShortQuotient},
-      {kAvx512Up, 4000, 2700, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 11, 199, kWhole, D::kSchoolbook},
-      {kAvx512Up, 11, 200, kWhole, D::kInterleaved},
-      {kAvx512Up, 7, 200, kRemainder, D::kInterleaved},
-      {kAvx512Up, 2, 5000, kInside, D::kSchoolbook},
-      {kAvx512Up, 12, 50000, kWhole, D::kWideSchoolbook},
-      {kAvx512Up, 12, 1999, kRemainder, D::kWideSchoolbook},
-      {kAvx512Up, 12, 2000, kRemainder, D::kInterleaved},
+      {kAll, 37, 5, kWhole, D::kWideSchoolbook, 10},
+      {kAll, 2599, 9000, kWhole, D::kWideSchoolbook},
+      {kAll, 9000, 2599, kWhole, D::kWideSchoolbook},
+      {kAvx2Up, 2600, 2600, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 2600, 2600, kWhole, D::kNewton},
+      {kAll, 2600, 2600, kInside, D::kNewton},
+      {kAvx2Up, 2600, 2601, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 2600, 2601, kWhole, D::kNewton},
+      {kAll, 2600, 2602, kWhole, D::kNewton},
+      {kAvx2Up, 4999, 5000, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 4999, 5000, kWhole, D::kNewton},
+      {kAll, 4999, 5000, kInside, D::kNewton},
+      {kAll, 4999, 5001, kWhole, D::kNewton},
+      {kAll, 5000, 5000, kWhole, D::kNewton},
+      {kAll, 5000, 4999, kWhole, D::kNewton},
+      {kAll, 5000, 4998, kWhole, D::kShortQuotient},
+      {kAll, 4000, 2700, kInside, D::kShortQuotient},
+      {kAvx2Up, 4000, 2700, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 4000, 2700, kWhole, D::kShortQuotient},
+      {kIfma, 11, 199, kWhole, D::kSchoolbook},
+      {kIfma, 11, 200, kWhole, D::kInterleaved},
+      {kIfma, 7, 200, kRemainder, D::kInterleaved},
+      {kBelowIfma, 7, 200, kRemainder, D::kWideSchoolbook},
+      {kAll, 2, 200, kRemainder, D::kSmallDivisor},
+      // Six limbs of base 10^6 are past the small divisor's reach.
+      {kBelowIfma, 6, 199, kWhole, D::kSchoolbook, 1000000},
+      {kBelowIfma, 6, 200, kWhole, D::kInterleaved, 1000000},
+      {kAll, 2, 5000, kInside, D::kSchoolbook},
+      {kAll, 12, 50000, kWhole, D::kWideSchoolbook},
+      {kAll, 12, 1999, kRemainder, D::kWideSchoolbook},
+      {kAll, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
+      {kAvx2Only, 30, 2000, kRemainder, D::kInterleaved},
+      {kAvx2Only, 31, 50000, kRemainder, D::kWideSchoolbook},
+      {kPortableOnly, 24, 2000, kRemainder, D::kInterleaved},
+      {kPortableOnly, 25, 50000, kRemainder, D::kWideSchoolbook},
       {kAll, 3, 499, kWhole, D::kSmallDivisor},
       {kAll, 3, 500, kWhole, D::kWordDivisor},
       {kAll, 1, 500, kRemainder, D::kWordDivisor},
@@ -188,41 +216,22 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAll, 16, 500, kRemainder, D::kSmallDivisor, 10},
       {kAll, 16, 1201, kRemainder, D::kInterleaved, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
-      {kBelowAvx512, 12, 40, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 30, 499, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 30, 500, kWhole, D::kInterleaved},
-      {kBelowAvx512, 7, 500, kRemainder, D::kInterleaved},
-      {kBelowAvx512, 31, 50000, kRemainder, D::kSchoolbook},
-      {kBelowAvx512, 2, 5000, kInside, D::kSchoolbook},
-      {kBelowAvx512, 249, 900, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 900, 249, kWhole, D::kSchoolbook},
-      {kBelowAvx512, 250, 250, kWhole, D::kBlocks},
-      {kBelowAvx512, 250, 250, kInside, D::kBlocks},
-      {kBelowAvx512, 252, 250, kWhole, D::kShortQuotient},
-      {kBelowAvx512, 251, 250, kWhole, D::kBlocks},
-      {kBelowAvx512, 999, 3000, kWhole, D::kBlocks},
-      {kBelowAvx512, 1000, 999, kWhole, D::kNewton},
-      {kBelowAvx512, 1000, 998, kWhole, D::kShortQuotient},
-      {kBelowAvx512, 1001, 5000, kInside, D::kNewton},
       // Divisors below 10^30 as one number: up to five limbs (four in base
       // 10^6) two limbs a step at any length, six limbs one a step up to 300
-      // quotient limbs (600 without the AVX-512 rows); never inside. A
-      // remainder alone goes to the pieces past 1200 quotient limbs (two a
-      // step) or 200 (one a step), where the pieces take it at all.
+      // quotient limbs; never inside. A remainder alone goes to the pieces
+      // past 1200 quotient limbs (two a step) or 200 (one a step), where the
+      // pieces take it at all.
       {kAll, 2, 1, kWhole, D::kSmallDivisor},
       {kAll, 5, 100000, kWhole, D::kSmallDivisor},
       {kAll, 4, 1200, kRemainder, D::kSmallDivisor},
       {kAll, 5, 1201, kRemainder, D::kInterleaved},
-      {kAvx512Up, 6, 200, kRemainder, D::kSmallDivisor},
-      {kAvx512Up, 6, 201, kRemainder, D::kInterleaved},
-      {kBelowAvx512, 6, 499, kRemainder, D::kSmallDivisor},
-      {kBelowAvx512, 6, 500, kRemainder, D::kInterleaved},
+      {kAll, 6, 200, kRemainder, D::kSmallDivisor},
+      {kAll, 6, 201, kRemainder, D::kInterleaved},
       {kAll, 5, 10, kInside, D::kSchoolbook},
-      {kAvx512Up, 6, 300, kWhole, D::kSmallDivisor},
-      {kAvx512Up, 6, 301, kWhole, D::kInterleaved},
-      {kBelowAvx512, 6, 600, kWhole, D::kSmallDivisor},
-      {kBelowAvx512, 6, 601, kWhole, D::kInterleaved},
-      {kAll, 7, 10, kWhole, D::kSchoolbook},
+      {kAll, 6, 300, kWhole, D::kSmallDivisor},
+      {kAll, 6, 301, kWhole, D::kInterleaved},
+      {kIfma, 7, 10, kWhole, D::kSchoolbook},
+      {kBelowIfma, 7, 10, kWhole, D::kWideSchoolbook},
       {kAll, 4, 100000, kWhole, D::kSmallDivisor, 1000000},
       {kAll, 5, 300, kWhole, D::kSmallDivisor, 1000000},
       {kAll, 6, 10, kWhole, D::kSchoolbook, 1000000},
@@ -262,29 +271,18 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
         }
       }
     }
-    if (p == P::kAvx512Ifma) {
-      // Below the transform the wide schoolbook takes every product; the
-      // recursive entry lies above Newton's, so no division goes by blocks.
-      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform}));
+    // Below the transform the wide schoolbook takes every product past the
+    // short kernels.
+    EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform})) << Name(p);
+    // The recursive entry lies above Newton's, so no division goes by blocks.
+    EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
+                                      D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
+                                      D::kNewton}))
+        << Name(p);
+    if (p == P::kAvx512Ifma)
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kWideSchoolbook, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
-                                        D::kNewton}));
-    } else if (p == P::kAvx512) {
-      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}));
-      EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform}));
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                        D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
-                                        D::kNewton}));
-    } else {
-      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kSchoolbook, L::kKaratsuba, L::kTransform}))
-          << Name(p);
+    else
       EXPECT_EQ(words, (std::set<W>{W::kRows, W::kKaratsuba, W::kTransform})) << Name(p);
-      EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kInterleaved, D::kWordDivisor,
-                                        D::kSmallDivisor, D::kShortQuotient, D::kBlocks,
-                                        D::kNewton}))
-          << Name(p);
-    }
   }
 }
 
@@ -307,11 +305,10 @@ TEST(EnginePaths, OverridesNestAndPutTheTableBack) {
     EXPECT_EQ(LimbProductPath(2, 2, 100000, false), L::kTransform) << "2 limbs are 10 digits";
   }
   EXPECT_EQ(Tuning().transformFromDigits, measured.transformFromDigits);
-  // Rows never measured for a profile say where they come from; their
-  // values are those the code used on such processors before the table.
-  EXPECT_EQ(ThresholdsFor(P::kPortable).recursiveDivideFromLimbs, 250U);
+  // The AVX-512 profile's own rows: the division's as measured under it,
+  // the products' those of the AVX2 kernels it runs.
   EXPECT_EQ(ThresholdsFor(P::kAvx512).recursiveDivideFromLimbs, 2600U);
-  EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 6000U);
+  EXPECT_EQ(ThresholdsFor(P::kAvx512).transformFromDigits, 3000U);
 }
 
 }  // namespace
