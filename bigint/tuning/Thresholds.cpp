@@ -182,13 +182,13 @@ constexpr TThresholds kAvx2 = [] {
   // against 10.3 at 3000. (Against the limb kernels the schoolbook on
   // coefficients is ahead from the shortest operands: 0.054 against 0.066 us
   // at 20 digits, 1.8 against 2.6 at 1000, 19.5 against 20.0 at 4000.)
-  // The short schoolbook against the limb schoolbook and Karatsuba
-  // (2027-01-04, kernels called directly): 62 against 83 ns at 8 limbs, 235
-  // against 257 at 32, 384 against 391 at 48, 550 against 557 at 64, 971
-  // against 904 at 96. Not measured against the schoolbook on coefficients
-  // that this profile has had since (54 against 66 ns by the limb kernels
-  // at 20 digits, above).
-  t.shortProductUpToLimbs = 48;
+  // The short schoolbook against the schoolbook on coefficients (2027-01-03,
+  // under VORLANE_CPU=avx2, c.Assign(a); c.Mult(b) with the limit at 128
+  // and at 0, best of 11 runs of 20000, one sweep): 53.9 against 58.7 ns at
+  // 5 limbs, 60.4 against 57.9 at 6, 66.8 against 68.3 at 7, 70.8 against
+  // 72.0 at 8, 76.2 against 70.6 at 9, 96.6 against 79.0 at 12, 154 against
+  // 122 at 20; squares alike.
+  t.shortProductUpToLimbs = 8;
   t.transformFromDigits = 3000;
   // Operands 8 times apart, schoolbook on coefficients against the
   // transform's pieces: 10^6 digits by 2000 2.53 against 3.37 ms, by 3000
@@ -308,6 +308,11 @@ constexpr TThresholds kPortable = [] {
   // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
   // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
   t.transformUnbalancedFromDigits = 3000;
+  // The short schoolbook against the schoolbook on coefficients (as for
+  // AVX2, under VORLANE_CPU=portable): 55.0 against 53.2 ns at 5 limbs, 63.5
+  // against 53.3 at 6, 83.9 against 64.4 at 8, 309 against 124 at 20;
+  // squares alike. Only the pairs of limbs stay ahead of it.
+  t.shortProductUpToLimbs = 0;
   // MulWords on the portable rows: 1.22 against 1.28 us by Karatsuba at 48
   // words, 2.14 against 2.06 (1.97 switching at 32, which loses 16 % at 32
   // words, the modular powers' 2048 bits) at 64, 8.5 against 6.1-6.3 at 128.

@@ -91,11 +91,15 @@ TEST(NoAllocation, ShortArithmeticIntoStorageThatSuffices) {
 }
 
 // A result made by an operator is a new value: its storage is made once,
-// and nothing is copied or grown after.
+// and nothing is copied or grown after. The first call may make the
+// thread's kept working memory of a product kernel (the schoolbook on
+// coefficients keeps its buffers from call to call), so each count is of
+// the second.
 TEST(NoAllocation, OperatorsMakeTheirResultOnce) {
   for (int digits : {20, 100}) {
     const TInteger a = Value(Digits(digits, 4)), b = Value(Digits(digits, 5));
     const auto once = [](const char* name, int length, auto make) {
+      { const TInteger first = make(); }
       const long before = allocations.load();
       {
         const TInteger r = make();

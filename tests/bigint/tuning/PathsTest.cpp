@@ -34,6 +34,7 @@ const char* Name(P p) { return ProfileName(p); }
 constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7, kAvx512Only = 4;
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
+  constexpr unsigned kPortableOnly = 1, kAvx2Only = 2, kAvx2Up = 14;
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
   // (12000 digits) with IFMA and at 600 limbs (3000 digits) without it,
   // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
@@ -41,7 +42,8 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   // coefficients. Operands of up to four limbs take the double-limb product
   // everywhere; the short schoolbook takes shorter operands of up to 16
   // limbs with IFMA, 32 with AVX-512 alone (both at most 32 limbs, its
-  // vector form's limit) and 48 below (a longer one of up to 128).
+  // vector form's limit), 8 with AVX2 (a longer one of up to 128) and none
+  // on the portable profile.
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -60,12 +62,13 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
       {kBelowIfma, 4800, 600, false, L::kTransform},  {kBelowIfma, 63, 63, false, L::kWideSchoolbook},
       {kBelowIfma, 64, 900, false, L::kWideSchoolbook}, {kAll, 1, 1, true, L::kPair},
       {kAll, 4, 4, false, L::kPair},                  {kAll, 4, 1, false, L::kPair},
-      {kAll, 5, 4, false, L::kShort},                 {kIfma, 16, 32, false, L::kShort},
+      {kAvx2Up, 5, 4, false, L::kShort},              {kIfma, 16, 32, false, L::kShort},
       {kIfma, 17, 17, false, L::kWideSchoolbook},     {kIfma, 16, 33, false, L::kWideSchoolbook},
       {kAvx512Only, 32, 32, true, L::kShort},         {kIfma, 2, 33, false, L::kWideSchoolbook},
       {kAvx512Only, 33, 33, false, L::kWideSchoolbook}, {kAvx512Only, 2, 33, false, L::kWideSchoolbook},
-      {kBelowAvx512, 48, 128, false, L::kShort},      {kBelowAvx512, 49, 49, false, L::kWideSchoolbook},
-      {kBelowAvx512, 2, 129, false, L::kWideSchoolbook},
+      {kAvx2Only, 8, 128, false, L::kShort},          {kAvx2Only, 9, 9, false, L::kWideSchoolbook},
+      {kPortableOnly, 5, 4, false, L::kWideSchoolbook}, {kPortableOnly, 2, 128, false, L::kWideSchoolbook},
+      {kBelowAvx512, 49, 49, false, L::kWideSchoolbook}, {kBelowAvx512, 2, 129, false, L::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -272,8 +275,11 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       }
     }
     // Below the transform the wide schoolbook takes every product past the
-    // short kernels.
-    EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform})) << Name(p);
+    // short kernels (past the pairs alone on the portable profile).
+    if (p == P::kPortable)
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kWideSchoolbook, L::kTransform}));
+    else
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform})) << Name(p);
     // The recursive entry lies above Newton's, so no division goes by blocks.
     EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
                                       D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
