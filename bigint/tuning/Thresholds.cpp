@@ -23,7 +23,7 @@ namespace {
 
 // AVX-512 with IFMA: the profile every row was measured on.
 constexpr TThresholds kIfma = {
-    // Kernels called directly, 2027-01-04, equal lengths: the short vector
+    // Kernels called directly, 2027-01-03, equal lengths: the short vector
     // schoolbook against the wide one 34 against 60 ns at 8 limbs, 63
     // against 69 at 16, 87 against 74 at 24, 117 against 96 at 32.
     .shortProductUpToLimbs = 16,
@@ -68,7 +68,7 @@ constexpr TThresholds kIfma = {
     // No measurement recorded: the joins on digits of 10^15 through the
     // vector column sums save packing and unpacking at every level.
     .fromWordsDigitsUpToWords = 1024,
-    // The divider's kernels called directly, 2027-01-04, six limbs of base
+    // The divider's kernels called directly, 2027-01-03, six limbs of base
     // 10^5 (one limb a step) against the pieces and the schoolbook they
     // replace: 1.55 against 2.70 us at 200 quotient limbs, 3.10 against 2.71
     // at 400, 7.66 against 6.04 at 1000. Up to five limbs (two a step) the
@@ -134,7 +134,7 @@ constexpr TThresholds kIfma = {
     // 1.65, 1.64, 1.62 us at 10^3 digits, 5.05, 5.27, 4.97 at 3000, 20.3, 19.7,
     // 19.7 at 10^4: all within the noise.
     .coefSquareUpToCoefficients = 24,
-    // bench_bigint_short BM_ModPow_Ours, 2027-01-04, the one pass against
+    // bench_bigint_short BM_ModPow_Ours, 2027-01-03, the one pass against
     // the product and reduction through the row kernels: 6.3 against 13.2 us
     // at 256 bits, level at 512 (52 us); the rows 85 against 97 us at 640
     // bits and 132 against 172 at 768.
@@ -284,7 +284,7 @@ constexpr TThresholds kAvx512 = [] {
   t.interleavedDivideFromQuotientLimbs = kIfma.interleavedDivideFromQuotientLimbs;
   t.interleavedOverWideFromQuotientLimbs = kIfma.interleavedOverWideFromQuotientLimbs;
   // The short vector schoolbook against the limb schoolbook and Karatsuba
-  // (2027-01-04, kernels called directly): 34 against 83 ns at 8 limbs,
+  // (2027-01-03, kernels called directly): 34 against 83 ns at 8 limbs,
   // 117 against 256 at 32, its longest operand.
   t.shortProductUpToLimbs = kShortVectorMaxLimbs;
   // The word products and the gcd are the AVX2 kernels': the AVX2 rows
