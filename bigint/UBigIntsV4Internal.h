@@ -61,7 +61,6 @@ class Scratch {
 };
 /// @}
 
-void SetLimbCount(TInteger& Value, int32_t Count);
 int32_t LimbCount(const TInteger& Value);
 
 /// The base a value's limbs are written in (the unit base for a value that
@@ -146,8 +145,6 @@ inline uint64_t Magnitude(int64_t v) {
 /// \name Magnitude routines
 /// @{
 int32_t MagnitudeCompare(const TInteger& a, const TInteger& b);
-/// |self| := |self| + |I2|; the sign stays.
-void MagnitudeAdd(TInteger& self, const TInteger& I2);
 /// self := the larger-magnitude operand minus the smaller, with its sign.
 void MagnitudeSubtract(TInteger& self, const TInteger& I2);
 /// @}

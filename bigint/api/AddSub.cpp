@@ -96,12 +96,6 @@ void AddInt64(TInteger& self, uint64_t m, int32_t sign) {
 
 }  // namespace
 
-void MagnitudeAdd(TInteger& self, const TInteger& I2) {
-  Prepare(self);
-  AddMagnitude(self, I2.fDigits.data(), I2.fDigits.size());
-  self.Normalize();
-}
-
 void MagnitudeSubtract(TInteger& self, const TInteger& I2) {
   if (&self == &I2) {
     self.AssignZero();

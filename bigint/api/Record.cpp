@@ -133,10 +133,6 @@ void ReleaseScratch(TInteger& Value) {
   }
 }
 
-void SetLimbCount(TInteger& Value, int32_t Count) {
-  Value.fDigits.resize(static_cast<size_t>(std::max(Count, 0)), 0);
-}
-
 int32_t LimbCount(const TInteger& Value) { return static_cast<int32_t>(Value.fDigits.size()); }
 
 void PrepareSlow(TInteger& v) {

@@ -4,6 +4,7 @@
 // aliased operands, operands written in another base and values never
 // assigned; the pool is idle and no notice is shown after every call.
 #include "BigIntTestSupport.h"
+#include "tuning/Thresholds.h"
 
 #include <limits>
 #include <random>
@@ -487,7 +488,9 @@ TEST_F(BigIntShortOperands, PrimalityOnOneWord) {
 
 // Modular powers for moduli of every word count from 1 to 17 (the one-pass
 // Montgomery products up to their limit and the rows beyond), odd moduli
-// with their top bit set or clear and even ones, against GMP.
+// with their top bit set or clear and even ones, against GMP; then again
+// with the one-pass products allowed up to their longest form (16 words),
+// which the default limit leaves to the rows.
 TEST_F(BigIntShortOperands, ModPowAtEveryWordCount) {
   std::mt19937_64 rng(12);
   auto random = [&rng](unsigned bits) {
@@ -495,22 +498,30 @@ TEST_F(BigIntShortOperands, ModPowAtEveryWordCount) {
     for (unsigned w = 0; w < bits; w += 32) r = (r << 32) + static_cast<unsigned long>(rng() & 0xFFFFFFFFU);
     return mpz_class(r % (mpz_class(1) << bits));
   };
-  for (unsigned words = 1; words <= 17; ++words) {
-    for (unsigned bits : {64 * words - 63, 64 * words - 1, 64 * words}) {
-      for (int kind = 0; kind < 3; ++kind) {
-        mpz_class m = random(bits) | (mpz_class(1) << (bits - 1));
-        if (kind < 2) m |= 1;                           // odd
-        else m = m - (m % 2) + (bits > 1 ? 0 : 2);      // even
-        if (m < 2) m = 3;
-        const mpz_class b = random(bits + 7), e = kind == 1 ? mpz_class(m - 1) : random(bits);
-        TInteger r = FromMpz(kind == 1 ? mpz_class(-b) : b);
-        r.ModPow(FromMpz(e), FromMpz(m));
-        mpz_class want;
-        mpz_powm(want.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
-        if (kind == 1 && mpz_odd_p(e.get_mpz_t()) != 0 && want != 0) want = -want;
-        EXPECT_BIG_EQ(r, want) << words << " words, " << bits << " bits, kind " << kind;
+  auto sweep = [&](const char* limit) {
+    for (unsigned words = 1; words <= 17; ++words) {
+      for (unsigned bits : {64 * words - 63, 64 * words - 1, 64 * words}) {
+        for (int kind = 0; kind < 3; ++kind) {
+          mpz_class m = random(bits) | (mpz_class(1) << (bits - 1));
+          if (kind < 2) m |= 1;                           // odd
+          else m = m - (m % 2) + (bits > 1 ? 0 : 2);      // even
+          if (m < 2) m = 3;
+          const mpz_class b = random(bits + 7), e = kind == 1 ? mpz_class(m - 1) : random(bits);
+          TInteger r = FromMpz(kind == 1 ? mpz_class(-b) : b);
+          r.ModPow(FromMpz(e), FromMpz(m));
+          mpz_class want;
+          mpz_powm(want.get_mpz_t(), b.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
+          if (kind == 1 && mpz_odd_p(e.get_mpz_t()) != 0 && want != 0) want = -want;
+          EXPECT_BIG_EQ(r, want) << limit << ": " << words << " words, " << bits << " bits, kind " << kind;
+        }
       }
     }
+  };
+  sweep("default limit");
+  {
+    bigint_detail::TTuningOverride longest;
+    longest->montgomeryStepsUpToWords = 16;
+    sweep("one pass up to 16 words");
   }
   Clean("modular powers");
 }
