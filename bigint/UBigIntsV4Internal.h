@@ -61,7 +61,6 @@ class Scratch {
 };
 /// @}
 
-void SetLimbCount(TInteger& Value, int32_t Count);
 int32_t LimbCount(const TInteger& Value);
 
 /// The base a value's limbs are written in (the unit base for a value that
@@ -70,11 +69,68 @@ inline int32_t EffectiveBase(const TInteger& v) { return v.Base != 0 ? v.Base : 
 
 /// Gives a never-assigned or freed value a base and the limbs of zero, so
 /// that every operation can read fDigits[0].
-void Prepare(TInteger& v);
+void PrepareSlow(TInteger& v);
+inline void Prepare(TInteger& v) {
+  if (v.Base == 0 || v.fDigits.empty()) PrepareSlow(v);
+}
 
-/// \p v itself when it is written in \p base and normalised, otherwise a copy
-/// converted into \p base held in \p holder.
-const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder);
+/// \p v itself when it is written in \p base and has limbs, otherwise a
+/// copy converted into \p base held in \p holder.
+const TInteger& InBaseSlow(const TInteger& v, int32_t base, TInteger& holder);
+inline const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder) {
+  if (v.Base == base && !v.fDigits.empty()) return v;
+  return InBaseSlow(v, base, holder);
+}
+
+/// Limbs of a 64-bit magnitude in the smallest base (10): 2^64 has 20 digits.
+constexpr size_t kInt64Limbs = 20;
+
+/// The limbs of a 64-bit magnitude in \p base into out (at least one, so 0
+/// gives [0]); returns their count.
+inline size_t SplitMagnitude(uint64_t m, int64_t base, int64_t* out) {
+  const auto b = static_cast<uint64_t>(base);
+  if (m < b) {
+    out[0] = static_cast<int64_t>(m);
+    return 1;
+  }
+  if (b == 100000) {
+    // At most four limbs; the quotients by each power apart, so that they do
+    // not wait on one another.
+    const uint64_t q1 = m / 100000, q2 = m / 10000000000ULL, q3 = m / 1000000000000000ULL;
+    out[0] = static_cast<int64_t>(m - q1 * 100000);
+    out[1] = static_cast<int64_t>(q1 - q2 * 100000);
+    out[2] = static_cast<int64_t>(q2 - q3 * 100000);
+    out[3] = static_cast<int64_t>(q3);
+    return q3 != 0 ? 4 : (q2 != 0 ? 3 : 2);
+  }
+  const Divider div = BaseDivider(b);
+  size_t n = 0;
+  while (m != 0) {
+    const uint64_t q = div.Div(m);
+    out[n++] = static_cast<int64_t>(m - q * b);
+    m = q;
+  }
+  return n;
+}
+
+/// v.fDigits := src[0 .. n), growing the storage only when it is too short;
+/// short copies go limb by limb, which costs less than a call to memmove.
+inline void SetLimbs(TInteger& v, const int64_t* src, size_t n) {
+  if (n > 16 || v.fDigits.capacity() < n) {
+    v.fDigits.assign(src, src + n);
+    return;
+  }
+  v.fDigits.resize(n);
+  int64_t* d = v.fDigits.data();
+  for (size_t i = 0; i < n; ++i) d[i] = src[i];
+}
+
+/// Normalize, with the common case (already normal) decided inline.
+inline void NormalizeLimbs(TInteger& v) {
+  const size_t n = v.fDigits.size();
+  if (n > 1 && v.fDigits[n - 1] != 0) return;
+  v.Normalize();
+}
 
 /// A count as the int32_t that DigitCount and BitCount return;
 /// std::range_error naming \p what when it is above INT32_MAX (values of
@@ -89,8 +145,6 @@ inline uint64_t Magnitude(int64_t v) {
 /// \name Magnitude routines
 /// @{
 int32_t MagnitudeCompare(const TInteger& a, const TInteger& b);
-/// |self| := |self| + |I2|; the sign stays.
-void MagnitudeAdd(TInteger& self, const TInteger& I2);
 /// self := the larger-magnitude operand minus the smaller, with its sign.
 void MagnitudeSubtract(TInteger& self, const TInteger& I2);
 /// @}

@@ -21,6 +21,25 @@ inline std::string Digits(size_t n, uint64_t seed) {
   return s;
 }
 
+/// n decimal digits, the first nonzero, from a 64-bit linear congruential
+/// generator that the Python peers (numtheory_python.py) repeat, so that
+/// CPython runs the very same operands.
+inline std::string LcgDigits(size_t n, uint64_t seed) {
+  uint64_t x = seed;
+  auto next = [&x] {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (x >> 33) % 10;
+  };
+  std::string s;
+  uint64_t d = 0;
+  do {
+    d = next();
+  } while (d == 0);
+  s.push_back(static_cast<char>('0' + d));
+  while (s.size() < n) s.push_back(static_cast<char>('0' + next()));
+  return s;
+}
+
 /// The value of decimal text as a TInteger in the unit base.
 inline TInteger Ours(const std::string& s) {
   TInteger v = TInteger::Create(0);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchOperands.h"
+#include "UBigIntsV4Internal.h"
 #include "tuning/Thresholds.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -218,6 +219,7 @@ void BM_RowLanesSwitch(benchmark::State& st) {
   tuning->rowLanesQuotientPerCoefficient = 0;
   tuning->rowLanesQuotientPerSquare = 0;
   tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
+  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
   DivideOrReduce<kQuotient>(st, u, v);
 }
 void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
@@ -227,6 +229,37 @@ void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK_TEMPLATE(BM_RowLanesSwitch, true)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_RowLanesSwitch, false)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
+
+// Divisors both the row lanes and the small divisor two limbs a step can
+// take: a quotient of range(0) limbs by a divisor of range(1) limbs in base
+// 10^range(2), with the lanes (range(3) = 1) or the small divisor; DivideRem
+// only, since a long remainder alone goes to the pieces past both.
+void BM_SmallDivisorOrLanes(benchmark::State& st) {
+  const auto t = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const auto k = static_cast<size_t>(st.range(2));
+  int32_t base = 1;
+  for (size_t i = 0; i < k; ++i) base *= 10;
+  vorlane::bigint_detail::SetLimbBase(base);
+  {
+    const TInteger u = Ours(Digits(k * (t + n), 18)), v = Ours(Digits(k * n, 19));
+    vorlane::bigint_detail::TTuningOverride tuning;
+    tuning->rowLanesFromQuotientLimbs = st.range(3) != 0 ? 0 : SIZE_MAX;
+    tuning->rowLanesQuotientPerCoefficient = 0;
+    tuning->rowLanesQuotientPerSquare = 0;
+    tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
+    tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+    DivideOrReduce<true>(st, u, v);
+  }
+  vorlane::bigint_detail::SetLimbBase(100000);
+}
+void SmallDivisorOrLanesShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t t : {2000, 20000, 400000})
+    for (int64_t lanes : {0, 1}) {
+      for (int64_t n : {3, 4, 5}) b->Args({t, n, 5, lanes});
+      for (int64_t n : {3, 4}) b->Args({t * 5 / 6, n, 6, lanes});
+    }
+}
+BENCHMARK(BM_SmallDivisorOrLanes)->Apply(SmallDivisorOrLanesShapes)->Unit(benchmark::kMicrosecond);
 
 // The quotient alone (Divide against mpz_tdiv_q), on the same shapes.
 void BM_DivideShape_Ours(benchmark::State& st) {

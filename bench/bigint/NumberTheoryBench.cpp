@@ -25,23 +25,7 @@ using vorlane::bench::Ours;
 using boost::multiprecision::cpp_int;
 using vorlane::TInteger;
 
-// n decimal digits, the first nonzero, from a 64-bit linear congruential
-// generator (the Python script has the same one).
-std::string Digits(size_t n, uint64_t seed) {
-  uint64_t x = seed;
-  auto next = [&x] {
-    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (x >> 33) % 10;
-  };
-  std::string s;
-  uint64_t d = 0;
-  do {
-    d = next();
-  } while (d == 0);
-  s.push_back(static_cast<char>('0' + d));
-  while (s.size() < n) s.push_back(static_cast<char>('0' + next()));
-  return s;
-}
+std::string Digits(size_t n, uint64_t seed) { return vorlane::bench::LcgDigits(n, seed); }
 
 // ---- ModPow: base, exponent and odd modulus of the same length ----
 

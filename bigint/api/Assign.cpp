@@ -60,15 +60,11 @@ void TInteger::Assign(int64_t I2) {
     AssignSmall(I2);
     return;
   }
-  const auto b = static_cast<uint64_t>(Base);
-  fDigits.clear();
-  fDigits.reserve(20);
-  while (m != 0) {
-    fDigits.push_back(static_cast<int64_t>(m % b));
-    m /= b;
-  }
+  // Split on the stack and copied once, so that the storage grows only
+  // when it is too short.
+  int64_t limbs[kInt64Limbs];
+  SetLimbs(*this, limbs, SplitMagnitude(m, Base, limbs));
   Sign = I2 < 0 ? -1 : 1;
-  Normalize();
 }
 
 void TInteger::AssignSmall(int64_t Value) {
@@ -95,9 +91,9 @@ void TInteger::Assign(const TInteger& I2) {
   const int32_t sourceBase = EffectiveBase(I2);
   if (Base == 0) Base = sourceBase;
   if (Base == sourceBase) {
-    fDigits = I2.fDigits;
+    SetLimbs(*this, I2.fDigits.data(), I2.fDigits.size());
     Sign = I2.Sign;
-    Normalize();
+    NormalizeLimbs(*this);
     return;
   }
   TInteger text = I2;

@@ -94,10 +94,11 @@ bool TInteger::ConvertToInt64(int64_t& N) const {
   const auto base = static_cast<uint64_t>(EffectiveBase(*this));
   uint64_t m = 0;
   for (size_t i = fDigits.size(); i-- > 0;) {
-    const auto limb = static_cast<uint64_t>(fDigits[i]);
-    if (m > (kMax - limb) / base) return false;
-    m = m * base + limb;
+    if (__builtin_mul_overflow(m, base, &m) ||
+        __builtin_add_overflow(m, static_cast<uint64_t>(fDigits[i]), &m))
+      return false;
   }
+  if (m > kMax) return false;
   N = Sign < 0 ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
   return true;
 }

@@ -1,5 +1,6 @@
 // Division and remainders: the public forms over the division engines.
 #include "div/DivEngine.h"
+#include "limbs/AddSub.h"
 
 #include "vorlane/Platform.h"
 
@@ -11,19 +12,40 @@ using namespace bigint_detail;
 
 namespace {
 
+// v := the limbs src[0 .. n) trimmed, with sign (0 for zero), into storage
+// already long enough.
+void StoreTrimmed(TInteger& v, const int64_t* src, size_t n, int32_t sign, int32_t base) {
+  while (n > 1 && src[n - 1] == 0) --n;
+  v.Base = base;
+  SetLimbs(v, src, n);
+  v.Sign = n == 1 && src[0] == 0 ? 0 : sign;
+}
+
 // The truncated quotient into self and, when remain is given, the remainder
 // with the dividend's sign into it. Without remain, the long division skips
-// the remainder where its engines can.
+// the remainder where its engines can. The divisor is read where it is (it
+// may be self or remain): both are written only once the division is done.
 void DivideWithRemainder(TInteger& self, const TInteger& I2, TInteger* remain) {
   Prepare(self);
   if (remain != nullptr) Prepare(*remain);
-  Scratch dcopy(I2);
   TInteger holder;
-  const TInteger& d = InBase(*dcopy, self.Base, holder);
+  const TInteger& d = InBase(I2, self.Base, holder);
   const int32_t qs = self.Sign == d.Sign ? 1 : -1;
   const int32_t rs = self.Sign;
   if (d.IsZero()) {
     if (remain != nullptr) remain->AssignZero();
+    return;
+  }
+  const size_t m = self.fDigits.size(), n = d.fDigits.size();
+  // Short dividends on the stack. The storage of both results is made
+  // first, so that a failed allocation leaves both as they were.
+  if (m <= kStackDivideLimbs && n >= 2 && MagnitudeCompare(self, d) >= 0) {
+    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
+    StackDivide(self.fDigits.data(), m, d.fDigits.data(), n, self.Base, q, r);
+    const int32_t base = self.Base;
+    if (remain != nullptr) remain->fDigits.reserve(n);
+    if (remain != &self) StoreTrimmed(self, q, m - n + 1, qs, base);
+    if (remain != nullptr) StoreTrimmed(*remain, r, n, rs, base);
     return;
   }
   TDigits q, r;
@@ -132,6 +154,20 @@ void TInteger::Divide(int64_t I2) {
     DivideRemInt64(*this, I2, rem);
     return;
   }
+  // Two limbs or more: on the stack, the divisor split in this value's base.
+  int64_t limbs[kInt64Limbs];
+  const size_t n = SplitMagnitude(Magnitude(I2), Base, limbs);
+  const size_t m = fDigits.size();
+  if (m <= kStackDivideLimbs) {
+    if (CompareMagnitudes(fDigits.data(), m, limbs, n) < 0) {
+      AssignZero();
+      return;
+    }
+    int64_t q[kStackDivideLimbs], r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, limbs, n, Base, q, r);
+    StoreTrimmed(*this, q, m - n + 1, I2 < 0 ? -Sign : Sign, Base);
+    return;
+  }
   Scratch t(I2);
   Divide(*t);
 }
@@ -152,6 +188,13 @@ void TInteger::Modulo(const TInteger& I2) {
   // Zero is a single limb, so d is not; a shorter magnitude is its own
   // remainder. Without a quotient some engines cost half.
   if (d.IsZero() || MagnitudeCompare(*this, d) < 0) return;
+  const size_t m = fDigits.size(), n = d.fDigits.size();
+  if (m <= kStackDivideLimbs) {
+    int64_t r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, d.fDigits.data(), n, Base, nullptr, r);
+    StoreTrimmed(*this, r, n, Sign, Base);
+    return;
+  }
   TDigits r;
   LongRemainder(fDigits, d.fDigits, Base, r);
   fDigits.swap(r);
@@ -159,6 +202,26 @@ void TInteger::Modulo(const TInteger& I2) {
 }
 
 void TInteger::Modulo(int64_t N) {
+  Prepare(*this);
+  int64_t limbs[kInt64Limbs];
+  const size_t n = SplitMagnitude(Magnitude(N), Base, limbs);
+  const size_t m = fDigits.size();
+  if (n == 1) {
+    // As Modulo(const TInteger&): the remainder alone, 0 by 0 or 1.
+    const auto md = static_cast<uint64_t>(limbs[0]);
+    const auto r =
+        md <= 1 ? 0 : static_cast<int64_t>(ShortRemainder(fDigits, md, static_cast<uint64_t>(Base)));
+    AssignSmall(Sign < 0 ? -r : r);
+    return;
+  }
+  if (m <= kStackDivideLimbs) {
+    // A shorter magnitude is its own remainder.
+    if (CompareMagnitudes(fDigits.data(), m, limbs, n) < 0) return;
+    int64_t r[kStackDivideLimbs];
+    StackDivide(fDigits.data(), m, limbs, n, Base, nullptr, r);
+    StoreTrimmed(*this, r, n, Sign, Base);
+    return;
+  }
   Scratch t(N);
   Modulo(*t);
 }

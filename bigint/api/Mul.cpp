@@ -33,33 +33,67 @@ void FoldSpill(TDigits& limbs, int64_t spill, int64_t base, std::string_view not
   ShowNotice(notice);
 }
 
+// Products up to this many limbs are formed on the stack and copied into
+// the value, whose storage then grows only when it is too short.
+constexpr size_t kStackProductLimbs = 256;
+
+// self := the product of a[0 .. na) and b[0 .. nb) (a square when b is
+// null), with sign; a and b may be self's own limbs.
+void StoreProductOf(TInteger& self, const int64_t* a, size_t na, const int64_t* b, size_t nb,
+                    int32_t sign, std::string_view notice = {}) {
+  const size_t n = na + (b == nullptr ? na : nb);
+  if (n <= kStackProductLimbs) {
+    int64_t r[kStackProductLimbs];
+    const int64_t spill = b == nullptr ? SquareLimbs(a, na, r, self.Base)
+                                       : MulLimbs(a, na, b, nb, r, self.Base);
+    if (spill != 0 && !notice.empty()) {
+      r[n - 1] += spill * self.Base;
+      ShowNotice(notice);
+    }
+    size_t top = n;
+    while (top > 1 && r[top - 1] == 0) --top;
+    SetLimbs(self, r, top);
+    self.Sign = top == 1 && r[0] == 0 ? 0 : sign;
+    return;
+  }
+  TDigits p(n);
+  const int64_t spill = b == nullptr ? SquareLimbs(a, na, p.data(), self.Base)
+                                     : MulLimbs(a, na, b, nb, p.data(), self.Base);
+  if (!notice.empty()) FoldSpill(p, spill, self.Base, notice);
+  StoreProduct(self, p, sign);
+}
+
 }  // namespace
 }  // namespace bigint_detail
 
 using namespace bigint_detail;
 
+// Nothing here is taken from the pool: no step lets pending messages run,
+// so a temporary would never be seen, and the product's limbs are the only
+// storage a call needs.
 void TInteger::Mult(const TInteger& I2) {
   Prepare(*this);
   TInteger holder;
   const TInteger& o = InBase(I2, Base, holder);
-  Scratch p;
-  SetLimbCount(*p, LimbCount(*this) + LimbCount(o));
-  MulLimbs(fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(),
-           p->fDigits.data(), Base);
-  StoreProduct(*this, p->fDigits, Sign * o.Sign);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), o.fDigits.data(), o.fDigits.size(),
+                 Sign * o.Sign);
 }
 
 void TInteger::Mult(int64_t I2) {
   Prepare(*this);
   const uint64_t m = Magnitude(I2);
   if (m > 2147483647U) {
-    Scratch t(I2);
-    Mult(*t);
+    int64_t limbs[kInt64Limbs];
+    const size_t n = SplitMagnitude(m, Base, limbs);
+    StoreProductOf(*this, fDigits.data(), fDigits.size(), limbs, n, Sign * (I2 < 0 ? -1 : 1));
     return;
   }
-  // In place: a limb times m plus the carry stays below 2^52.
+  // In place: a limb times m plus the carry stays below 2^52. The room for
+  // the carry's limbs (at most ten, in base 10) is made first, so that a
+  // failed allocation leaves the value as it was.
+  fDigits.reserve(fDigits.size() + 10);
   const auto base = static_cast<uint64_t>(Base);
-  const Divider div(base);
+  const Divider div = BaseDivider(base);
   uint64_t carry = 0;
   for (auto& limb : fDigits) {
     const uint64_t t = static_cast<uint64_t>(limb) * m + carry;
@@ -77,10 +111,7 @@ void TInteger::Mult(int64_t I2) {
 
 void TInteger::Square() {
   Prepare(*this);
-  Scratch q(1);
-  SetLimbCount(*q, 2 * LimbCount(*this));
-  SquareLimbs(fDigits.data(), fDigits.size(), q->fDigits.data(), Base);
-  StoreProduct(*this, q->fDigits, Sign != 0 ? 1 : 0);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), nullptr, 0, Sign != 0 ? 1 : 0);
 }
 
 void TInteger::FastMult(const TInteger& I2) {
@@ -102,12 +133,12 @@ void TInteger::FastMult(const TInteger& I2) {
   StoreProduct(*this, w, sign);
 }
 
+// The square's own path at every length, whose only carry left past the top
+// limb (none, unless an engine had overflowed) is what the notice reports.
 void TInteger::FastSquare() {
   Prepare(*this);
-  TDigits w(2 * fDigits.size());
-  const int64_t spill = SquareLimbs(fDigits.data(), fDigits.size(), w.data(), Base);
-  FoldSpill(w, spill, Base, "Error in FastSquare DoCarry");
-  StoreProduct(*this, w, Sign != 0 ? 1 : 0);
+  StoreProductOf(*this, fDigits.data(), fDigits.size(), nullptr, 0, Sign != 0 ? 1 : 0,
+                 "Error in FastSquare DoCarry");
 }
 
 }  // namespace vorlane

@@ -1,10 +1,12 @@
 // Modular powers, gcd, modular inverse and primality.
 #include "binary/BinaryKernel.h"
+#include "numtheory/WordSized.h"
 #include "UBigIntsV4Internal.h"
 
 #include "vorlane/Platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -35,12 +37,6 @@ bool TrialDivisors(uint64_t limit, bool inclusive, Visit visit) {
     step = 6 - step;
   }
   return true;
-}
-
-// The magnitude of a 64-bit value in words.
-TWords Int64Words(int64_t v) {
-  const uint64_t m = Magnitude(v);
-  return m == 0 ? TWords{} : TWords{m};
 }
 
 // Trial divisors below the bound of each base as blocks of primes whose
@@ -106,9 +102,30 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
   if (I2.Sign < 0 || m.Sign == 0) return;
   // Every step's truncating remainder keeps the sign of its dividend, so the
   // result is |value|^e mod |m| with the sign of value^e.
+  const int32_t sign = Sign < 0 && I2.IsOdd() ? -1 : 1;
+  // An odd modulus of one word: Montgomery products on that word, the base
+  // reduced over its limbs.
+  if (u128 mm = 0; words::Magnitude128(m, mm) && (mm >> 64) == 0 && (mm & 1) != 0) {
+    const auto M = static_cast<uint64_t>(mm);
+    if (M == 1) {
+      AssignZero();
+      return;
+    }
+    const uint64_t b = words::RemainderByWord(*this, M);
+    u128 e = 0;
+    uint64_t r = 0;
+    if (words::Magnitude128(I2, e)) {
+      const uint64_t ew[2] = {static_cast<uint64_t>(e), static_cast<uint64_t>(e >> 64)};
+      r = words::PowMod64(b, ew, 2, M);
+    } else {
+      const TWords ew = MagnitudeWords(I2);
+      r = words::PowMod64(b, ew.data(), ew.size(), M);
+    }
+    words::Assign128(*this, r, sign);
+    return;
+  }
   const TWords mod = MagnitudeWords(m);
   const TWords base = MagnitudeWords(*this);
-  const int32_t sign = Sign < 0 && I2.IsOdd() ? -1 : 1;
   if (mod.size() == 1 && mod[0] == 1) {
     AssignZero();
     return;
@@ -123,8 +140,22 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
 
 void TInteger::Gcd(const TInteger& I2) {
   Prepare(*this);
-  if (Sign == 0 || I2.Sign == 0) {
+  if (Sign == 0 || I2.Sign == 0 || I2.fDigits.empty()) {
     AssignZero();
+    return;
+  }
+  // Operands of up to two words on the words; a one-word operand first
+  // reduces the other over its limbs.
+  u128 x = 0, y = 0;
+  const bool fitsX = words::Magnitude128(*this, x), fitsY = words::Magnitude128(I2, y);
+  if (fitsX && fitsY) {
+    words::Assign128(*this, words::Gcd128(x, y), 1);
+    return;
+  }
+  if ((fitsX && (x >> 64) == 0) || (fitsY && (y >> 64) == 0)) {
+    const auto w = static_cast<uint64_t>(fitsX && (x >> 64) == 0 ? x : y);
+    const TInteger& other = fitsX && (x >> 64) == 0 ? I2 : *this;
+    words::Assign128(*this, words::Gcd64(words::RemainderByWord(other, w), w), 1);
     return;
   }
   AssignWords(*this, GcdWords(MagnitudeWords(*this), MagnitudeWords(I2)), 1);
@@ -136,7 +167,8 @@ void TInteger::Gcd(int64_t I2) {
     AssignZero();
     return;
   }
-  AssignWords(*this, GcdWords(MagnitudeWords(*this), Int64Words(I2)), 1);
+  const uint64_t w = Magnitude(I2);
+  words::Assign128(*this, words::Gcd64(words::RemainderByWord(*this, w), w), 1);
 }
 
 void TInteger::InvMod(const TInteger& I2) {
@@ -147,6 +179,13 @@ void TInteger::InvMod(const TInteger& I2) {
   }
   // The inverse of |value| modulo |I2|, from 1 to |I2| - 1, negated for a
   // negative value; 0 when there is none (this includes |I2| = 1).
+  if (u128 mm = 0; words::Magnitude128(I2, mm) && (mm >> 64) == 0) {
+    const auto M = static_cast<uint64_t>(mm);
+    const uint64_t a = words::RemainderByWord(*this, M);
+    const uint64_t inverse = a == 0 ? 0 : words::InvMod64(a, M);
+    words::Assign128(*this, inverse, Sign);
+    return;
+  }
   const TWords M = MagnitudeWords(I2);
   const TWords v = MagnitudeWords(*this);
   TWords a;
@@ -180,7 +219,22 @@ bool TInteger::IsProbablyPrime() const {
   const int32_t base = EffectiveBase(*this);
   const uint64_t bound = base <= 10 ? 32 : (base <= 100 ? 100 : 200);
   if (HasSmallPrimeFactor(*this, bound)) return false;
-  // Miller-Rabin on n - 1 = 2^s * d, all rounds in one Montgomery form of n.
+  // Miller-Rabin on n - 1 = 2^s * d, all rounds in one Montgomery form of n:
+  // of one word when n fits one.
+  if (u128 n1 = 0; words::Magnitude128(*this, n1) && (n1 >> 64) == 0) {
+    const auto n = static_cast<uint64_t>(n1);
+    const int s = std::countr_zero(n - 1);
+    const uint64_t d = (n - 1) >> s;
+    const words::Montgomery64 mont(n);
+    for (int round = 0; round < 10; ++round) {
+      int32_t a = 0;
+      do {
+        a = GeneralRandom(999999);
+      } while (a < 2);
+      if (!words::StrongRound64(mont, d, s, static_cast<uint64_t>(a))) return false;
+    }
+    return true;
+  }
   const TWords n = MagnitudeWords(*this);
   TWords d = n;
   d[0] -= 1;  // n is odd, so no borrow

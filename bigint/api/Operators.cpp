@@ -7,11 +7,20 @@ namespace vorlane {
 
 namespace {
 
-// A new value holding a copy of a, written in the unit base.
-TInteger CopyInUnitBase(const TInteger& a) {
-  TInteger r = TInteger::Create(0);
+// A new value holding a copy of a, written in the unit base, whose storage
+// is made once with room for the result of room limbs, so that neither the
+// copy nor the operation allocates again.
+TInteger CopyInUnitBase(const TInteger& a, size_t room) {
+  TInteger r;
+  bigint_detail::EnsureStarted();
+  r.Base = bigint_detail::LimbBase;
+  r.fDigits.reserve(room > a.fDigits.size() ? room : a.fDigits.size());
   r.Assign(a);
   return r;
+}
+
+size_t Longer(const TInteger& a, const TInteger& b) {
+  return a.fDigits.size() > b.fDigits.size() ? a.fDigits.size() : b.fDigits.size();
 }
 
 }  // namespace
@@ -28,7 +37,7 @@ TInteger::operator int64_t() const {
 }
 
 TInteger TInteger::operator-() const {
-  TInteger r = CopyInUnitBase(*this);
+  TInteger r = CopyInUnitBase(*this, 1);
   r.ChangeSign();
   return r;
 }
@@ -81,31 +90,31 @@ TInteger& TInteger::operator%=(const TInteger& b) {
 }
 
 TInteger operator+(const TInteger& a, const TInteger& b) {
-  TInteger r = CopyInUnitBase(a);
+  TInteger r = CopyInUnitBase(a, Longer(a, b) + 1);
   r.Add(b);
   return r;
 }
 
 TInteger operator-(const TInteger& a, const TInteger& b) {
-  TInteger r = CopyInUnitBase(a);
+  TInteger r = CopyInUnitBase(a, Longer(a, b) + 1);
   r.Subtract(b);
   return r;
 }
 
 TInteger operator*(const TInteger& a, const TInteger& b) {
-  TInteger r = CopyInUnitBase(a);
+  TInteger r = CopyInUnitBase(a, a.fDigits.size() + b.fDigits.size());
   r.Mult(b);
   return r;
 }
 
 TInteger operator/(const TInteger& a, const TInteger& b) {
-  TInteger r = CopyInUnitBase(a);
+  TInteger r = CopyInUnitBase(a, 1);
   r.Divide(b);
   return r;
 }
 
 TInteger operator%(const TInteger& a, const TInteger& b) {
-  TInteger r = CopyInUnitBase(a);
+  TInteger r = CopyInUnitBase(a, 1);
   r.Modulo(b);
   return r;
 }

@@ -1,5 +1,6 @@
 // Factorial, powers and roots.
 #include "UBigIntsV4Internal.h"
+#include "numtheory/WordSized.h"
 #include "roots/Roots.h"
 
 #include "vorlane/Platform.h"
@@ -181,13 +182,17 @@ void TInteger::NRoot(int64_t Root) {
     AssignZero();
     return;
   }
-  int64_t N = 0;
-  // 20 limbs or more under a nonzero top one hold at least 10^19, beyond
-  // 64 bits in every base.
-  const bool tooLong = fDigits.size() >= 20 && fDigits.back() != 0;
-  if (!tooLong && ConvertToInt64(N)) {
-    Assign(static_cast<int64_t>(roots::SmallRoot(static_cast<uint64_t>(N), Root)));
-    return;
+  // Values up to 2^63 - 1 take a floating-point root corrected exactly;
+  // square roots up to 126 bits, one on words.
+  if (u128 x = 0; words::Magnitude128(*this, x)) {
+    if (x < (u128{1} << 63)) {
+      Assign(static_cast<int64_t>(roots::SmallRoot(static_cast<uint64_t>(x), Root)));
+      return;
+    }
+    if (Root == 2 && (x >> 126) == 0) {
+      roots::WordSquareRoot(x, fDigits.size(), Base, *this);
+      return;
+    }
   }
   // The value is at least 2^63, so its square root is above 1.
   if (Root == 2) {

@@ -133,13 +133,9 @@ void ReleaseScratch(TInteger& Value) {
   }
 }
 
-void SetLimbCount(TInteger& Value, int32_t Count) {
-  Value.fDigits.resize(static_cast<size_t>(std::max(Count, 0)), 0);
-}
-
 int32_t LimbCount(const TInteger& Value) { return static_cast<int32_t>(Value.fDigits.size()); }
 
-void Prepare(TInteger& v) {
+void PrepareSlow(TInteger& v) {
   if (v.Base == 0) {
     EnsureStarted();
     v.Base = LimbBase;
@@ -147,8 +143,7 @@ void Prepare(TInteger& v) {
   if (v.fDigits.empty()) v.AssignZero();
 }
 
-const TInteger& InBase(const TInteger& v, int32_t base, TInteger& holder) {
-  if (v.Base == base && !v.fDigits.empty()) return v;
+const TInteger& InBaseSlow(const TInteger& v, int32_t base, TInteger& holder) {
   holder = TInteger{};
   holder.Base = base;
   holder.Assign(v);

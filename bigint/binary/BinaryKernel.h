@@ -91,12 +91,17 @@ class Montgomery {
   TWords From(const uint64_t* a) const;
   const uint64_t* One() const { return one_.data(); }
   const TWords& Modulus() const { return m_; }
+  /// A product of moduli of a fixed word count in one pass (r may be a or b).
+  using FixedMul = void (*)(const uint64_t* a, const uint64_t* b, uint64_t* r, const uint64_t* m,
+                            uint64_t inv);
 
  private:
+  static FixedMul FixedFor(size_t n);
   void Redc(uint64_t* t, uint64_t* r) const;  // t: 2n words, destroyed
   TWords m_, r2_, one_;
   uint64_t inv_ = 0;  // -1/m mod 2^64
   size_t n_ = 0;
+  FixedMul fixed_ = nullptr;  // the one-pass product for this length, if it runs
   mutable std::vector<uint64_t> t_, c_;  // product and carries of one call
 };
 

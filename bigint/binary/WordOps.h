@@ -129,4 +129,51 @@ auto& PowersFor(Cache& cache, int64_t base) {
 }
 
 
+/// The width of a sliding window over an exponent of \p exponentBits bits.
+/// The table costs 2^(k-1) products; a window of k bits saves about one
+/// product in k+1 over the bits. These are the widths where the sum is
+/// smallest.
+inline size_t WindowBits(size_t exponentBits) {
+  if (exponentBits <= 8) return 1;
+  if (exponentBits <= 24) return 2;
+  if (exponentBits <= 80) return 3;
+  if (exponentBits <= 240) return 4;
+  if (exponentBits <= 672) return 5;
+  if (exponentBits <= 1792) return 6;
+  return 7;
+}
+
+/// Left to right over the bits of e[0 .. ne) (at least one set) in windows
+/// of at most k bits that end on a set bit: each window squares acc once a
+/// bit and multiplies it by table[(w - 1) / 2] = x^w for the window's value
+/// w; the first window starts acc at its table entry. T is the value's form
+/// (words, or one word in Montgomery form).
+template <typename T, typename Sqr, typename Mul>
+void SlidingWindow(const uint64_t* e, size_t ne, size_t k, const T* table, T& acc, Sqr sqr, Mul mul) {
+  auto bit = [e](size_t i) { return ((e[i / 64] >> (i % 64)) & 1) != 0; };
+  while (ne > 0 && e[ne - 1] == 0) --ne;
+  size_t i = ne == 0 ? 0 : 64 * ne - static_cast<size_t>(__builtin_clzll(e[ne - 1]));
+  bool started = false;
+  while (i > 0) {  // bits above i have been consumed
+    const size_t top = i - 1;
+    if (!bit(top)) {
+      sqr(acc);
+      i = top;
+      continue;
+    }
+    size_t low = top + 1 >= k ? top + 1 - k : 0;
+    while (!bit(low)) ++low;
+    uint64_t val = 0;
+    for (size_t b = top + 1; b-- > low;) val = (val << 1) | (bit(b) ? 1 : 0);
+    if (!started) {
+      acc = table[(val - 1) / 2];
+      started = true;
+    } else {
+      for (size_t b = low; b <= top; ++b) sqr(acc);
+      mul(acc, table[(val - 1) / 2]);
+    }
+    i = low;
+  }
+}
+
 }  // namespace vorlane::bigint_detail

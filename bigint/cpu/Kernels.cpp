@@ -7,6 +7,8 @@
 #include "div/RowLanes.h"
 #include "div/Rows.h"
 #include "div/WordDivisor.h"
+#include "limbs/AddSub.h"
+#include "mul/LimbProducts.h"
 
 namespace vorlane::bigint_detail {
 
@@ -15,7 +17,10 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.profile = profile;
   k.addMul1 = AddMul1Plain;
   k.mulAdd1 = MulAdd1Plain;
+  k.addLimbs = AddLimbsPlain;
+  k.subLimbs = SubLimbsPlain;
   k.accumulateSigned = AccumulateSignedDefault;
+  k.shortMul = ShortMulLimbs;
   k.subMulRow = SubMulRowDefault;
   k.subMulRow2 = SubMulRow2Default;
   k.wordDivide = word::LanesPortable;
@@ -38,7 +43,12 @@ TKernels KernelsFor(TCpuProfile profile) {
       k.divideRows = TDivideRows::kAvx2;
     }
   }
-  if (profile >= TCpuProfile::kAvx512) k.divideRows = TDivideRows::kAvx512;
+  if (profile >= TCpuProfile::kAvx512) {
+    k.addLimbs = AddLimbsAvx512;
+    k.subLimbs = SubLimbsAvx512;
+    k.shortMul = ShortMulAvx512;
+    k.divideRows = TDivideRows::kAvx512;
+  }
   // The AVX2 lanes need the fused multiply-adds, which the profile does
   // not promise.
   if (profile >= TCpuProfile::kAvx2 && f.fma) {

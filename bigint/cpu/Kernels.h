@@ -53,8 +53,21 @@ struct TKernels {
   uint64_t (*mulAdd1)(uint64_t* r, const uint64_t* a, size_t n, uint64_t b, uint64_t c) = nullptr;
   /// @}
 
+  /// \name Limb sums and differences (limbs/AddSub.h)
+  /// @{
+  /// r[0 .. n) := a + b + carry; the carry out.
+  uint64_t (*addLimbs)(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                       uint64_t carry) = nullptr;
+  /// r[0 .. n) := a - b - borrow; the borrow out.
+  uint64_t (*subLimbs)(int64_t* r, const int64_t* a, const int64_t* b, size_t n, int64_t base,
+                       uint64_t borrow) = nullptr;
+  /// @}
+
   /// \name Limb products (mul/)
   /// @{
+  /// r[0 .. na+nb) := a * b for short operands (mul/LimbProducts.h).
+  void (*shortMul)(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                   int64_t base) = nullptr;
   /// acc[i + j] += a[i] * b[j] for limbs below 2^31 in 64-bit words.
   void (*accumulateSigned)(int64_t* acc, const int64_t* a, size_t na, const int64_t* b,
                            size_t nb) = nullptr;

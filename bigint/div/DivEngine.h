@@ -100,5 +100,19 @@ void LongRemainder(const TDigits& u, const TDigits& v, int64_t base, TDigits& re
 /// The quotient alone, on the same paths (without the remainder's product
 /// where the quotient comes from the divisor's top limbs).
 void LongDivideQuotient(const TDigits& u, const TDigits& v, int64_t base, TDigits& q);
+/// Division by a divisor of n >= 2 limbs below 10^kSmallDivisorDigits (one
+/// 128-bit number) as a short division, two limbs a step while the divisor
+/// leaves room for them (below 10^(kSmallDivisorPairDigits - 2 digits a
+/// limb)), one otherwise; same contract as SchoolbookDivide but for the
+/// divisor's scaling (none).
+void SmallDivisorDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t base,
+                        int64_t* q, int64_t* rem);
+/// LongDivide for dividends of at most kStackDivideLimbs limbs, with nothing
+/// allocated: u (m limbs) by v (n >= 2 limbs, nonzero top limb), m >= n;
+/// the quotient's m - n + 1 limbs into q (when given) and the remainder's n
+/// limbs into rem, neither trimmed.
+constexpr size_t kStackDivideLimbs = 256;
+void StackDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t base, int64_t* q,
+                 int64_t* rem);
 
 }  // namespace vorlane::bigint_detail

@@ -11,30 +11,6 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
-
-// r := r * f in place over all its limbs (the caller leaves room on top).
-// Each limb's product splits on its own (f < B, so the high part is below
-// f), and only a carry of 0 or 1 then runs through the limbs: the chain of
-// one division per limb that a plain carry loop has would cost a fifth of a
-// 200-limb division.
-void ScaleLimbs(int64_t* r, size_t len, uint64_t f, uint64_t base, const Divider& div) {
-  if (f == 1) return;
-  uint64_t prevHigh = 0, carry = 0;
-  for (size_t i = 0; i < len; ++i) {
-    int64_t& limb = r[i];
-    const uint64_t p = static_cast<uint64_t>(limb) * f;
-    const uint64_t high = div.Div(p);
-    const uint64_t t = p - high * base + prevHigh + carry;
-    carry = t >= base ? 1 : 0;
-    limb = static_cast<int64_t>(t - carry * base);
-    prevHigh = high;
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // rem[0 .. n) := r - q w as below, from r - q w modulo B^L - 1 (L >= n):
 // the remainder lies below w < B^L - 1, so it is that residue, and the
 // cyclic product costs about half the whole one.
@@ -100,9 +76,7 @@ void ScaledDivide(const TDigits& u, const int64_t* w, size_t n, uint64_t f, int6
   // remainder are results.
   TWorkspace rBuf(m + 1);
   int64_t* r = rBuf.limbs();
-  std::copy(u.begin(), u.end(), r);
-  r[m] = 0;
-  ScaleLimbs(r, m + 1, f, B, Divider(B));
+  ScaleLimbs(u.data(), m, f, B, BaseDivider(B), r);
   const size_t len = r[m] == 0 ? m : m + 1;
   TDigits quotient;
   TDigits scaledRem(n);
@@ -133,13 +107,13 @@ void ScaledDivide(const TDigits& u, const int64_t* w, size_t n, uint64_t f, int6
   rem->swap(scaledRem);
 }
 
-// w[0 .. n) := v scaled so that its top limb is at least B/2.
+// w[0 .. n) := v scaled so that its top limb is at least B/2; w has room
+// for n + 1 limbs, the scaling's carry above the top, which is 0.
 void ScaleDivisor(const TDigits& v, int64_t base, int64_t* w, uint64_t& f, int64_t& den) {
   const auto B = static_cast<uint64_t>(base);
   const size_t n = v.size();
   f = B / (static_cast<uint64_t>(v.back()) + 1);
-  std::copy(v.begin(), v.end(), w);
-  ScaleLimbs(w, n, f, B, Divider(B));
+  ScaleLimbs(v.data(), n, f, B, BaseDivider(B), w);
   den = w[n - 1] * base + w[n - 2];
 }
 
@@ -190,6 +164,19 @@ bool DivideInterleaved(const TDigits& u, const TDigits& v, int64_t base, TDigits
   return Unscaled(InterleavedDivide, u, v, base, q, rem);
 }
 
+// The small divisor's engine where the shape is its own; q may be null.
+bool DivideSmall(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
+  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kSmallDivisor) return false;
+  return Unscaled(
+      [](const int64_t* a, size_t ma, const int64_t* b, size_t nb, int64_t B, int64_t* qq, int64_t* r) {
+        SmallDivisorDivide(a, ma, b, nb, B, qq, r);
+        return true;
+      },
+      u, v, base, q, rem);
+}
+
 }  // namespace
 
 namespace {
@@ -238,9 +225,10 @@ void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits*
   TDigits& r = rem != nullptr ? *rem : unused;
   if (DivideByWord(u, v, base, q, r)) return;
   if (DivideByRowLanes(u, v, base, q, r)) return;
+  if (DivideSmall(u, v, base, q, r)) return;
   if (DivideInterleaved(u, v, base, q, r)) return;
   if (DivideUnscaled(u, v, base, q, r)) return;
-  TWorkspace w(v.size());
+  TWorkspace w(v.size() + 1);
   uint64_t f = 1;
   int64_t den = 0;
   ScaleDivisor(v, base, w.limbs(), f, den);
@@ -248,6 +236,45 @@ void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits*
 }
 
 }  // namespace
+
+void StackDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t base, int64_t* q,
+                 int64_t* rem) {
+  // The same engines as LongDivide, by the same choice, with every working
+  // array on the stack: at these lengths the copies and their allocations
+  // cost more than the division.
+  const TDivision path = DivisionPath(n, m - n + 1, base, TDivisionRule::kWhole);
+  if (path == TDivision::kSmallDivisor) {
+    SmallDivisorDivide(u, m, v, n, base, q, rem);
+    return;
+  }
+  if (path == TDivision::kInterleaved && InterleavedDivide(u, m, v, n, base, q, rem)) return;
+  if (path == TDivision::kWideSchoolbook &&
+      DivisionPath(n, m - n + 2, base, TDivisionRule::kWhole) == TDivision::kWideSchoolbook &&
+      WideDivide(u, m, v, n, base, q, rem))
+    return;
+  const auto B = static_cast<uint64_t>(base);
+  const Divider byBase = BaseDivider(B);
+  const uint64_t f = B / (static_cast<uint64_t>(v[n - 1]) + 1);
+  int64_t w[kStackDivideLimbs + 1], r[kStackDivideLimbs + 1], qs[kStackDivideLimbs + 1];
+  ScaleLimbs(v, n, f, B, byBase, w);  // its top limb comes out at least B/2, nothing above
+  ScaleLimbs(u, m, f, B, byBase, r);
+  const size_t ms = r[m] != 0 ? m + 1 : m;
+  const int64_t den = w[n - 1] * base + w[n - 2];
+  // A quotient one limb longer when the scaled dividend grew, its top 0.
+  SchoolbookDivide(r, ms, w, n, den, base, qs, rem);
+  if (q != nullptr) std::copy(qs, qs + (m - n + 1), q);
+  // The scaled remainder divides exactly by f.
+  if (f != 1) {
+    const Divider byF(f);
+    uint64_t carry = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint64_t cur = carry * B + static_cast<uint64_t>(rem[i]);
+      const uint64_t qd = byF.Div(cur);
+      carry = cur - qd * f;
+      rem[i] = static_cast<int64_t>(qd);
+    }
+  }
+}
 
 void LongDivide(const TDigits& u, const TDigits& v, int64_t base, TDigits& q, TDigits& rem) {
   DivideMagnitudes(u, v, base, &q, &rem);
@@ -267,8 +294,9 @@ ModReducer::ModReducer(const TInteger& m) {
   modulus_.Assign(m);
   modulus_.AbsoluteValue();
   if (modulus_.fDigits.size() >= 2) {
-    w_.resize(modulus_.fDigits.size());
+    w_.resize(modulus_.fDigits.size() + 1);
     ScaleDivisor(modulus_.fDigits, base_, w_.data(), f_, den_);
+    w_.pop_back();
   }
 }
 
@@ -282,6 +310,7 @@ void ModReducer::Reduce(TInteger& x) const {
     TDigits rem;
     if (!DivideByWord(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideByRowLanes(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+        !DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))
       ScaledDivide(x.fDigits, w_.data(), w_.size(), f_, den_, base_, nullptr, &rem);

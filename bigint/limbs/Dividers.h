@@ -5,6 +5,7 @@
 /// Unit-internal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vorlane::bigint_detail {
@@ -20,17 +21,41 @@ struct Divider {
   uint64_t m = 0;
   int k = 0;
   bool shift = true;
-  Divider() = default;
-  explicit Divider(uint64_t divisor) : d(divisor) {
+  constexpr Divider() = default;
+  constexpr explicit Divider(uint64_t divisor) : d(divisor) {
     while ((uint64_t{2} << k) <= d) ++k;
     shift = (d & (d - 1)) == 0;
     if (!shift) m = static_cast<uint64_t>((static_cast<u128>(1) << (64 + k)) / d) + 1;
   }
-  uint64_t Div(uint64_t x) const {
+  constexpr uint64_t Div(uint64_t x) const {
     if (shift) return x >> k;
     return static_cast<uint64_t>((static_cast<u128>(x) * m) >> 64) >> k;
   }
 };
+
+/// Dividers of the powers of ten 10^0 .. 10^18, built at compile time, so
+/// that splitting by a limb base or a power of it costs no set-up.
+inline constexpr struct TTenPowerDividers {
+  Divider by[19];
+  constexpr TTenPowerDividers() {
+    uint64_t p = 1;
+    for (int i = 0; i < 19; ++i, p *= 10) by[i] = Divider(p);
+  }
+} kTenPowers;
+
+/// The divider of a limb base: from the table for the powers of ten a
+/// value's base can be, built on the spot for any other.
+inline Divider BaseDivider(uint64_t base) {
+  switch (base) {
+    case 100000: return kTenPowers.by[5];
+    case 10: return kTenPowers.by[1];
+    case 100: return kTenPowers.by[2];
+    case 1000: return kTenPowers.by[3];
+    case 10000: return kTenPowers.by[4];
+    case 1000000: return kTenPowers.by[6];
+    default: return Divider(base);
+  }
+}
 
 /// Division of two words by a fixed one-word divisor c (any nonzero c)
 /// through its reciprocal (Moller and Granlund's 2-by-1 division): the
@@ -67,5 +92,38 @@ struct WordDivider {
     return q1;
   }
 };
+
+/// The two-by-one divider of a limb base, built once for the powers of ten
+/// (each takes a 128-bit division to set up), on the spot for any other.
+inline WordDivider BaseWordDivider(uint64_t base) {
+  static const WordDivider kDividers[] = {WordDivider(10),     WordDivider(100),
+                                          WordDivider(1000),   WordDivider(10000),
+                                          WordDivider(100000), WordDivider(1000000)};
+  for (const WordDivider& d : kDividers)
+    if (d.C == base) return d;
+  return WordDivider(base);
+}
+
+/// The limbs of x in \p base into out (n of them, x below base^n); the
+/// high word goes down by two-word divisions until x fits one word.
+inline void SplitWide(u128 x, uint64_t base, int64_t* out, size_t n) {
+  const WordDivider div = BaseWordDivider(base);
+  const Divider byBase = BaseDivider(base);
+  auto hi = static_cast<uint64_t>(x >> 64);
+  auto lo = static_cast<uint64_t>(x);
+  size_t i = 0;
+  for (; hi != 0 && i < n; ++i) {
+    const uint64_t qh = byBase.Div(hi);
+    uint64_t r = 0;
+    lo = div.Div(hi - qh * base, lo, r);
+    hi = qh;
+    out[i] = static_cast<int64_t>(r);
+  }
+  for (; i < n; ++i) {
+    const uint64_t q = byBase.Div(lo);
+    out[i] = static_cast<int64_t>(lo - q * base);
+    lo = q;
+  }
+}
 
 }  // namespace vorlane::bigint_detail

@@ -3,8 +3,11 @@
 /// coefficients in theirs), shared by the engines; not installed.
 #pragma once
 
+#include "limbs/Dividers.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vorlane::bigint_detail {
 
@@ -45,6 +48,31 @@ inline int64_t PropagateLimbs(int64_t* a, size_t n, int64_t delta, int64_t base)
     }
   }
   return delta;
+}
+
+/// to[0 .. n] := from[0 .. n) * f for 1 <= f < base, the top carry in
+/// to[n]; to may be from (with room for the carry). Each limb's product
+/// splits on its own (its high part is below f), and only a carry of 0 or 1
+/// then runs through the limbs, instead of a chain of one division a limb.
+inline void ScaleLimbs(const int64_t* from, size_t n, uint64_t f, uint64_t base, const Divider& div,
+                       int64_t* to) {
+  // A divisor whose top limb is already at least B/2 (half of all of them)
+  // scales by 1: a copy, at a tenth of the pass's cost on long operands.
+  if (f == 1) {
+    if (to != from) std::memcpy(to, from, n * sizeof(int64_t));
+    to[n] = 0;
+    return;
+  }
+  uint64_t prevHigh = 0, carry = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t p = static_cast<uint64_t>(from[i]) * f;
+    const uint64_t high = div.Div(p);
+    const uint64_t t = p - high * base + prevHigh + carry;
+    carry = t >= base ? 1 : 0;
+    to[i] = static_cast<int64_t>(t - carry * base);
+    prevHigh = high;
+  }
+  to[n] = static_cast<int64_t>(prevHigh + carry);
 }
 
 /// a[0 .. n) compared with b[0 .. n): -1, 0 or 1.

@@ -12,6 +12,7 @@
 #include "limbs/Workspace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -51,15 +52,58 @@ thread_local Kept kept;
 // than heap blocks: the digits of pi to 10^6 took 273 ms against 292 ms
 // (medians of three, bench_bigint_pi, one core), a square root of 2*10^6
 // digits 26.8 ms against 29.2 ms after its first call. (Pages made present
-// at once with the mapping made no first call faster, and huge pages on
-// request made it twice as slow: with the kernel's usual setting each of
-// their faults waits for memory to be compacted.)
+// at once with the mapping made no first call faster.)
 constexpr size_t kMappedFromWords = size_t{1} << 15;
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// Chunks from 2^17 words (1 MiB) are whole 2 MiB pages, aligned to them
+// and offered to the kernel as huge pages: a first touch then faults once
+// per 2 MiB rather than once per 4 KB, and the transforms over them miss
+// the address cache less. The first of eight square roots of 2*10^6
+// digits in a fresh process took 1.05-1.07 times the later ones against
+// 1.37-1.44 with small pages, and the digits of pi to 10^6 and 10^7 ran 2.5
+// and 3 % faster (bench_division, bench_bigint_pi, one core). A huge page is
+// whole once touched, so a chunk keeps up to 2 MiB more than its leases
+// reached. Where the kernel gives none (huge pages off, or none free) the
+// chunk takes small pages as before and the rounding costs address space
+// only. (On the shared virtual machine measured, about one fresh process
+// in five met huge pages its host had to supply anew, and its first call
+// took 1.25 to 3.7 times the later ones; small pages never cost that much
+// there.)
+constexpr size_t kHugePageWords = (size_t{2} << 20) / sizeof(uint64_t);
+constexpr size_t kHugeFromWords = kHugePageWords / 2;
+#endif
+
+// The words a chunk for \p words has: rounded up to whole huge pages where
+// it takes them.
+size_t ChunkWords(size_t words) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (words >= kHugeFromWords) return (words + kHugePageWords - 1) / kHugePageWords * kHugePageWords;
+#endif
+  return words;
+}
 
 uint64_t* Allocate(size_t words) {
 #if defined(__linux__)
   if (words >= kMappedFromWords) {
-    void* p = mmap(nullptr, words * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const size_t bytes = words * sizeof(uint64_t);
+#if defined(MADV_HUGEPAGE)
+    if (words >= kHugeFromWords) {
+      // A mapping one huge page longer, trimmed to the aligned part.
+      constexpr size_t kAlign = kHugePageWords * sizeof(uint64_t);
+      void* raw = mmap(nullptr, bytes + kAlign, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (raw == MAP_FAILED) throw std::bad_alloc();
+      const auto start = reinterpret_cast<uintptr_t>(raw);
+      const uintptr_t aligned = (start + kAlign - 1) & ~(uintptr_t{kAlign} - 1);
+      if (aligned != start) munmap(raw, aligned - start);
+      munmap(reinterpret_cast<void*>(aligned + bytes), start + kAlign - aligned);
+      auto* p = reinterpret_cast<uint64_t*>(aligned);
+      // Advice only: where it is refused the chunk takes small pages.
+      (void)madvise(p, bytes, MADV_HUGEPAGE);
+      return p;
+    }
+#endif
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<uint64_t*>(p);
   }
@@ -115,7 +159,7 @@ TWorkspace::TWorkspace(size_t count) : data_(nullptr), size_(Rounded(count)) {
     size_t inUseChunks = 0;
     for (const auto& c : kept.chunks)
       if (c.used != 0) inUseChunks += c.size;
-    const size_t size = std::max(size_, std::min(inUseChunks, kMaxKeptWorkspaceWords));
+    const size_t size = ChunkWords(std::max(size_, std::min(inUseChunks, kMaxKeptWorkspaceWords)));
     kept.chunks.reserve(kept.chunks.size() + 1);
     auto* data = Allocate(size);  // may throw before anything is kept
     std::erase_if(kept.chunks, [](const Chunk& c) {

@@ -22,6 +22,29 @@ int64_t MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64
 /// r[0 .. 2n) := a * a, normalised; returns the carry past the top as
 /// MulLimbs does.
 int64_t SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base);
+/// The short schoolbook (mul/ShortProducts.cpp): column sums without carries,
+/// split into limbs without a serial chain; for operands of at most
+/// kShortProductMaxLimbs limbs. Same contract as MulLimbs and SquareLimbs.
+constexpr size_t kShortProductMaxLimbs = 128;
+/// The AVX-512 form's limit (results of up to 64 limbs).
+constexpr size_t kShortVectorMaxLimbs = 32;
+/// A square is the full product: at these lengths the triangle of cross
+/// products does not fill the vector rows. cpu/Kernels.h holds the one this
+/// processor runs: portable, or AVX-512 (results of up to 64 limbs, the
+/// portable one beyond).
+void ShortMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                   int64_t base);
+void ShortMulAvx512(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                    int64_t base);
+/// r[0 .. na+nb) := a * b for operands of at most kPairLimbs limbs, as two
+/// double limbs each, in bases up to 10^5 (false, nothing written, for
+/// 10^6).
+constexpr size_t kPairLimbs = 4;
+bool PairMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
+                  int64_t base);
+/// r[0 .. m) := the limbs of m column sums col (each below terms * B^2),
+/// for a value that fits m limbs.
+void CarryColumnsToLimbs(const int64_t* col, size_t m, size_t terms, int64_t* r, int64_t base);
 /// The limb Karatsuba engine (schoolbook up to karatsubaLeafLimbs), same
 /// contract as MulLimbs and SquareLimbs.
 void KaratsubaMulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,

@@ -1,5 +1,5 @@
-// The limb product engine's entries: the transform, the wide schoolbook or
-// the limb Karatsuba, by length.
+// The limb product engine's entries: the double-limb and short products, the
+// transform, the wide schoolbook or the limb Karatsuba, by length.
 #include "UBigIntsV4Internal.h"
 #include "tuning/Paths.h"
 
@@ -12,6 +12,12 @@ namespace vorlane::bigint_detail {
 int64_t MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64_t* r,
                  int64_t base) {
   switch (LimbProductPath(na, nb, base, false)) {
+    case TLimbProduct::kPair:
+      if (PairMulLimbs(a, na, b, nb, r, base)) return 0;
+      [[fallthrough]];
+    case TLimbProduct::kShort:
+      Kernels().shortMul(a, na, b, nb, r, base);
+      return 0;
     case TLimbProduct::kTransform:
       return TransformMulLimbs(a, na, b, nb, r, base);
     case TLimbProduct::kWideSchoolbook:
@@ -27,6 +33,12 @@ int64_t MulLimbs(const int64_t* a, size_t na, const int64_t* b, size_t nb, int64
 
 int64_t SquareLimbs(const int64_t* a, size_t n, int64_t* r, int64_t base) {
   switch (LimbProductPath(n, n, base, true)) {
+    case TLimbProduct::kPair:
+      if (PairMulLimbs(a, n, a, n, r, base)) return 0;
+      [[fallthrough]];
+    case TLimbProduct::kShort:
+      Kernels().shortMul(a, n, a, n, r, base);
+      return 0;
     case TLimbProduct::kTransform:
       return TransformSquareLimbs(a, n, r, base);
     case TLimbProduct::kWideSchoolbook:

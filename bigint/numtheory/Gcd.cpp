@@ -2,6 +2,7 @@
 // the leading words in blocks for longer pairs, and the half-gcd above its
 // switch.
 #include "binary/WordOps.h"
+#include "numtheory/WordSized.h"
 #include "numtheory/HalfGcd.h"
 #include "tuning/Thresholds.h"
 
@@ -183,23 +184,6 @@ bool ReduceBlock(TWords& a, TWords& b, size_t block, TBlockScratch& s) {
 
 }  // namespace
 
-namespace {
-
-uint64_t GcdWord(uint64_t a, uint64_t b) {
-  if (a == 0) return b;
-  if (b == 0) return a;
-  // Binary gcd: shifts and subtractions only.
-  const int shift = std::countr_zero(a | b);
-  a >>= std::countr_zero(a);
-  do {
-    b >>= std::countr_zero(b);
-    if (a > b) std::swap(a, b);
-    b -= a;
-  } while (b != 0);
-  return a << shift;
-}
-
-}  // namespace
 
 TWords GcdWords(TWords a, TWords b) {
   Normalise(a);
@@ -211,8 +195,8 @@ TWords GcdWords(TWords a, TWords b) {
   for (;;) {
     if (CompareWords(a.data(), a.size(), b.data(), b.size()) < 0) a.swap(b);
     if (b.empty()) return a;
-    if (a.size() == 1) return TWords{GcdWord(a[0], b[0])};
-    if (b.size() == 1) return TWords{GcdWord(b[0], RemWord(a.data(), a.size(), b[0]))};
+    if (a.size() == 1) return TWords{words::Gcd64(a[0], b[0])};
+    if (b.size() == 1) return TWords{words::Gcd64(b[0], RemWord(a.data(), a.size(), b[0]))};
     if (b.size() >= halfGcdFrom) {
       // About half of the words go in one call, by matrix products.
       TCofactorMatrix unused;

@@ -11,55 +11,6 @@ namespace vorlane::bigint_detail {
 
 namespace {
 
-size_t WindowBits(size_t exponentBits) {
-  // The table costs 2^(k-1) products; a window of k bits saves about one
-  // product in k+1 over the bits. These are the widths where the sum is
-  // smallest.
-  if (exponentBits <= 8) return 1;
-  if (exponentBits <= 24) return 2;
-  if (exponentBits <= 80) return 3;
-  if (exponentBits <= 240) return 4;
-  if (exponentBits <= 672) return 5;
-  if (exponentBits <= 1792) return 6;
-  return 7;
-}
-
-inline bool Bit(const TWords& e, size_t i) { return ((e[i / 64] >> (i % 64)) & 1) != 0; }
-
-// Left-to-right sliding window over the exponent, with the products given.
-// table[i] holds x^(2i+1); acc receives the power.
-template <typename SqrFn, typename MulFn>
-void SlidingWindow(const TWords& e, size_t k, const std::vector<TWords>& table, TWords& acc,
-                   SqrFn sqr, MulFn mul) {
-  const size_t bits = BitLength(e);
-  bool started = false;
-  size_t i = bits;  // bits above i have been consumed
-  while (i > 0) {
-    const size_t top = i - 1;
-    if (!Bit(e, top)) {
-      sqr(acc);
-      i = top;
-      continue;
-    }
-    size_t low = top + 1 >= k ? top + 1 - k : 0;
-    while (!Bit(e, low)) ++low;
-    uint64_t val = 0;
-    for (size_t b = top + 1; b-- > low;) val = (val << 1) | (Bit(e, b) ? 1 : 0);
-    if (!started) {
-      acc = table[(val - 1) / 2];
-      started = true;
-    } else {
-      for (size_t b = low; b <= top; ++b) sqr(acc);
-      mul(acc, table[(val - 1) / 2]);
-    }
-    i = low;
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // x mod 2^bits, in place.
 void TruncateBits(TWords& x, size_t bits) {
   const size_t words = (bits + 63) / 64;
@@ -131,7 +82,7 @@ TWords PowModPowerOfTwo(const TWords& base, const TWords& exp, size_t bits) {
   }
   TWords acc;
   SlidingWindow(
-      e, k, table, acc, [&](TWords& x) { x = MulLowBits(x, x, bits); },
+      e.data(), e.size(), k, table.data(), acc, [&](TWords& x) { x = MulLowBits(x, x, bits); },
       [&](TWords& x, const TWords& y) { x = MulLowBits(x, y, bits); });
   return acc;
 }
@@ -200,7 +151,8 @@ TWords PowModWords(const TWords& base, const TWords& exp, const TWords& m) {
       }
     }
     SlidingWindow(
-        exp, k, table, acc, [&](TWords& x) { mont.Sqr(x.data(), x.data()); },
+        exp.data(), exp.size(), k, table.data(), acc,
+        [&](TWords& x) { mont.Sqr(x.data(), x.data()); },
         [&](TWords& x, const TWords& y) { mont.Mul(x.data(), y.data(), x.data()); });
     return mont.From(acc.data());
   }
@@ -229,7 +181,7 @@ bool StrongProbablePrimeRound(const Montgomery& mont, const TWords& d, size_t s,
   }
   TWords x;
   SlidingWindow(
-      d, k, table, x, [&](TWords& v) { mont.Sqr(v.data(), v.data()); },
+      d.data(), d.size(), k, table.data(), x, [&](TWords& v) { mont.Sqr(v.data(), v.data()); },
       [&](TWords& v, const TWords& w) { mont.Mul(v.data(), w.data(), v.data()); });
   auto equals = [n](const TWords& v, const uint64_t* w) { return std::equal(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), w); };
   if (equals(x, one) || equals(x, minusOne.data())) return true;

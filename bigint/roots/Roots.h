@@ -14,5 +14,8 @@ uint64_t SmallRoot(uint64_t n, int64_t Root);
 TInteger LargeRoot(const TInteger& v, int64_t Root);
 /// floor(sqrt(v)) for v >= 2^63 in v's base, into out (same base).
 void LargeSquareRoot(const TInteger& v, TInteger& out);
+/// out := floor(sqrt(x)) in \p base, for x < 2^126 held in \p limbs limbs,
+/// with the pending-messages calls LargeSquareRoot makes at that length.
+void WordSquareRoot(u128 x, size_t limbs, int32_t base, TInteger& out);
 
 }  // namespace vorlane::bigint_detail::roots

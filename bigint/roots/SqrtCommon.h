@@ -287,8 +287,14 @@ void SettleRemainder(const int64_t* a, const int64_t* u2, const int64_t* q, int6
 size_t SqrtWork(size_t len, size_t wideLimbs);
 /// a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 /// (h = len / 2, s[h] comes back 0) and r[0 .. h] := a - s^2 when given.
+/// With \p spareLowLimb and no r, the caller keeps only s[1 .. h) (a value
+/// with two zero limbs below it), and s[0] may come back one above the
+/// root's.
 void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
-             const SqrtContext& c);
+             const SqrtContext& c, bool spareLowLimb = false);
+/// Whether a root alone of len limbs is cheaper from a value two zero
+/// limbs longer, through SqrtRem's spareLowLimb.
+bool RootFromQuotientPays(size_t len, const SqrtContext& c);
 /// Roots of more than this many coefficients go on coefficients.
 constexpr size_t kCoefBottom = 8;
 /// The same on the wide division's coefficients (C = B^g).

@@ -2,7 +2,9 @@
 // recursion's range, the recursion on limbs or on coefficients by length,
 // and the root scaled back.
 #include "div/DivEngine.h"
+#include "limbs/LimbOps.h"
 #include "limbs/Workspace.h"
+#include "numtheory/WordSized.h"
 #include "roots/Roots.h"
 #include "roots/SqrtCommon.h"
 
@@ -13,22 +15,6 @@ namespace vorlane::bigint_detail {
 
 namespace roots {
 namespace {
-
-// a := a * f in place for 1 <= f < B, with the carry into a[n]. Each limb's
-// product splits on its own (its high part is below f), and only a carry
-// of 0 or 1 runs through the limbs, rather than a chain of divisions.
-void ScaleBy(int64_t* a, size_t n, uint64_t f, uint64_t base, const Divider& div) {
-  uint64_t prevHigh = 0, carry = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t p = static_cast<uint64_t>(a[i]) * f;
-    const uint64_t high = div.Div(p);
-    const uint64_t t = p - high * base + prevHigh + carry;
-    carry = t >= base ? 1 : 0;
-    a[i] = static_cast<int64_t>(t - carry * base);
-    prevHigh = high;
-  }
-  a[n] = static_cast<int64_t>(prevHigh + carry);
-}
 
 // floor(s / f) in place for 2 <= f < B, two limbs per division, which halves
 // the chain of dependent divisions (rem B^2 + two limbs < B^3 <= 10^18).
@@ -100,18 +86,37 @@ bool OnCoefficients(size_t len, size_t lenc, const SqrtContext& c) {
 // value also gets an even number 2p of zero limbs below it, to fill whole
 // coefficients: its root is the root above times B^p plus less than B^p,
 // so the root's low p limbs are dropped.
+// Values of up to 126 bits take the root on words outright, with the
+// pending-messages calls of the levels the recursion would have had.
+void WordSquareRoot(u128 x, size_t limbs, int32_t base, TInteger& out) {
+  const int64_t outerMessages = messagesLeft;
+  messagesLeft = LevelsAbove4(limbs + limbs % 2);
+  const uint64_t r = WordSqrt(x);
+  while (messagesLeft > 0) LetMessagesRun();
+  messagesLeft = outerMessages;
+  out.Base = base;
+  words::Assign128(out, r, 1);
+}
+
 void LargeSquareRoot(const TInteger& v, TInteger& out) {
   const int64_t base = v.Base;
   const auto ub = static_cast<uint64_t>(base);
   const size_t L = v.fDigits.size();
   const size_t len = L + L % 2, h = len / 2;
   const SqrtContext& context = ContextFor(base);
+  if (u128 x = 0; words::Magnitude128(v, x) && (x >> 126) == 0) {
+    WordSquareRoot(x, L, v.Base, out);
+    return;
+  }
   const size_t g = context.g;
   size_t lenc = (len + g - 1) / g;
   lenc += lenc % 2;
   const bool coefficients = OnCoefficients(len, lenc, context);
   // g lenc - len is even: lenc is even, and so is len.
-  const size_t pad = coefficients ? g * lenc - len : 0;
+  // On limbs, two zero limbs below a long value let its top level take
+  // the quotient alone; the root's spare low limb is dropped.
+  const bool spare = !coefficients && RootFromQuotientPays(len + 2, context);
+  const size_t pad = coefficients ? g * lenc - len : (spare ? 2 : 0);
   const size_t hc = lenc / 2;
   // The padded, scaled value (pad + len + 1 limbs for the scaling's carry),
   // the root (h + 1 limbs, or hc + 1 coefficients after the value's lenc),
@@ -119,7 +124,7 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
   // taking kept working memory costs a visible part of the call; long ones
   // take theirs from the thread's kept working memory.
   const size_t need = coefficients ? (pad + len + 1) + lenc + (hc + 1) + CoefWork(lenc)
-                                   : (len + 1) + (h + 1) + SqrtWork(len, context.wideLimbs);
+                                   : (pad + len + 1) + (h + pad / 2 + 1) + SqrtWork(pad + len, context.wideLimbs);
   constexpr size_t kKeptLimbs = size_t{1} << 16;
   thread_local TDigits kept;
   thread_local bool keptBusy = false;
@@ -150,8 +155,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
     // and neither loop runs; they guard it.
     while (f > 1 && 4 * static_cast<u128>(f - 1) * (f - 1) * T >= B2) --f;
     while (4 * static_cast<u128>(f) * f * T < B2) ++f;
-    ScaleBy(a, len, f, ub, context.byBase);
-    ScaleBy(a, len, f, ub, context.byBase);
+    ScaleLimbs(a, len, f, ub, context.byBase, a);
+    ScaleLimbs(a, len, f, ub, context.byBase, a);
   }
   int64_t* s = nullptr;
   if (coefficients) {
@@ -164,7 +169,8 @@ void LargeSquareRoot(const TInteger& v, TInteger& out) {
     s = buf + pad / 2;
   } else {
     s = a + len + 1;
-    SqrtRem(a, len, s, nullptr, s + h + 1, context);
+    SqrtRem(buf, pad + len, s, nullptr, s + h + pad / 2 + 1, context, spare);
+    s += pad / 2;
   }
   while (messagesLeft > 0) LetMessagesRun();
   messagesLeft = outerMessages;

@@ -108,11 +108,26 @@ void ShortSquare(const int64_t* x, size_t n, int64_t* out, const SqrtContext& c)
 }
 
 
+// Whether a root alone of len limbs pays for two more zero limbs below it:
+// its top level then takes the quotient alone (NewtonQuotient), without
+// the remainder's product, where the division with remainder would be
+// recursive and Newton's reciprocal pays. Balanced divisions of 2n by n
+// limbs, the top level's shape (one core, minima of 7): 0.49 against 0.68
+// ms at n = 8000 and 10.0 against 14.7 ms at n = 10^5 on the avx512ifma
+// profile, 0.27 against 0.37 ms at n = 1000 on the portable one, but 98
+// against 57 us at n = 500 there.
+bool RootFromQuotientPays(size_t len, const SqrtContext& c) {
+  if (len <= c.wideLimbs) return false;
+  const size_t k = len / 4, h1 = (len - 2 * k) / 2;
+  return IsRecursive(DivisionPath(h1, k + 1, c.base, TDivisionRule::kInside)) &&
+         h1 >= Tuning().newtonDivideFromLimbs;
+}
+
 // a[0 .. len) with len even and a >= B^len / 4: s[0 .. h) := floor(sqrt(a))
 // (h = len / 2; s[h] is room for a carry and comes back 0), and, when r is
 // given, r[0 .. h] := a - s^2. The outermost call asks for the root alone.
 void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work,
-             const SqrtContext& c) {
+             const SqrtContext& c, bool spareLowLimb) {
   const int64_t B = c.base;
   const size_t h = len / 2;
   if (len <= 4) {
@@ -176,6 +191,13 @@ void SqrtRem(const int64_t* a, size_t len, int64_t* s, int64_t* r, int64_t* work
   num[k - 1] = (a1[k - 1] >> 1) + (-(r1[0] & 1) & halfB);
   HalveInto(num + k, r1, h1, halfB);
   const int64_t odd = a1[0] & 1;
+  if (spareLowLimb && r == nullptr && NewtonQuotient(num, h, s1, h1, B, q)) {
+    // With the exact quotient, s' b + q is the root or one above it (the
+    // remainder would settle which). Unless its lowest limb is 0, both
+    // have the same limbs above it, which are all the caller keeps.
+    JoinRoot(s, s1, h1, q, k, h, B);
+    if (s[0] != 0) return;
+  }
   if (IsRecursive(DivisionPath(h1, k + 1, B, TDivisionRule::kInside)))
     RecursiveDivide(num, h, s1, h1, B, q, u);
   else

@@ -20,6 +20,8 @@ namespace vorlane::bigint_detail {
 /// \name Limb products (mul/)
 /// @{
 enum class TLimbProduct {
+  kPair,            ///< operands of at most four limbs as two double limbs
+  kShort,           ///< the short schoolbook, carried without a serial chain
   kSchoolbook,      ///< the limb schoolbook (vector rows where AVX2 runs)
   kKaratsuba,       ///< the limb Karatsuba over the schoolbook
   kWideSchoolbook,  ///< the schoolbook on 15-digit coefficients (every profile's kernel)
@@ -28,14 +30,17 @@ enum class TLimbProduct {
 /// The path of a product of na by nb limbs in base \p base (a square when
 /// \p square, na = nb).
 inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square,
-                                    const TKernels&, const TThresholds& t) {
+                                    const TKernels& k, const TThresholds& t) {
   const size_t lo = std::min(na, nb), hi = std::max(na, nb);
   const size_t shorter = lo * DigitsOfBase(static_cast<uint64_t>(base));
   if (shorter >= t.transformFromDigits ||
       (!square && hi >= 8 * lo && shorter >= t.transformUnbalancedFromDigits))
     return TLimbProduct::kTransform;
-  // Every profile has a schoolbook on coefficients, and each beats its
-  // limb kernels from the shortest operands on (see tuning/Thresholds.cpp).
+  if (hi <= kPairLimbs && base <= 100000) return TLimbProduct::kPair;
+  const size_t shortMax = k.profile >= TCpuProfile::kAvx512 ? kShortVectorMaxLimbs : kShortProductMaxLimbs;
+  if (hi <= shortMax && lo <= t.shortProductUpToLimbs) return TLimbProduct::kShort;
+  // Past the short kernels every profile has a schoolbook on coefficients,
+  // and each beats its limb kernels (see tuning/Thresholds.cpp).
   if (t.wideSchool) {
     static_assert(kWideSchoolCoefficientLimit == 1000000000000000ULL);
     const size_t per = LimbsPerWideCoefficient(static_cast<uint64_t>(base));
@@ -46,6 +51,10 @@ inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool squ
   return lo <= t.karatsubaLeafLimbs ? TLimbProduct::kSchoolbook : TLimbProduct::kKaratsuba;
 }
 inline TLimbProduct LimbProductPath(size_t na, size_t nb, int64_t base, bool square) {
+  // The shortest products decide without the rest of the tables: four
+  // limbs of a base up to 10^5 are at most 20 digits, below any transform.
+  if (na <= kPairLimbs && nb <= kPairLimbs && base <= 100000 && Tuning().transformFromDigits > 20)
+    return TLimbProduct::kPair;
   return LimbProductPath(na, nb, base, square, Kernels(), Tuning());
 }
 /// @}
@@ -84,10 +93,16 @@ enum class TDivision {
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
   kRowLanes,        ///< a divisor of several limbs in lanes side by side
+  kSmallDivisor,    ///< a divisor below 10^30 as one number, two limbs a step
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
   kNewton,          ///< Newton's reciprocal, then blocks of two products
 };
+/// The small-divisor division's reach (div/SmallDivisor.cpp): divisors of
+/// up to kSmallDivisorDigits digits, two limbs a step when the divisor and
+/// two limbs make at most kSmallDivisorPairDigits digits (below 2^127).
+constexpr size_t kSmallDivisorDigits = 30;
+constexpr size_t kSmallDivisorPairDigits = 38;
 /// Where a division is decided. The two rules differ only for quotients no
 /// longer than the divisor and a limb, under divisors between the
 /// recursive entry and the balanced limit (2600 to 5000 limbs where the
@@ -138,20 +153,41 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   // square.
   const size_t rowLanesUpTo =
       rule == TDivisionRule::kRemainder ? th.rowLanesUpToLimbs : th.rowLanesWithQuotientUpToLimbs;
+  bool lanes = false;
   if (whole && n <= rowLanesUpTo && t >= th.rowLanesFromQuotientLimbs) {
     const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
     const size_t g = digits <= 3 ? 6 / digits : 1;  // limbs per coefficient
     const size_t nc = (n + g - 1) / g;
     const size_t needed = (th.rowLanesQuotientPerCoefficient + th.rowLanesQuotientPerSquare * nc) * nc;
-    if (n > 2 * g && (t - th.rowLanesFromQuotientLimbs) / g >= needed) return TDivision::kRowLanes;
+    lanes = n > 2 * g && (t - th.rowLanesFromQuotientLimbs) / g >= needed;
   }
-  if (whole && n <= th.interleavedDivideUpToLimbs) {
-    if (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook) {
-      if (t >= th.interleavedDivideFromQuotientLimbs) return TDivision::kInterleaved;
-    } else if (rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs) {
-      return TDivision::kInterleaved;
-    }
+  const bool pieces =
+      whole && n <= th.interleavedDivideUpToLimbs &&
+      (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook
+           ? t >= th.interleavedDivideFromQuotientLimbs
+           : rule == TDivisionRule::kRemainder && t >= th.interleavedOverWideFromQuotientLimbs);
+  // Divisors that fit one 128-bit number with room for two more limbs (the
+  // word divisors too, under the lanes' quotients) go two limbs a step at
+  // any length; those that fit with room for one, one
+  // limb a step while the quotient is short. A remainder alone leaves them
+  // to the pieces on long quotients: the pieces' chains run side by side
+  // where the small divisor's one chain waits on every digit.
+  bool small = false;
+  if (whole && n >= 2 && n + 2 <= kSmallDivisorPairDigits) {
+    const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
+    const bool pairs = (n + 2) * digits <= kSmallDivisorPairDigits;
+    const bool fits =
+        pairs || (n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs);
+    const size_t remainders = pairs ? th.smallDivisorPairRemaindersUpToQuotientLimbs
+                                    : th.smallDivisorSingleRemaindersUpToQuotientLimbs;
+    small = fits && !(rule == TDivisionRule::kRemainder && pieces && t > remainders);
   }
+  // The small divisor's one chain costs the same per limb at every length,
+  // where the lanes' joins are a fixed price: the lanes overtake it later
+  // than they overtake the pieces, but then by three to four times.
+  if (lanes && (!small || t >= th.rowLanesOverSmallDivisorFromQuotientLimbs)) return TDivision::kRowLanes;
+  if (small) return TDivision::kSmallDivisor;
+  if (pieces) return TDivision::kInterleaved;
   const size_t entry = th.recursiveDivideFromLimbs;
   const bool balanced = whole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;
   if (n < entry || t < entry || balanced) return SchoolbookPath(n, base, k, th);

@@ -15,12 +15,18 @@
 // file and of the engines' files.
 #include "tuning/Thresholds.h"
 
+#include "mul/LimbProducts.h"
+
 namespace vorlane::bigint_detail {
 
 namespace {
 
 // AVX-512 with IFMA: the profile every row was measured on.
 constexpr TThresholds kIfma = {
+    // Kernels called directly, 2027-01-03, equal lengths: the short vector
+    // schoolbook against the wide one 34 against 60 ns at 8 limbs, 63
+    // against 69 at 16, 87 against 74 at 24, 117 against 96 at 32.
+    .shortProductUpToLimbs = 16,
     // No measurement recorded: set with the first limb Karatsuba on
     // 2026-12-22, before the wide kernels (here the limb Karatsuba only
     // runs past the wide schoolbook's 2^11 coefficients).
@@ -62,6 +68,21 @@ constexpr TThresholds kIfma = {
     // No measurement recorded: the joins on digits of 10^15 through the
     // vector column sums save packing and unpacking at every level.
     .fromWordsDigitsUpToWords = 1024,
+    // The divider's kernels called directly, 2027-01-03, six limbs of base
+    // 10^5 (one limb a step) against the pieces and the schoolbook they
+    // replace: 1.55 against 2.70 us at 200 quotient limbs, 3.10 against 2.71
+    // at 400, 7.66 against 6.04 at 1000. Up to five limbs (two a step) the
+    // small divisor won at every length, 15.9 against 22.8 us at 4000.
+    .smallDivisorSinglesUpToQuotientLimbs = 300,
+    // The same kernels, the remainder alone (no quotient written) against
+    // the pieces' remainders, 2027-01-03, base 10^5, two and four limbs (two
+    // a step): 0.75 against 1.52 us at 200 quotient limbs, 3.73 against 3.79
+    // at 1000, 5.60 against 5.22 at 1500, 14.9 against 12.2 at 4000; six
+    // limbs (one a step): 1.14 against 1.40 us at 150, 1.51 against 1.56 at
+    // 200, 1.87 against 1.66 at 250. The AVX2 and portable profiles, forced,
+    // crossed at the same lengths (1.04 times the pieces at 1500 and 250).
+    .smallDivisorPairRemaindersUpToQuotientLimbs = 1200,
+    .smallDivisorSingleRemaindersUpToQuotientLimbs = 200,
     // bench_division DivideRem_Ours, entries of 8, 12, 30 and none: 0.32,
     // 0.32, 0.31 and 0.31 us at 40 digits, 0.39, 0.38, 0.39-0.52 and 0.39 at
     // 60, 1.05, 1.05, 1.07 and 1.15 us at 250: a tie up to 30 limbs; 12 is
@@ -100,6 +121,14 @@ constexpr TThresholds kIfma = {
     .rowLanesQuotientPerSquare = 40,
     .rowLanesUpToLimbs = 40,
     .rowLanesWithQuotientUpToLimbs = 40,
+    // bench_division BM_SmallDivisorOrLanes, DivideRem, lanes against the
+    // small divisor two limbs a step: by 4 and 5 limbs of base 10^5 9.97 and
+    // 11.3 against 8.39 and 8.37 us at 2000 quotient limbs, 26.3 and 30.1
+    // against 82.6 and 80.0 at 20000, 0.43 and 0.49 against 1.96 and 1.95 ms
+    // at 400000; by 3 and 4 limbs of base 10^6 7.72 and 9.89 against 7.00
+    // and 6.90 us at 1666, 18.2 and 22.2 against 67.7 and 67.0 at 16666. Drawn
+    // as lines, level at about 1900-3100 quotient limbs.
+    .rowLanesOverSmallDivisorFromQuotientLimbs = 3200,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.
@@ -125,6 +154,11 @@ constexpr TThresholds kIfma = {
     // 1.65, 1.64, 1.62 us at 10^3 digits, 5.05, 5.27, 4.97 at 3000, 20.3, 19.7,
     // 19.7 at 10^4: all within the noise.
     .coefSquareUpToCoefficients = 24,
+    // bench_bigint_short BM_ModPow_Ours, 2027-01-03, the one pass against
+    // the product and reduction through the row kernels: 6.3 against 13.2 us
+    // at 256 bits, level at 512 (52 us); the rows 85 against 97 us at 640
+    // bits and 132 against 172 at 768.
+    .montgomeryStepsUpToWords = 8,
     // bench_numtheory BM_GcdSwitch, best of three, with the blocked passes
     // below: 10^5 digits 18.6 ms with the switch at 4000 against 20.0-20.2
     // at 6000 or without it.
@@ -168,6 +202,13 @@ constexpr TThresholds kAvx2 = [] {
   // against 10.3 at 3000. (Against the limb kernels the schoolbook on
   // coefficients is ahead from the shortest operands: 0.054 against 0.066 us
   // at 20 digits, 1.8 against 2.6 at 1000, 19.5 against 20.0 at 4000.)
+  // The short schoolbook against the schoolbook on coefficients (2027-01-03,
+  // under VORLANE_CPU=avx2, c.Assign(a); c.Mult(b) with the limit at 128
+  // and at 0, best of 11 runs of 20000, one sweep): 53.9 against 58.7 ns at
+  // 5 limbs, 60.4 against 57.9 at 6, 66.8 against 68.3 at 7, 70.8 against
+  // 72.0 at 8, 76.2 against 70.6 at 9, 96.6 against 79.0 at 12, 154 against
+  // 122 at 20; squares alike.
+  t.shortProductUpToLimbs = 8;
   t.transformFromDigits = 3000;
   // Operands 8 times apart, schoolbook on coefficients against the
   // transform's pieces: 10^6 digits by 2000 2.53 against 3.37 ms, by 3000
@@ -239,6 +280,17 @@ constexpr TThresholds kAvx2 = [] {
   // 11970, 17520, 25500 and 42000.
   t.rowLanesQuotientPerCoefficient = 250;
   t.rowLanesQuotientPerSquare = 20;
+  // BM_SmallDivisorOrLanes under VORLANE_CPU=avx2, DivideRem, lanes
+  // against the small divisor two limbs a step: by 4 and 5 limbs of base
+  // 10^5 7.02 and 7.92 against 7.94 and 7.89 us at 2000 quotient limbs,
+  // 29.7 and 32.5 against 77.9 and 78.6 at 20000; by 3 and 4 limbs of base
+  // 10^6 4.92 and 6.14 against 6.57 and 6.61 at 1666: the lanes' own rule.
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+  // The small divisor one limb a step keeps the IFMA row, measured against
+  // pieces from 200 quotient limbs as they start here now. (Against the
+  // limb schoolbook and pieces from 500, this profile forced: 3.08 against
+  // 5.18 us at 400 quotient limbs, 7.68 against 6.41 at 1000; not measured
+  // against the pieces from 200.)
   // Not measured on these engines: the conversions', roots' and hex rows
   // are the IFMA ones (the vector steps they name do not run here).
   return t;
@@ -269,6 +321,11 @@ constexpr TThresholds kAvx512 = [] {
   // division's AVX-512 rows, as with IFMA (not measured): its rows.
   t.rowLanesQuotientPerCoefficient = kIfma.rowLanesQuotientPerCoefficient;
   t.rowLanesQuotientPerSquare = kIfma.rowLanesQuotientPerSquare;
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = kIfma.rowLanesOverSmallDivisorFromQuotientLimbs;
+  // The short vector schoolbook against the limb schoolbook and Karatsuba
+  // (2027-01-03, kernels called directly): 34 against 83 ns at 8 limbs,
+  // 117 against 256 at 32, its longest operand.
+  t.shortProductUpToLimbs = kShortVectorMaxLimbs;
   // The word products and the gcd are the AVX2 kernels': the AVX2 rows
   // (MulWords under VORLANE_CPU=avx512 alike: the rows 1.48 against 1.59 us
   // by Karatsuba at 64 words, 3.25 against 3.14 at 96, Karatsuba 29.5
@@ -290,6 +347,11 @@ constexpr TThresholds kPortable = [] {
   // 10^6 digits by 2000 5.5 against 6.0 ms, by 3000 7.8 against 5.1;
   // 3*10^4 by 2000 152 against 160 us, by 3000 218 against 147.
   t.transformUnbalancedFromDigits = 3000;
+  // The short schoolbook against the schoolbook on coefficients (as for
+  // AVX2, under VORLANE_CPU=portable): 55.0 against 53.2 ns at 5 limbs, 63.5
+  // against 53.3 at 6, 83.9 against 64.4 at 8, 309 against 124 at 20;
+  // squares alike. Only the pairs of limbs stay ahead of it.
+  t.shortProductUpToLimbs = 0;
   // MulWords on the portable rows: 1.22 against 1.28 us by Karatsuba at 48
   // words, 2.14 against 2.06 (1.97 switching at 32, which loses 16 % at 32
   // words, the modular powers' 2048 bits) at 64, 8.5 against 6.1-6.3 at 128.
@@ -335,6 +397,13 @@ constexpr TThresholds kPortable = [] {
   t.rowLanesQuotientPerCoefficient = 400;
   t.rowLanesQuotientPerSquare = 0;
   t.rowLanesWithQuotientUpToLimbs = 19;
+  // BM_SmallDivisorOrLanes under VORLANE_CPU=portable, DivideRem, lanes
+  // against the small divisor two limbs a step: by 4 and 5 limbs of base
+  // 10^5 8.43 and 9.48 against 8.10 and 8.02 us at 2000 quotient limbs,
+  // 55.2 and 60.0 against 79.9 and 79.7 at 20000; by 3 and 4 limbs of base
+  // 10^6 6.62 and 7.66 against 6.71 and 6.66 at 1666, 43.0 and 47.1 against
+  // 67.9 at 16666. Drawn as lines, level at about 2300-3200.
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = 3200;
   // Gcd, without the blocked passes (below): the half-gcd from 1500, 2000
   // and 3000 words 6.0, 6.0 and 6.7 ms at 40000 digits, 11.5, 11.6 and 11.6
   // at 60000, 26.6, 26.6 and 27.7 at 10^5 (from 4000 words and none 29.0

@@ -21,6 +21,7 @@ namespace vorlane::bigint_detail {
 struct TThresholds {
   /// \name Limb products (mul/)
   /// @{
+  size_t shortProductUpToLimbs;        ///< the short schoolbook up to this shorter operand
   size_t karatsubaLeafLimbs;           ///< limb schoolbook up to this, Karatsuba above
   size_t transformFromDigits;          ///< shorter operand's digits from which the transform runs
   size_t transformUnbalancedFromDigits;  ///< the same when the longer is 8 times the shorter
@@ -41,6 +42,11 @@ struct TThresholds {
 
   /// \name Division (div/) and roots (roots/)
   /// @{
+  size_t smallDivisorSinglesUpToQuotientLimbs;  ///< one limb a step over a small divisor up to this quotient
+  /// A remainder alone over a small divisor, two limbs a step, up to this
+  /// quotient where the pieces side by side would take it otherwise.
+  size_t smallDivisorPairRemaindersUpToQuotientLimbs;
+  size_t smallDivisorSingleRemaindersUpToQuotientLimbs;  ///< ... one limb a step
   size_t wideDivideFromLimbs;          ///< schoolbook on coefficients from this divisor length
   size_t interleavedDivideUpToLimbs;   ///< whole divisions in pieces side by side up to this divisor
   size_t interleavedDivideFromQuotientLimbs;  ///< ... from this quotient where the limb schoolbook is the other
@@ -51,6 +57,7 @@ struct TThresholds {
   size_t rowLanesQuotientPerSquare;    ///< ... and per square divisor coefficient
   size_t rowLanesUpToLimbs;            ///< ... up to this divisor
   size_t rowLanesWithQuotientUpToLimbs;  ///< ... and up to this one where the quotient is wanted
+  size_t rowLanesOverSmallDivisorFromQuotientLimbs;  ///< ... and from this quotient where the small divisor is the other
   size_t recursiveDivideFromLimbs;     ///< recursive engines from this divisor and quotient length
   size_t balancedSchoolbookBelowLimbs;  ///< quotients up to the divisor + 1 stay schoolbook below this (0: none)
   size_t recursiveLeafLimbs;           ///< the recursive division's blocks go schoolbook below this
@@ -60,8 +67,9 @@ struct TThresholds {
   size_t coefSquareUpToCoefficients;   ///< ... on 128-bit columns up to this, on coefficients
   /// @}
 
-  /// \name Gcd and inverse (numtheory/)
+  /// \name Modular products, gcd and inverse (numtheory/)
   /// @{
+  size_t montgomeryStepsUpToWords;     ///< Montgomery in one pass of word steps up to this (the rows above)
   size_t halfGcdFromWords;             ///< the gcd's half-gcd from this smaller operand
   size_t halfGcdInverseFromWords;      ///< the inverse's half-gcd
   size_t halfGcdLeafWords;             ///< the half-gcd runs Lehmer's steps below this

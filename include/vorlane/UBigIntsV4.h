@@ -209,7 +209,9 @@ struct TInteger {
   void Mult(const TInteger& I2);
   /// Multiplies by \p I2; linear in the value's length.
   void Mult(int64_t I2);
-  /// Squares the value; as Mult(*this), with the symmetric products shared.
+  /// Squares the value; as Mult(*this), the longer engines sharing the
+  /// symmetric products (short squares are the full product, whose rows
+  /// fill the vector unit better).
   void Square();
   /// As Mult; from 300 limbs of the shorter operand (for operands at most 16
   /// times apart) it also lets pending messages run once.
@@ -224,9 +226,11 @@ struct TInteger {
   /// (remainder never negative) forms. Division by zero is silent: Divide and
   /// the DivideRem family leave the value unchanged (the family sets remain
   /// to 0); Modulo gives 0. Divisors of one machine word (up to 10^15, three
-  /// limbs) take a division linear in the dividend (long dividends in pieces
-  /// side by side); longer ones a long division, O(n m), so linear in the
-  /// dividend for a divisor of fixed length, and long divisors with long
+  /// limbs) and divisors below 10^30 (one 128-bit number) take a division
+  /// linear in the dividend (long dividends by one word in pieces side by
+  /// side, the others one or two limbs a step); longer ones a long division,
+  /// O(n m), so linear in the dividend for a divisor of fixed length, and
+  /// long divisors with long
   /// quotients a recursive division or Newton's reciprocal, O(M(n) log n)
   /// (the lengths: bigint/README.md). A quotient no longer than the divisor
   /// costs about a division of its own length and one product with the
@@ -294,10 +298,11 @@ struct TInteger {
   /// One square per exponent bit, from the top bit down.
   void Pow(int64_t exponent);
   /// Floor of the real Root-th root; 0 when Root < 2 or the value is not
-  /// positive. Beyond 64 bits: square roots recursively from the root of the
-  /// leading half (one division and one square per halving, about the cost of
-  /// one division); other degrees from a root of the leading half, then a few
-  /// Newton steps, each a power and a division.
+  /// positive. Beyond 64 bits: square roots up to 126 bits on the words,
+  /// longer ones recursively from the root of the leading half (one division
+  /// and one square per halving, about the cost of one division); other
+  /// degrees from a root of the leading half, then a few Newton steps, each a
+  /// power and a division.
   void NRoot(int64_t Root);
   /// Floor of the square root: NRoot(2).
   void Sqroot();
@@ -309,11 +314,15 @@ struct TInteger {
   /// value^I2 reduced by the truncating remainder modulo \p m; 1 for I2 = 0;
   /// unchanged for a negative exponent or a zero modulus. Runs on 64-bit
   /// binary words (one conversion each way): Montgomery products for an odd
-  /// modulus, a long division per product for an even one, and a sliding
-  /// window, so about 1.2 squarings of the modulus's size per exponent bit.
+  /// modulus (on one word for a modulus below 2^64, in one pass of word
+  /// steps up to 512 bits), a long division per product for an even one, and
+  /// a sliding window, so about 1.2 squarings of the modulus's size per
+  /// exponent bit.
   void ModPow(const TInteger& I2, const TInteger& m);
   /// Greatest common divisor, not negative; 0 when either operand is 0.
-  /// Lehmer's method on binary words, about 62 bits off both values per
+  /// Operands of up to two words by the binary method on the words (a
+  /// one-word operand first reduces the other over its limbs); longer ones
+  /// by Lehmer's method on binary words, about 62 bits off both values per
   /// pass, O(n^2); for long operands a half-gcd on the word products,
   /// O(M(n) log n).
   void Gcd(const TInteger& I2);
@@ -322,12 +331,13 @@ struct TInteger {
   /// Inverse modulo |I2| with the value's sign (1..|I2|-1 for a positive
   /// value, -(|I2|-1)..-1 for a negative one); 0 when there is none.
   /// Extended Lehmer on binary words (a half-gcd for long operands), a few
-  /// times a Gcd.
+  /// times a Gcd; extended Euclid on one word for a modulus below 2^64.
   void InvMod(const TInteger& I2);
   /// Exact below 1,000,000; above, trial division (one remainder pass per
   /// block of primes) and 10 Miller-Rabin rounds with random bases, all in
-  /// one Montgomery form of the value, each round about a ModPow with an
-  /// exponent as long as the value. Negative values are never prime.
+  /// one Montgomery form of the value (of one word below 2^64), each round
+  /// about a ModPow with an exponent as long as the value. Negative values
+  /// are never prime.
   bool IsProbablyPrime() const;
   /// The smallest odd probable prime above the value (3 for any value below 3).
   void Getnextprime();

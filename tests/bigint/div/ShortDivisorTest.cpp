@@ -338,6 +338,7 @@ TEST_F(BigIntShortDivisor, RowLanesThroughEveryForm) {
   tuning->rowLanesQuotientPerCoefficient = 0;
   tuning->rowLanesQuotientPerSquare = 0;
   tuning->rowLanesWithQuotientUpToLimbs = 40;
+  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
   gmp_randclass rng(gmp_randinit_mt);
   rng.seed(5772);
   const int64_t int64Divisors[] = {1000000000000037, -4611686018427387847, INT64_MAX, INT64_MIN};

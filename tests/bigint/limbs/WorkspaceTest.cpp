@@ -5,6 +5,7 @@
 #include "BigIntTestSupport.h"
 #include "limbs/Workspace.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -84,6 +85,35 @@ TEST(BigIntWorkspace, NestingThrowsBoundAndThreadExit) {
   // A new thread starts with nothing kept: the other's went with it (the
   // sanitizer runs would report a leak otherwise).
   std::thread([] { EXPECT_EQ(KeptWorkspaceWords(), 0u); }).join();
+}
+
+// Long leases take pages of their own, the longest whole huge pages where
+// the kernel gives them: each written from end to end (a block shorter
+// than it looks would fault), with a nested lease beside it, then the same
+// sizes again take nothing more, and every block is given back.
+TEST(BigIntWorkspace, LongLeasesWholeAndKept) {
+  std::thread([] {
+    const size_t sizes[] = {(size_t{1} << 15) - 1, size_t{1} << 15, (size_t{1} << 17) - 1, size_t{1} << 17,
+                            (size_t{1} << 18) + 1, 3 * (size_t{1} << 18) - 5};
+    for (int round = 0; round < 2; ++round) {
+      const size_t keptBefore = KeptWorkspaceWords();
+      for (const size_t n : sizes) {
+        TWorkspace outer(n, 7);
+        TWorkspace inner(n / 2 + 1);
+        std::fill(inner.words(), inner.words() + n / 2 + 1, uint64_t{5});
+        EXPECT_EQ(outer.limbs()[0], 7);
+        EXPECT_EQ(outer.limbs()[n - 1], 7);
+        EXPECT_EQ(inner.words()[n / 2], 5u);
+        EXPECT_TRUE(inner.words() + n / 2 < outer.words() || inner.words() >= outer.words() + n);
+      }
+      EXPECT_LE(KeptWorkspaceWords(), kMaxKeptWorkspaceWords);
+      if (round == 1) {
+        EXPECT_EQ(KeptWorkspaceWords(), keptBefore);
+      }
+    }
+    ReleaseWorkspaces();
+    EXPECT_EQ(KeptWorkspaceWords(), 0u);
+  }).join();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // through the long division, against GMP.
 #include "BigIntTestSupport.h"
 #include "LimbArrays.h"
+#include "roots/SqrtCommon.h"
 
 #include <algorithm>
 #include <random>
@@ -408,6 +409,71 @@ TEST_F(BigIntRoots, RootsWhoseDivisionsGoThroughNewton) {
     TInteger t = FromMpz(v);
     t.NRoot(3);
     EXPECT_BIG_EQ(t, expected);
+  }
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The top level's root from the quotient alone, for a value with two zero
+// limbs below it: only the limbs above the root's lowest count, and they
+// must be floor(sqrt(a)) / B exactly. Random values settle from the
+// quotient; squares and their neighbours leave a lowest limb of 0 and take
+// the remainder; exact divisions at the top (a = (s' b)^2 + 2 s' q b, b =
+// B^k) are the quotients the reciprocal's estimate cannot settle. Base 10
+// reaches the lowest limb 0 one root in ten.
+TEST_F(BigIntRoots, RootAloneFromTheTopQuotient) {
+  std::mt19937_64 rng(4242);
+  for (int32_t base : {10, 100000}) {
+    const roots::SqrtContext& c = roots::ContextFor(base);
+    for (size_t len : {size_t{40}, size_t{130}, size_t{402}}) {
+      const size_t k = len / 4, h1 = (len - 2 * k) / 2, h = len / 2;
+      const mpz_class b = Power(base, k), B2 = Power(base, 2);
+      std::vector<mpz_class> values;
+      for (int i = 0; i < 6; ++i)
+        values.push_back(WithTopLimb(base, len - 2, 1 + base / 4 + static_cast<int64_t>(rng() % static_cast<uint64_t>(base - base / 4 - 1)), rng) * B2);
+      const mpz_class m = WithTopLimb(base, h - 1, base / 2 + 1, rng);
+      for (const mpz_class& v : {mpz_class(m * m), mpz_class(m * m - 1), mpz_class(m * m + 1), mpz_class((m + 1) * (m + 1) - 1)})
+        values.push_back(v * B2);
+      const mpz_class s1 = WithTopLimb(base, h1, base / 2 + 3, rng), q = WithTopLimb(base, k, 1 + base / 3, rng);
+      values.push_back(s1 * s1 * b * b + 2 * s1 * q * b);
+      values.push_back(s1 * s1 * b * b + 2 * s1 * (b - 1) * b);
+      for (const mpz_class& v : values) {
+        std::vector<int64_t> a = ToLimbs(v, DigitsOf(base));
+        ASSERT_EQ(a.size(), len);
+        ASSERT_EQ(a[0] + a[1], 0);
+        std::vector<int64_t> root(h + 1, -1), work(roots::SqrtWork(len, c.wideLimbs) + 1);
+        roots::SqrtRem(a.data(), len, root.data(), nullptr, work.data(), c, true);
+        mpz_class expected;
+        mpz_sqrt(expected.get_mpz_t(), v.get_mpz_t());
+        expected /= base;
+        EXPECT_EQ(FromLimbs(root, base, 1, h), expected) << "base " << base << ", " << len << " limbs";
+      }
+    }
+  }
+}
+
+// Whole roots through that top level: with the crossovers lowered, short
+// values in three bases; with those of the profile, lengths past the
+// point where it pays on each.
+TEST_F(BigIntRoots, RootsThroughTheTopQuotient) {
+  OperandMaker maker(77);
+  {
+    TTuningOverride tuning;
+    tuning->recursiveDivideFromLimbs = 20;
+    tuning->newtonDivideFromLimbs = 20;
+    tuning->newtonReciprocalLeafLimbs = 10;
+    for (int32_t base : {10, 100000, 1000000}) {
+      SetLimbBase(base);
+      for (size_t limbs : {121, 160, 257, 400}) {
+        ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kRandom, false)),
+                          "base " + std::to_string(base) + ", " + std::to_string(limbs));
+        ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kAllNines, false)),
+                          "base " + std::to_string(base) + ", nines");
+      }
+    }
+    SetLimbBase(100000);
+  }
+  for (size_t limbs : {4100, 10500, 12001}) {
+    ExpectSquareRoots(abs(maker.Make(limbs, OperandMaker::kRandom, false)), std::to_string(limbs) + " limbs");
   }
   EXPECT_TRUE(recorder.notices.empty());
 }

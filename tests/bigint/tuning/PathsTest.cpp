@@ -31,14 +31,19 @@ TKernels KernelsOf(P p) {
 const char* Name(P p) { return ProfileName(p); }
 
 // The rows name their profiles by a mask: bit p for profile p.
-constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7;
+constexpr unsigned kAll = 15, kIfma = 8, kAvx512Up = 12, kBelowAvx512 = 3, kBelowIfma = 7, kAvx512Only = 4;
 
 TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
+  constexpr unsigned kPortableOnly = 1, kAvx2Only = 2, kAvx2Up = 14;
   // Base 10^5: 5 digits a limb, so the transform starts at 2400 limbs
   // (12000 digits) with IFMA and at 600 limbs (3000 digits) without it,
   // 200 limbs (1000 digits) of the shorter of two operands 8 times apart
   // with IFMA (600 without); below it every profile takes the schoolbook on
-  // coefficients.
+  // coefficients. Operands of up to four limbs take the double-limb product
+  // everywhere; the short schoolbook takes shorter operands of up to 16
+  // limbs with IFMA, 32 with AVX-512 alone (both at most 32 limbs, its
+  // vector form's limit), 8 with AVX2 (a longer one of up to 128) and none
+  // on the portable profile.
   struct Row {
     unsigned profiles;
     size_t na, nb;
@@ -50,12 +55,20 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
       {kIfma, 2401, 2401, false, L::kTransform},      {kIfma, 2399, 2399, true, L::kWideSchoolbook},
       {kIfma, 2400, 2400, true, L::kTransform},       {kIfma, 1599, 199, false, L::kWideSchoolbook},
       {kIfma, 1600, 200, false, L::kTransform},       {kIfma, 1599, 200, false, L::kWideSchoolbook},
-      {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 1, 1, false, L::kWideSchoolbook},
+      {kIfma, 200, 1600, false, L::kTransform},       {kIfma, 5, 5, false, L::kShort},
       {kIfma, 64, 65, false, L::kWideSchoolbook},     {kBelowIfma, 599, 599, false, L::kWideSchoolbook},
       {kBelowIfma, 600, 600, false, L::kTransform},   {kBelowIfma, 599, 599, true, L::kWideSchoolbook},
       {kBelowIfma, 601, 601, true, L::kTransform},    {kBelowIfma, 4800, 599, false, L::kWideSchoolbook},
       {kBelowIfma, 4800, 600, false, L::kTransform},  {kBelowIfma, 63, 63, false, L::kWideSchoolbook},
-      {kBelowIfma, 64, 900, false, L::kWideSchoolbook}, {kBelowIfma, 1, 1, true, L::kWideSchoolbook},
+      {kBelowIfma, 64, 900, false, L::kWideSchoolbook}, {kAll, 1, 1, true, L::kPair},
+      {kAll, 4, 4, false, L::kPair},                  {kAll, 4, 1, false, L::kPair},
+      {kAvx2Up, 5, 4, false, L::kShort},              {kIfma, 16, 32, false, L::kShort},
+      {kIfma, 17, 17, false, L::kWideSchoolbook},     {kIfma, 16, 33, false, L::kWideSchoolbook},
+      {kAvx512Only, 32, 32, true, L::kShort},         {kIfma, 2, 33, false, L::kWideSchoolbook},
+      {kAvx512Only, 33, 33, false, L::kWideSchoolbook}, {kAvx512Only, 2, 33, false, L::kWideSchoolbook},
+      {kAvx2Only, 8, 128, false, L::kShort},          {kAvx2Only, 9, 9, false, L::kWideSchoolbook},
+      {kPortableOnly, 5, 4, false, L::kWideSchoolbook}, {kPortableOnly, 2, 128, false, L::kWideSchoolbook},
+      {kBelowAvx512, 49, 49, false, L::kWideSchoolbook}, {kBelowAvx512, 2, 129, false, L::kWideSchoolbook},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -69,6 +82,8 @@ TEST(EnginePaths, LimbProductsAtTheirCrossovers) {
   EXPECT_EQ(LimbProductPath(11999, 11999, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
   EXPECT_EQ(LimbProductPath(12000, 12000, 10, false, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
   EXPECT_EQ(LimbProductPath(1999, 1999, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kWideSchoolbook);
+  // The double limbs of base 10^6 would not fit a word product's columns.
+  EXPECT_EQ(LimbProductPath(4, 4, 1000000, false, KernelsOf(P::kAvx512Ifma), ifma), L::kShort);
   EXPECT_EQ(LimbProductPath(2000, 2000, 1000000, true, KernelsOf(P::kAvx512Ifma), ifma), L::kTransform);
   // The switch that compares the wide schoolbook with the limb kernels,
   // whose schoolbook holds up to 64 limbs.
@@ -130,9 +145,10 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // from 200 quotient limbs; remainders alone also over the schoolbook on
   // coefficients, from 2000. Divisors of one word (B^n <= 10^15) take the
   // lanes from 500 quotient limbs, on every profile and for the remainder
-  // alone too; longer ones up to 40 limbs the row lanes from a quotient that
-  // grows with the divisor (with the quotient only up to 19 limbs on the
-  // portable profile).
+  // alone too; below that, and for divisors up to 10^30, the small-divisor
+  // division comes first; longer ones up to 40 limbs the row lanes from a
+  // quotient that grows with the divisor (with the quotient only up to 19
+  // limbs on the portable profile).
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -147,11 +163,18 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   const Row rows[] = {
       {kIfma, 11, 40, kWhole, D::kSchoolbook},
       {kIfma, 12, 40, kWhole, D::kWideSchoolbook},
-      {kBelowIfma, 6, 40, kWhole, D::kSchoolbook},
+      // Six limbs of base 10^5 are a small divisor for whole divisions.
+      {kBelowIfma, 6, 40, kInside, D::kSchoolbook},
       {kBelowIfma, 7, 40, kWhole, D::kWideSchoolbook},
       {kAll, 13, 1, kInside, D::kWideSchoolbook},
-      {kAll, 30, 5, kWhole, D::kSchoolbook, 10},  // two coefficients of 15 limbs
-      {kAll, 31, 5, kWhole, D::kWideSchoolbook, 10},
+      {kAll, 30, 5, kInside, D::kSchoolbook, 10},  // two coefficients of 15 limbs
+      {kAll, 31, 5, kInside, D::kWideSchoolbook, 10},
+      {kAll, 10, 5, kWhole, D::kSmallDivisor, 1000},  // 30 digits, one number
+      {kIfma, 11, 5, kWhole, D::kSchoolbook, 1000},
+      {kBelowIfma, 11, 5, kWhole, D::kWideSchoolbook, 1000},
+      {kAll, 12, 5, kWhole, D::kWideSchoolbook, 1000},
+      {kAll, 36, 5, kWhole, D::kSmallDivisor, 10},
+      {kAll, 37, 5, kWhole, D::kWideSchoolbook, 10},
       {kAll, 2599, 9000, kWhole, D::kWideSchoolbook},
       {kAll, 9000, 2599, kWhole, D::kWideSchoolbook},
       {kAvx2Up, 2600, 2600, kWhole, D::kWideSchoolbook},
@@ -172,9 +195,12 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kPortableOnly, 4000, 2700, kWhole, D::kShortQuotient},
       {kIfma, 11, 199, kWhole, D::kSchoolbook},
       {kIfma, 11, 200, kWhole, D::kInterleaved},
-      {kAll, 2, 200, kRemainder, D::kInterleaved},
-      {kBelowIfma, 6, 199, kWhole, D::kSchoolbook},
-      {kBelowIfma, 6, 200, kWhole, D::kInterleaved},
+      {kIfma, 7, 200, kRemainder, D::kInterleaved},
+      {kBelowIfma, 7, 200, kRemainder, D::kWideSchoolbook},
+      {kAll, 2, 200, kRemainder, D::kSmallDivisor},
+      // Six limbs of base 10^6 are past the small divisor's reach.
+      {kBelowIfma, 6, 199, kWhole, D::kSchoolbook, 1000000},
+      {kBelowIfma, 6, 200, kWhole, D::kInterleaved, 1000000},
       {kAll, 2, 5000, kInside, D::kSchoolbook},
       {kAll, 12, 50000, kWhole, D::kRowLanes},
       {kAll, 41, 50000, kWhole, D::kWideSchoolbook},
@@ -186,7 +212,6 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx2Only, 31, 5000, kRemainder, D::kWideSchoolbook},
       {kPortableOnly, 24, 2000, kRemainder, D::kInterleaved},
       {kPortableOnly, 25, 5000, kRemainder, D::kWideSchoolbook},
-      {kAll, 3, 499, kWhole, D::kInterleaved},
       {kAll, 3, 500, kWhole, D::kWordDivisor},
       {kAll, 1, 500, kRemainder, D::kWordDivisor},
       {kAll, 4, 50000, kWhole, D::kRowLanes},
@@ -195,28 +220,57 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAvx512Up, 12, 8760, kRemainder, D::kRowLanes},
       {kAvx512Up, 40, 73999, kWhole, D::kWideSchoolbook},
       {kAvx512Up, 40, 74000, kWhole, D::kRowLanes},
-      {kAvx512Up, 4, 1639, kWhole, D::kInterleaved},
-      {kAvx512Up, 4, 1640, kWhole, D::kRowLanes},
-      {kAvx512Up, 3, 1109, kWhole, D::kInterleaved, 1000000},
-      {kAvx512Up, 3, 1110, kWhole, D::kRowLanes, 1000000},
+      // Where the small divisor takes the divisor two limbs a step, the
+      // lanes start later on the AVX-512 and portable profiles.
+      {kAvx512Up, 5, 2249, kRemainder, D::kInterleaved},
+      {kAvx512Up, 5, 2250, kRemainder, D::kRowLanes},
+      {kAvx512Up, 4, 3199, kWhole, D::kSmallDivisor},
+      {kAvx512Up, 4, 3200, kWhole, D::kRowLanes},
+      {kAvx512Up, 3, 3199, kWhole, D::kSmallDivisor, 1000000},
+      {kAvx512Up, 3, 3200, kWhole, D::kRowLanes, 1000000},
       {kAvx512Up, 16, 6659, kRemainder, D::kInterleaved, 10},
       {kAvx512Up, 16, 6660, kRemainder, D::kRowLanes, 10},
-      {kAvx2Only, 4, 1319, kWhole, D::kInterleaved},
+      {kAvx2Only, 4, 1319, kWhole, D::kSmallDivisor},
       {kAvx2Only, 4, 1320, kWhole, D::kRowLanes},
       {kAvx2Only, 40, 41999, kWhole, D::kWideSchoolbook},
       {kAvx2Only, 40, 42000, kWhole, D::kRowLanes},
-      {kPortableOnly, 4, 1599, kWhole, D::kInterleaved},
-      {kPortableOnly, 4, 1600, kWhole, D::kRowLanes},
+      {kPortableOnly, 4, 3199, kWhole, D::kSmallDivisor},
+      {kPortableOnly, 4, 3200, kWhole, D::kRowLanes},
+      {kPortableOnly, 5, 1999, kRemainder, D::kInterleaved},
+      {kPortableOnly, 5, 2000, kRemainder, D::kRowLanes},
       {kPortableOnly, 19, 7599, kWhole, D::kWideSchoolbook},
       {kPortableOnly, 19, 7600, kWhole, D::kRowLanes},
       {kPortableOnly, 20, 50000, kWhole, D::kWideSchoolbook},
       {kPortableOnly, 40, 15999, kRemainder, D::kWideSchoolbook},
       {kPortableOnly, 40, 16000, kRemainder, D::kRowLanes},
+      {kAll, 3, 499, kWhole, D::kSmallDivisor},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
       {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
-      {kAll, 3, 500, kWhole, D::kInterleaved, 1000000},
+      {kAll, 3, 500, kWhole, D::kSmallDivisor, 1000000},
       {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
-      {kAll, 16, 500, kRemainder, D::kInterleaved, 10},
+      {kAll, 16, 500, kRemainder, D::kSmallDivisor, 10},
+      {kAll, 16, 1201, kRemainder, D::kInterleaved, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
+      // Divisors below 10^30 as one number: up to five limbs (four in base
+      // 10^6) two limbs a step at any length below the row lanes, six limbs
+      // one a step up to 300 quotient limbs; never inside. A remainder alone goes to the pieces
+      // past 1200 quotient limbs (two a step) or 200 (one a step), where the
+      // pieces take it at all.
+      {kAll, 2, 1, kWhole, D::kSmallDivisor},
+      {kAll, 5, 100000, kWhole, D::kRowLanes},
+      {kAll, 4, 1200, kRemainder, D::kSmallDivisor},
+      {kAll, 5, 1201, kRemainder, D::kInterleaved},
+      {kAll, 6, 200, kRemainder, D::kSmallDivisor},
+      {kAll, 6, 201, kRemainder, D::kInterleaved},
+      {kAll, 5, 10, kInside, D::kSchoolbook},
+      {kAll, 6, 300, kWhole, D::kSmallDivisor},
+      {kAll, 6, 301, kWhole, D::kInterleaved},
+      {kIfma, 7, 10, kWhole, D::kSchoolbook},
+      {kBelowIfma, 7, 10, kWhole, D::kWideSchoolbook},
+      {kAll, 4, 100000, kWhole, D::kRowLanes, 1000000},
+      {kAll, 5, 300, kWhole, D::kSmallDivisor, 1000000},
+      {kAll, 6, 10, kWhole, D::kSchoolbook, 1000000},
   };
   for (const Row& r : rows)
     for (P p : kProfiles)
@@ -253,11 +307,16 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
         }
       }
     }
-    // Below the transform the wide schoolbook takes every product.
-    EXPECT_EQ(limbs, (std::set<L>{L::kWideSchoolbook, L::kTransform})) << Name(p);
+    // Below the transform the wide schoolbook takes every product past the
+    // short kernels (past the pairs alone on the portable profile).
+    if (p == P::kPortable)
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kWideSchoolbook, L::kTransform}));
+    else
+      EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform})) << Name(p);
     // The recursive entry lies above Newton's, so no division goes by blocks.
     EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                      D::kWordDivisor, D::kRowLanes, D::kShortQuotient,
+                                      D::kWordDivisor, D::kRowLanes, D::kSmallDivisor,
+                                      D::kShortQuotient,
                                       D::kNewton}))
         << Name(p);
     if (p == P::kAvx512Ifma)
