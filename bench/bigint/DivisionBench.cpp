@@ -207,6 +207,15 @@ void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, true)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, false)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 
+// The row lanes for every divisor they can take at every quotient (on), or
+// for none (off).
+void RowLanesAlways(vorlane::bigint_detail::TTuningOverride& tuning, bool on) {
+  tuning->rowLanesFromQuotientLimbs = on ? 0 : SIZE_MAX;
+  tuning->rowLanesQuotientPerCoefficient = 0;
+  tuning->rowLanesQuotientPerSquare = 0;
+  tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
+  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+}
 // The row lanes' crossover: a dividend of range(0) limbs by a divisor of
 // range(1) limbs (several coefficients), with the lanes (range(2) = 1) or
 // with the path below them; DivideRem and Modulo.
@@ -215,15 +224,11 @@ void BM_RowLanesSwitch(benchmark::State& st) {
   const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
   const TInteger u = Ours(Digits(5 * m, 16)), v = Ours(Digits(5 * n, 17));
   vorlane::bigint_detail::TTuningOverride tuning;
-  tuning->rowLanesFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
-  tuning->rowLanesQuotientPerCoefficient = 0;
-  tuning->rowLanesQuotientPerSquare = 0;
-  tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
-  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+  RowLanesAlways(tuning, st.range(2) != 0);
   DivideOrReduce<kQuotient>(st, u, v);
 }
 void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
-  for (int64_t m : {500, 2000, 5000, 10000, 20000, 50000, 100000})
+  for (int64_t m : {500, 2000, 5000, 10000, 20000, 50000, 100000, 400000})
     for (int64_t n : {4, 8, 12, 19, 24, 30, 40})
       for (int64_t lanes : {0, 1}) b->Args({m + n, n, lanes});
 }
@@ -243,11 +248,7 @@ void BM_SmallDivisorOrLanes(benchmark::State& st) {
   {
     const TInteger u = Ours(Digits(k * (t + n), 18)), v = Ours(Digits(k * n, 19));
     vorlane::bigint_detail::TTuningOverride tuning;
-    tuning->rowLanesFromQuotientLimbs = st.range(3) != 0 ? 0 : SIZE_MAX;
-    tuning->rowLanesQuotientPerCoefficient = 0;
-    tuning->rowLanesQuotientPerSquare = 0;
-    tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
-    tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+    RowLanesAlways(tuning, st.range(3) != 0);
     DivideOrReduce<true>(st, u, v);
   }
   vorlane::bigint_detail::SetLimbBase(100000);
