@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BenchOperands.h"
+#include "UBigIntsV4Internal.h"
 #include "tuning/Thresholds.h"
 #include "vorlane/UBigIntsV4.h"
 
@@ -178,12 +179,9 @@ BENCHMARK(BM_ModuloInt64_Gmp)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMicr
 // The word divisor's crossover: a dividend of range(0) limbs by a divisor
 // of range(1) limbs (one word), with the lanes (range(2) = 1) or with the
 // path below them; DivideRem and Modulo.
+// DivideRem (kQuotient) or Modulo of u by v, the timed loop of both switches.
 template <bool kQuotient>
-void BM_WordDivisorSwitch(benchmark::State& st) {
-  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
-  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
-  vorlane::bigint_detail::TTuningOverride tuning;
-  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+void DivideOrReduce(benchmark::State& st, const TInteger& u, const TInteger& v) {
   for (auto _ : st) {
     TInteger q = u, r;
     if (kQuotient)
@@ -193,6 +191,14 @@ void BM_WordDivisorSwitch(benchmark::State& st) {
     benchmark::DoNotOptimize(q);
   }
 }
+template <bool kQuotient>
+void BM_WordDivisorSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 14)), v = Ours(Digits(5 * n, 15));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  tuning->wordDivisorFromQuotientLimbs = st.range(2) != 0 ? 0 : SIZE_MAX;
+  DivideOrReduce<kQuotient>(st, u, v);
+}
 void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
   for (int64_t m : {300, 500, 1000, 2000, 4000})
     for (int64_t n : {1, 3})
@@ -200,6 +206,61 @@ void WordDivisorSwitchShapes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, true)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_WordDivisorSwitch, false)->Apply(WordDivisorSwitchShapes)->Unit(benchmark::kMicrosecond);
+
+// The row lanes for every divisor they can take at every quotient (on), or
+// for none (off).
+void RowLanesAlways(vorlane::bigint_detail::TTuningOverride& tuning, bool on) {
+  tuning->rowLanesFromQuotientLimbs = on ? 0 : SIZE_MAX;
+  tuning->rowLanesQuotientPerCoefficient = 0;
+  tuning->rowLanesQuotientPerSquare = 0;
+  tuning->rowLanesWithQuotientUpToLimbs = tuning->rowLanesUpToLimbs;
+  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+}
+// The row lanes' crossover: a dividend of range(0) limbs by a divisor of
+// range(1) limbs (several coefficients), with the lanes (range(2) = 1) or
+// with the path below them; DivideRem and Modulo.
+template <bool kQuotient>
+void BM_RowLanesSwitch(benchmark::State& st) {
+  const auto m = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const TInteger u = Ours(Digits(5 * m, 16)), v = Ours(Digits(5 * n, 17));
+  vorlane::bigint_detail::TTuningOverride tuning;
+  RowLanesAlways(tuning, st.range(2) != 0);
+  DivideOrReduce<kQuotient>(st, u, v);
+}
+void RowLanesSwitchShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t m : {500, 2000, 5000, 10000, 20000, 50000, 100000, 400000})
+    for (int64_t n : {4, 8, 12, 19, 24, 30, 40})
+      for (int64_t lanes : {0, 1}) b->Args({m + n, n, lanes});
+}
+BENCHMARK_TEMPLATE(BM_RowLanesSwitch, true)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_RowLanesSwitch, false)->Apply(RowLanesSwitchShapes)->Unit(benchmark::kMicrosecond);
+
+// Divisors both the row lanes and the small divisor two limbs a step can
+// take: a quotient of range(0) limbs by a divisor of range(1) limbs in base
+// 10^range(2), with the lanes (range(3) = 1) or the small divisor; DivideRem
+// only, since a long remainder alone goes to the pieces past both.
+void BM_SmallDivisorOrLanes(benchmark::State& st) {
+  const auto t = static_cast<size_t>(st.range(0)), n = static_cast<size_t>(st.range(1));
+  const auto k = static_cast<size_t>(st.range(2));
+  int32_t base = 1;
+  for (size_t i = 0; i < k; ++i) base *= 10;
+  vorlane::bigint_detail::SetLimbBase(base);
+  {
+    const TInteger u = Ours(Digits(k * (t + n), 18)), v = Ours(Digits(k * n, 19));
+    vorlane::bigint_detail::TTuningOverride tuning;
+    RowLanesAlways(tuning, st.range(3) != 0);
+    DivideOrReduce<true>(st, u, v);
+  }
+  vorlane::bigint_detail::SetLimbBase(100000);
+}
+void SmallDivisorOrLanesShapes(benchmark::internal::Benchmark* b) {
+  for (int64_t t : {2000, 20000, 400000})
+    for (int64_t lanes : {0, 1}) {
+      for (int64_t n : {3, 4, 5}) b->Args({t, n, 5, lanes});
+      for (int64_t n : {3, 4}) b->Args({t * 5 / 6, n, 6, lanes});
+    }
+}
+BENCHMARK(BM_SmallDivisorOrLanes)->Apply(SmallDivisorOrLanesShapes)->Unit(benchmark::kMicrosecond);
 
 // The quotient alone (Divide against mpz_tdiv_q), on the same shapes.
 void BM_DivideShape_Ours(benchmark::State& st) {

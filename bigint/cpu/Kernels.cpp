@@ -4,6 +4,7 @@
 #include "UBigIntsV4Internal.h"
 #include "binary/BinaryKernel.h"
 #include "binary/WordRows.h"
+#include "div/RowLanes.h"
 #include "div/Rows.h"
 #include "div/WordDivisor.h"
 #include "limbs/AddSub.h"
@@ -24,6 +25,8 @@ TKernels KernelsFor(TCpuProfile profile) {
   k.subMulRow2 = SubMulRow2Default;
   k.wordDivide = word::LanesPortable;
   k.wordDivisorLanes = word::kPortableLanes;
+  k.rowDivide = rowlanes::LanesPortable;
+  k.rowLanes = rowlanes::kPortableLanes;
 #if VORLANE_X86_64
   const TCpuFeatures f = CapFeatures(NativeFeatures(), profile);
   if (f.bmi2) {
@@ -51,10 +54,14 @@ TKernels KernelsFor(TCpuProfile profile) {
   if (profile >= TCpuProfile::kAvx2 && f.fma) {
     k.wordDivide = word::LanesAvx2;
     k.wordDivisorLanes = word::kAvx2Lanes;
+    k.rowDivide = rowlanes::LanesAvx2;
+    k.rowLanes = rowlanes::kAvx2Lanes;
   }
   if (profile >= TCpuProfile::kAvx512) {
     k.wordDivide = word::LanesAvx512;
     k.wordDivisorLanes = word::kAvx512Lanes;
+    k.rowDivide = rowlanes::LanesAvx512;
+    k.rowLanes = rowlanes::kAvx512Lanes;
   }
   k.fusedMultiplyAdd52 = profile >= TCpuProfile::kAvx512Ifma;
   if (k.fusedMultiplyAdd52) {

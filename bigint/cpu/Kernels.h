@@ -14,6 +14,9 @@ namespace vorlane::bigint_detail {
 namespace word {
 struct Constants;
 }
+namespace rowlanes {
+struct Constants;
+}
 
 /// The transform's kernels (ntt/Kernel.cpp), each a superset of the
 /// instruction sets of the one before.
@@ -85,6 +88,11 @@ struct TKernels {
   bool (*wordDivide)(const int64_t* u, int64_t* q, size_t L, const int64_t* enter, int64_t* leave,
                      const word::Constants& k) = nullptr;
   size_t wordDivisorLanes = 0;
+  /// The lanes of the division by a divisor of several limbs
+  /// (div/RowLanes.h), and how many of them one call runs.
+  void (*rowDivide)(const int64_t* u, int64_t* q, size_t L, const double* enter, double* leave,
+                    int64_t* spill, const rowlanes::Constants& k) = nullptr;
+  size_t rowLanes = 0;
   /// @}
 
   /// \name The transform (ntt/)

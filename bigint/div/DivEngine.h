@@ -61,6 +61,14 @@ bool InterleavedDivide(const int64_t* u, size_t m, const int64_t* w, size_t n, i
 /// that range or the dividend too short for the lanes.
 bool WordDivisorDivide(const int64_t* u, size_t m, uint64_t d, int64_t base, int64_t* q,
                        uint64_t& rem);
+/// Division of u (m limbs in base \p base) by v (n limbs, top limb nonzero)
+/// in pieces side by side, each lane's remainder a row of coefficients
+/// (div/RowLanes.h): the quotient (m limbs, in range, zeros on top) into q
+/// when it is given (not u), the remainder (n limbs) into \p rem. Returns
+/// false, having written nothing, when the divisor has fewer or more
+/// coefficients than the lanes take or the dividend is too short for them.
+bool RowLanesDivide(const int64_t* u, size_t m, const int64_t* v, size_t n, int64_t base,
+                    int64_t* q, int64_t* rem);
 /// Recursive division, same contract as SchoolbookDivide but with every
 /// long product done by MulLimbs: O(M(n) log n) instead of O(n^2).
 /// Short quotients (fewer limbs than the divisor) divide the top limbs by the

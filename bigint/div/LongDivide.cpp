@@ -200,12 +200,31 @@ bool DivideByWord(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, 
   return true;
 }
 
+// A divisor of several limbs, where the row lanes take the shape; q may be
+// null.
+bool DivideByRowLanes(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits& rem) {
+  const size_t m = u.size(), n = v.size();
+  const TDivisionRule rule = q != nullptr ? TDivisionRule::kWhole : TDivisionRule::kRemainder;
+  if (m < n || DivisionPath(n, m - n + 1, base, rule) != TDivision::kRowLanes) return false;
+  TDigits quotient(q != nullptr ? m : 0), remainder(n);
+  if (!RowLanesDivide(u.data(), m, v.data(), n, base, q != nullptr ? quotient.data() : nullptr,
+                      remainder.data()))
+    return false;
+  if (q != nullptr) {
+    quotient.resize(m - n + 1);
+    q->swap(quotient);
+  }
+  rem.swap(remainder);
+  return true;
+}
+
 // The quotient into q and the remainder into rem, each where it is given:
 // the engines that take the divisor as it is first, else the scaled one.
 void DivideMagnitudes(const TDigits& u, const TDigits& v, int64_t base, TDigits* q, TDigits* rem) {
   TDigits unused;
   TDigits& r = rem != nullptr ? *rem : unused;
   if (DivideByWord(u, v, base, q, r)) return;
+  if (DivideByRowLanes(u, v, base, q, r)) return;
   if (DivideSmall(u, v, base, q, r)) return;
   if (DivideInterleaved(u, v, base, q, r)) return;
   if (DivideUnscaled(u, v, base, q, r)) return;
@@ -290,6 +309,7 @@ void ModReducer::Reduce(TInteger& x) const {
   } else {
     TDigits rem;
     if (!DivideByWord(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
+        !DivideByRowLanes(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideSmall(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideInterleaved(x.fDigits, modulus_.fDigits, base_, nullptr, rem) &&
         !DivideUnscaled(x.fDigits, modulus_.fDigits, base_, nullptr, rem))

@@ -179,6 +179,7 @@ void DivideAny(const int64_t* u, size_t m, const int64_t* w, size_t n, int64_t b
     case TDivision::kWideSchoolbook:
     case TDivision::kInterleaved:  // whole divisions only: not inside
     case TDivision::kWordDivisor:
+    case TDivision::kRowLanes:
     case TDivision::kSmallDivisor:
       SchoolbookDivide(u, m, w, n, w[n - 1] * base + w[n - 2], base, q, rem);
       return;

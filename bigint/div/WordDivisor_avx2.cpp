@@ -2,6 +2,8 @@
 // double precision (the bounds are in div/WordDivisor.h); x86-64 only.
 #include "div/WordDivisor.h"
 
+#include "div/LaneShuffles.h"
+
 #if VORLANE_X86_64
 
 #include <immintrin.h>
@@ -14,30 +16,9 @@ namespace {
 
 constexpr size_t kVectors = kAvx2Lanes / 4;
 
-// AVX2 has no conversions between 64-bit integers and doubles. Integers of
-// magnitude below 2^51 are moved through the double 1.5 * 2^52, whose low
-// mantissa bits then hold them in two's complement.
-constexpr double kMagic = 6755399441055744.0;
-
-VORLANE_AVX2 inline __m256d ToDouble(__m256i x) {
-  const __m256d m = _mm256_set1_pd(kMagic);
-  return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_add_epi64(x, _mm256_castpd_si256(m))), m);
-}
-
-VORLANE_AVX2 inline __m256i ToInt(__m256d x) {
-  const __m256d m = _mm256_set1_pd(kMagic);
-  return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(x, m)), _mm256_castpd_si256(m));
-}
-
-// Four rows of four doubles into four columns (its own inverse).
-VORLANE_AVX2 inline void Transpose4(__m256d* x) {
-  const __m256d t0 = _mm256_unpacklo_pd(x[0], x[1]), t1 = _mm256_unpackhi_pd(x[0], x[1]);
-  const __m256d t2 = _mm256_unpacklo_pd(x[2], x[3]), t3 = _mm256_unpackhi_pd(x[2], x[3]);
-  x[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-  x[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-  x[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-  x[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-}
+using lanes::ToDouble;
+using lanes::ToInt;
+using lanes::Transpose4;
 
 // Lane 4v + i divides the piece at u + (4v + i) L; each block of four steps
 // reads four limbs of every lane, turned so that one vector holds one step

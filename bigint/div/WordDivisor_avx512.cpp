@@ -3,6 +3,8 @@
 // x86-64 only.
 #include "div/WordDivisor.h"
 
+#include "div/LaneShuffles.h"
+
 #if VORLANE_X86_64
 
 #include <immintrin.h>
@@ -21,27 +23,7 @@ namespace {
 
 constexpr size_t kVectors = kAvx512Lanes / 8;
 
-// Eight rows of eight 64-bit entries into eight columns (its own inverse).
-VORLANE_AVX512 inline void Transpose8(__m512i* x) {
-  __m512i t[8], s[8];
-  for (int i = 0; i < 4; ++i) {
-    t[2 * i] = _mm512_unpacklo_epi64(x[2 * i], x[2 * i + 1]);
-    t[2 * i + 1] = _mm512_unpackhi_epi64(x[2 * i], x[2 * i + 1]);
-  }
-  // s[0 .. 3] hold rows 0-3, s[4 .. 7] rows 4-7, each as 128-bit pairs of
-  // columns 0 and 4, 2 and 6, 1 and 5, 3 and 7.
-  for (int h = 0; h < 2; ++h)
-    for (int e = 0; e < 2; ++e) {
-      const __m512i* i = t + 4 * h + e;
-      s[4 * h + 2 * e] = _mm512_shuffle_i64x2(i[0], i[2], 0x88);
-      s[4 * h + 2 * e + 1] = _mm512_shuffle_i64x2(i[0], i[2], 0xdd);
-    }
-  constexpr int kColumn[4] = {0, 2, 1, 3};
-  for (int c = 0; c < 4; ++c) {
-    x[kColumn[c]] = _mm512_shuffle_i64x2(s[c], s[c + 4], 0x88);
-    x[kColumn[c] + 4] = _mm512_shuffle_i64x2(s[c], s[c + 4], 0xdd);
-  }
-}
+using lanes::Transpose8;
 
 // Lane 8v + i divides the piece at u + (8v + i) L; each block of eight
 // steps reads eight limbs of every lane, turned so that one vector holds one

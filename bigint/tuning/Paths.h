@@ -92,6 +92,7 @@ enum class TDivision {
   kWideSchoolbook,  ///< the schoolbook on coefficients (the profile's rows)
   kInterleaved,     ///< the schoolbook on coefficients in pieces side by side
   kWordDivisor,     ///< a divisor of one word (up to 10^15) in lanes side by side
+  kRowLanes,        ///< a divisor of several limbs in lanes side by side
   kSmallDivisor,    ///< a divisor below 10^30 as one number, two limbs a step
   kShortQuotient,   ///< recursive: the top limbs, corrected by one product
   kBlocks,          ///< recursive: 2n-by-n blocks from the top
@@ -144,6 +145,22 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   if (whole && t >= th.wordDivisorFromQuotientLimbs &&
       n <= LimbsPerWideCoefficient(static_cast<uint64_t>(base)))
     return TDivision::kWordDivisor;
+  // Longer ones, of at least three coefficients of up to 10^6 (the row
+  // lanes' base, 10^6 or a power of the base up to it). Joining the lanes'
+  // remainders costs a few dozen products of two remainders, each of them
+  // reduced by one lane, so the quotient that pays for them grows with the
+  // divisor's coefficients and, where the path below is fast, with their
+  // square.
+  const size_t rowLanesUpTo =
+      rule == TDivisionRule::kRemainder ? th.rowLanesUpToLimbs : th.rowLanesWithQuotientUpToLimbs;
+  bool lanes = false;
+  if (whole && n <= rowLanesUpTo && t >= th.rowLanesFromQuotientLimbs) {
+    const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
+    const size_t g = digits <= 3 ? 6 / digits : 1;  // limbs per coefficient
+    const size_t nc = (n + g - 1) / g;
+    const size_t needed = (th.rowLanesQuotientPerCoefficient + th.rowLanesQuotientPerSquare * nc) * nc;
+    lanes = n > 2 * g && (t - th.rowLanesFromQuotientLimbs) / g >= needed;
+  }
   const bool pieces =
       whole && n <= th.interleavedDivideUpToLimbs &&
       (SchoolbookPath(n, base, k, th) != TDivision::kWideSchoolbook
@@ -155,6 +172,7 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
   // limb a step while the quotient is short. A remainder alone leaves them
   // to the pieces on long quotients: the pieces' chains run side by side
   // where the small divisor's one chain waits on every digit.
+  bool small = false;
   if (whole && n >= 2 && n + 2 <= kSmallDivisorPairDigits) {
     const size_t digits = DigitsOfBase(static_cast<uint64_t>(base));
     const bool pairs = (n + 2) * digits <= kSmallDivisorPairDigits;
@@ -162,9 +180,13 @@ inline TDivision DivisionPath(size_t n, size_t t, int64_t base, TDivisionRule ru
         pairs || (n * digits <= kSmallDivisorDigits && t <= th.smallDivisorSinglesUpToQuotientLimbs);
     const size_t remainders = pairs ? th.smallDivisorPairRemaindersUpToQuotientLimbs
                                     : th.smallDivisorSingleRemaindersUpToQuotientLimbs;
-    if (fits && !(rule == TDivisionRule::kRemainder && pieces && t > remainders))
-      return TDivision::kSmallDivisor;
+    small = fits && !(rule == TDivisionRule::kRemainder && pieces && t > remainders);
   }
+  // The small divisor's one chain costs the same per limb at every length,
+  // where the lanes' joins are a fixed price: the lanes overtake it later
+  // than they overtake the pieces, but then by three to four times.
+  if (lanes && (!small || t >= th.rowLanesOverSmallDivisorFromQuotientLimbs)) return TDivision::kRowLanes;
+  if (small) return TDivision::kSmallDivisor;
   if (pieces) return TDivision::kInterleaved;
   const size_t entry = th.recursiveDivideFromLimbs;
   const bool balanced = whole && n < th.balancedSchoolbookBelowLimbs && t <= n + 1;

@@ -109,6 +109,26 @@ constexpr TThresholds kIfma = {
     // limbs by one limb 1.14 against 1.02 us, from 500 ahead (1.15 against
     // 1.67); portable level at 300 and ahead from 500 (1.15 against 1.58).
     .wordDivisorFromQuotientLimbs = 500,
+    // bench_division BM_RowLanesSwitch, lanes against the path below them,
+    // quotients of 500 to 10^5 limbs: they draw level (DivideRem, Modulo)
+    // by 4 limbs at about 1800 and 2300, by 8 at 3500 and 4500, by 12 at
+    // 5000 and 8000, by 19 at 11000 and 17000, by 24 at 19000 and 27000, by
+    // 30 at 30000 and 40000, by 40 at 90000 and 80000 (the wide schoolbook
+    // below them is fast, and the joins' cost grows with the square); these
+    // give 1640, 4560, 8760, 19190, 29040, 43500 and 74000.
+    .rowLanesFromQuotientLimbs = 0,
+    .rowLanesQuotientPerCoefficient = 250,
+    .rowLanesQuotientPerSquare = 40,
+    .rowLanesUpToLimbs = 40,
+    .rowLanesWithQuotientUpToLimbs = 40,
+    // bench_division BM_SmallDivisorOrLanes, DivideRem, lanes against the
+    // small divisor two limbs a step: by 4 and 5 limbs of base 10^5 9.97 and
+    // 11.3 against 8.39 and 8.37 us at 2000 quotient limbs, 26.3 and 30.1
+    // against 82.6 and 80.0 at 20000, 0.43 and 0.49 against 1.96 and 1.95 ms
+    // at 400000; by 3 and 4 limbs of base 10^6 7.72 and 9.89 against 7.00
+    // and 6.90 us at 1666, 18.2 and 22.2 against 67.7 and 67.0 at 16666. Drawn
+    // as lines, level at about 1900-3100 quotient limbs.
+    .rowLanesOverSmallDivisorFromQuotientLimbs = 3200,
     // bench_division, entries of 250, 600, 2600 and 4000: 28, 10, 12, 15 us
     // at 2500 digits; 74, 75, 32, 40 at 5000; 206, 203, 98-141, 95-98 at 10^4;
     // 2*10^5 / 2*10^4 digits 2.85 ms at 2600 against 2.97-3.96 at 6000.
@@ -252,6 +272,20 @@ constexpr TThresholds kAvx2 = [] {
   t.interleavedDivideUpToLimbs = 30;
   t.interleavedDivideFromQuotientLimbs = 200;
   t.interleavedOverWideFromQuotientLimbs = 2000;
+  // BM_RowLanesSwitch under VORLANE_CPU=avx2, lanes against the path below
+  // them, quotients of 500 to 10^5 limbs: level (DivideRem, Modulo) by 4
+  // limbs at about 1500 and 1700, by 8 at 2000 and 3500, by 12 at 3500 and
+  // 5000, by 19 at 7000 and 10000, by 24 at 10000 and 18000, by 30 at 19000
+  // and 23000, by 40 at 50000 and 18000; these give 1320, 3280, 5880,
+  // 11970, 17520, 25500 and 42000.
+  t.rowLanesQuotientPerCoefficient = 250;
+  t.rowLanesQuotientPerSquare = 20;
+  // BM_SmallDivisorOrLanes under VORLANE_CPU=avx2, DivideRem, lanes
+  // against the small divisor two limbs a step: by 4 and 5 limbs of base
+  // 10^5 7.02 and 7.92 against 7.94 and 7.89 us at 2000 quotient limbs,
+  // 29.7 and 32.5 against 77.9 and 78.6 at 20000; by 3 and 4 limbs of base
+  // 10^6 4.92 and 6.14 against 6.57 and 6.61 at 1666: the lanes' own rule.
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = 0;
   // The small divisor one limb a step keeps the IFMA row, measured against
   // pieces from 200 quotient limbs as they start here now. (Against the
   // limb schoolbook and pieces from 500, this profile forced: 3.08 against
@@ -283,6 +317,11 @@ constexpr TThresholds kAvx512 = [] {
   t.interleavedDivideUpToLimbs = kIfma.interleavedDivideUpToLimbs;
   t.interleavedDivideFromQuotientLimbs = kIfma.interleavedDivideFromQuotientLimbs;
   t.interleavedOverWideFromQuotientLimbs = kIfma.interleavedOverWideFromQuotientLimbs;
+  // The row lanes are the AVX-512 ones and the path below them the
+  // division's AVX-512 rows, as with IFMA (not measured): its rows.
+  t.rowLanesQuotientPerCoefficient = kIfma.rowLanesQuotientPerCoefficient;
+  t.rowLanesQuotientPerSquare = kIfma.rowLanesQuotientPerSquare;
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = kIfma.rowLanesOverSmallDivisorFromQuotientLimbs;
   // The short vector schoolbook against the limb schoolbook and Karatsuba
   // (2027-01-03, kernels called directly): 34 against 83 ns at 8 limbs,
   // 117 against 256 at 32, its longest operand.
@@ -347,6 +386,24 @@ constexpr TThresholds kPortable = [] {
   t.interleavedDivideUpToLimbs = 24;
   t.interleavedDivideFromQuotientLimbs = 200;
   t.interleavedOverWideFromQuotientLimbs = 2000;
+  // BM_RowLanesSwitch under VORLANE_CPU=portable, lanes against the path
+  // below them, quotients of 500 to 10^5 limbs: level by 4 limbs at about
+  // 1500, by 8 at 2300-3000, by 12 at 5000-6000, by 19 at 6000 (Modulo) and
+  // 20000 (DivideRem); from 24 limbs the lanes with the quotient stay behind
+  // the schoolbook on coefficients at every length (1.10-1.15 times its
+  // time by 24 limbs, 1.29-1.46 by 30, 1.46-1.52 by 40 at 2*10^4-10^5),
+  // the remainder alone draws level by 24 and 30 at 10000 and by 40 at
+  // 20000: 400 per limb, with the quotient up to 19 limbs.
+  t.rowLanesQuotientPerCoefficient = 400;
+  t.rowLanesQuotientPerSquare = 0;
+  t.rowLanesWithQuotientUpToLimbs = 19;
+  // BM_SmallDivisorOrLanes under VORLANE_CPU=portable, DivideRem, lanes
+  // against the small divisor two limbs a step: by 4 and 5 limbs of base
+  // 10^5 8.43 and 9.48 against 8.10 and 8.02 us at 2000 quotient limbs,
+  // 55.2 and 60.0 against 79.9 and 79.7 at 20000; by 3 and 4 limbs of base
+  // 10^6 6.62 and 7.66 against 6.71 and 6.66 at 1666, 43.0 and 47.1 against
+  // 67.9 at 16666. Drawn as lines, level at about 2300-3200.
+  t.rowLanesOverSmallDivisorFromQuotientLimbs = 3200;
   // Gcd, without the blocked passes (below): the half-gcd from 1500, 2000
   // and 3000 words 6.0, 6.0 and 6.7 ms at 40000 digits, 11.5, 11.6 and 11.6
   // at 60000, 26.6, 26.6 and 27.7 at 10^5 (from 4000 words and none 29.0

@@ -52,6 +52,12 @@ struct TThresholds {
   size_t interleavedDivideFromQuotientLimbs;  ///< ... from this quotient where the limb schoolbook is the other
   size_t interleavedOverWideFromQuotientLimbs;  ///< ... and where the coefficient schoolbook is
   size_t wordDivisorFromQuotientLimbs;  ///< whole divisions by a word divisor in lanes from this quotient
+  size_t rowLanesFromQuotientLimbs;    ///< whole divisions by longer divisors in lanes from this quotient
+  size_t rowLanesQuotientPerCoefficient;  ///< ... and this many quotient coefficients more per divisor coefficient
+  size_t rowLanesQuotientPerSquare;    ///< ... and per square divisor coefficient
+  size_t rowLanesUpToLimbs;            ///< ... up to this divisor
+  size_t rowLanesWithQuotientUpToLimbs;  ///< ... and up to this one where the quotient is wanted
+  size_t rowLanesOverSmallDivisorFromQuotientLimbs;  ///< ... and from this quotient where the small divisor is the other
   size_t recursiveDivideFromLimbs;     ///< recursive engines from this divisor and quotient length
   size_t balancedSchoolbookBelowLimbs;  ///< quotients up to the divisor + 1 stay schoolbook below this (0: none)
   size_t recursiveLeafLimbs;           ///< the recursive division's blocks go schoolbook below this

@@ -1,14 +1,17 @@
 // Short divisors under long dividends, against GMP: every divisor length
 // from 1 to 40 limbs in every base, so that each engine a short divisor can
-// reach (the one-limb and word divisions, the limb schoolbook with its
-// carry passes, the kernel on coefficients) meets dividends many times
-// longer than its carry intervals; and the int64_t forms across the sizes
-// that choose between them.
+// reach (the one-limb and word divisions, the row lanes, the limb
+// schoolbook with its carry passes, the kernel on coefficients) meets
+// dividends many times longer than its carry intervals; and the int64_t
+// forms across the sizes that choose between them.
 #include "BigIntTestSupport.h"
 #include "DivisionForms.h"
+#include "LimbArrays.h"
 #include "cpu/Kernels.h"
 #include "div/DivEngine.h"
+#include "div/RowLanes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,18 @@ class BigIntShortDivisor : public BigIntTest {
       case 2: return Power(base, n) - 1;
       default: return low + rng.get_z_range(Power(base, n) - low);
     }
+  }
+
+  // Divide(int64_t) and Modulo(int64_t) of x by d against mpz_tdiv_qr.
+  static void ExpectInt64Forms(const mpz_class& x, int64_t d, int32_t base) {
+    const mpz_class y(std::to_string(d));
+    mpz_class tq, tr;
+    mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    TInteger q = FromMpz(x), m = FromMpz(x);
+    q.Divide(d);
+    m.Modulo(d);
+    EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
+    EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
   }
 };
 
@@ -105,14 +120,7 @@ TEST_F(BigIntShortDivisor, Int64DivisorsMatchGmp) {
     for (int64_t d : divisors) {
       mpz_class x = rng.get_z_range(Power(10, 10000));
       if (d % 2 != 0) x = -x;
-      const mpz_class y(std::to_string(d));
-      mpz_class tq, tr;
-      mpz_tdiv_qr(tq.get_mpz_t(), tr.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-      TInteger q = FromMpz(x), m = FromMpz(x);
-      q.Divide(d);
-      m.Modulo(d);
-      EXPECT_BIG_EQ(q, tq) << "base " << base << " d=" << d;
-      EXPECT_BIG_EQ(m, tr) << "base " << base << " d=" << d;
+      ExpectInt64Forms(x, d, base);
     }
   }
   SetLimbBase(100000);
@@ -238,6 +246,129 @@ TEST_F(BigIntShortDivisor, WordDivisorLanesMatchGmp) {
           }
         }
       }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The row lanes (those of the profile this run has) on limb arrays: every
+// base, divisors from the fewest coefficients the lanes take (three) to the
+// most (40, past the 40 limbs any path gives them in the smaller bases), of
+// every shape, and dividends from one coefficient short of the lanes'
+// shortest to many pieces, with and without the quotient. The dividend
+// shapes aim at the lanes' rare steps: all limbs B - 1; q y + y - 1 with
+// every quotient limb B - 1, whose partial remainders are all y - 1, so
+// that estimates just below a whole digit come out as a digit of C (or -1)
+// every few steps, the carries run through whole pieces and out of their
+// tops, and lanes end y away from the remainder entering the piece below;
+// z y B^((m - n)/2) - 1, which does the same over its lower half; and an
+// exact multiple (remainder 0).
+TEST_F(BigIntShortDivisor, RowLanesMatchGmp) {
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(16180);
+  const size_t P = Kernels().rowLanes;
+  for (int64_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    size_t g = 0;  // limbs per coefficient of at most 10^6
+    for (int64_t c = 1; c <= 1000000 / base; c *= base) ++g;
+    std::vector<size_t> lengths = {2 * g + 1, 3 * g, 3 * g + 1, 7 * g, 40, 40 * g};
+    if (base == 100000) lengths.insert(lengths.end(), {11, 12, 19, 24, 31});
+    for (size_t n : lengths) {
+      for (int shape = 0; shape < 4; ++shape) {
+        const mpz_class y = Divisor(base, n, shape, rng);
+        for (size_t coefficients : {8 * P - 1, 8 * P, 8 * P + 5, 16 * P + 7, size_t{3001}}) {
+          const size_t m = coefficients * g;
+          if (m < n) continue;
+          for (int dividend = 0; dividend < 4; ++dividend) {
+            const mpz_class limit = Power(base, m);
+            mpz_class x;
+            switch (dividend) {
+              case 0: x = limit - 1; break;
+              case 1: x = (Power(base, m - n) - 1) * y + y - 1; break;
+              case 2: {
+                const mpz_class unit = y * Power(base, (m - n) / 2), most = limit / unit;
+                x = (most - rng.get_z_range(most / 2)) * unit - 1;
+                break;
+              }
+              default: x = (limit / y - rng.get_z_range(limit / y / 2)) * y;
+            }
+            const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n) +
+                                     " shape " + std::to_string(shape) + " m=" + std::to_string(m) +
+                                     " dividend " + std::to_string(dividend);
+            SetLimbBase(static_cast<int32_t>(base));
+            const TInteger a = FromMpz(x), d = FromMpz(y);
+            ASSERT_EQ(a.fDigits.size(), m) << what;
+            ASSERT_EQ(d.fDigits.size(), n) << what;
+            for (bool withQuotient : {true, false}) {
+              std::vector<int64_t> q(m, -7), r(n, -7);
+              const bool ran = RowLanesDivide(a.fDigits.data(), m, d.fDigits.data(), n, base,
+                                              withQuotient ? q.data() : nullptr, r.data());
+              ASSERT_EQ(ran, coefficients >= 8 * P) << what;
+              if (!ran) continue;
+              const auto inRange = [&](const std::vector<int64_t>& limbs) {
+                return std::all_of(limbs.begin(), limbs.end(),
+                                   [&](int64_t l) { return l >= 0 && l < base; });
+              };
+              EXPECT_TRUE(inRange(r)) << what;
+              EXPECT_EQ(FromLimbs(r, base), mpz_class(x % y)) << what << (withQuotient ? "" : " remainder alone");
+              if (withQuotient) {
+                EXPECT_TRUE(inRange(q)) << what;
+                EXPECT_EQ(FromLimbs(q, base), mpz_class(x / y)) << what;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  SetLimbBase(100000);
+  EXPECT_TRUE(recorder.notices.empty());
+}
+
+// The row lanes through the public forms, with their crossover lowered to
+// the shortest quotient the lanes take, so that every length class from
+// three coefficients to 40 limbs meets them in every base at a few thousand
+// digits whatever the profile's tables say: every division form with both
+// signs, quotients of all limbs B - 1 with remainders 0 and divisor - 1, and
+// the int64_t forms by values above 10^15 (a few coefficients of 10^6 or
+// less in every base).
+TEST_F(BigIntShortDivisor, RowLanesThroughEveryForm) {
+  TTuningOverride tuning;
+  tuning->rowLanesFromQuotientLimbs = 0;
+  tuning->rowLanesQuotientPerCoefficient = 0;
+  tuning->rowLanesQuotientPerSquare = 0;
+  tuning->rowLanesWithQuotientUpToLimbs = 40;
+  tuning->rowLanesOverSmallDivisorFromQuotientLimbs = 0;
+  gmp_randclass rng(gmp_randinit_mt);
+  rng.seed(5772);
+  const int64_t int64Divisors[] = {1000000000000037, -4611686018427387847, INT64_MAX, INT64_MIN};
+  for (int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetLimbBase(base);
+    size_t g = 0;  // limbs per coefficient of at most 10^6
+    for (int64_t c = 1; c <= 1000000 / base; c *= base) ++g;
+    for (size_t n = 2 * g + 1; n <= 40; ++n) {
+      const mpz_class y = Divisor(base, n, static_cast<int>(n), rng);
+      const std::string what = "base " + std::to_string(base) + " n=" + std::to_string(n);
+      for (size_t digits : {size_t{3000}, size_t{12000}}) {
+        mpz_class x = rng.get_z_range(Power(10, digits));
+        if (n % 3 == 0) x = -x;
+        ExpectEveryDivisionForm(x, n % 2 == 0 ? mpz_class(-y) : y, what + " digits " + std::to_string(digits));
+      }
+      const mpz_class qmax = Power(base, 12000 / DigitsOfBase(static_cast<uint64_t>(base))) - 1;
+      for (const mpz_class& r : {mpz_class(0), mpz_class(y - 1)}) {
+        TInteger q = FromMpz(qmax * y + r), rem;
+        q.DivideRem(FromMpz(y), rem);
+        EXPECT_BIG_EQ(q, qmax) << what;
+        EXPECT_BIG_EQ(rem, r) << what;
+        TInteger m = FromMpz(qmax * y + r);
+        m.Modulo(FromMpz(y));
+        EXPECT_BIG_EQ(m, r) << what;
+      }
+    }
+    for (int64_t d : int64Divisors) {
+      const mpz_class y(std::to_string(d));
+      ExpectInt64Forms(rng.get_z_range(Power(10, 12000)), d, base);
+      ExpectInt64Forms(-(Power(10, 12000) / y * y), d, base);  // remainder 0
     }
   }
   SetLimbBase(100000);

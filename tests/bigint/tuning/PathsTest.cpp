@@ -146,7 +146,9 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
   // coefficients, from 2000. Divisors of one word (B^n <= 10^15) take the
   // lanes from 500 quotient limbs, on every profile and for the remainder
   // alone too; below that, and for divisors up to 10^30, the small-divisor
-  // division comes first.
+  // division comes first; longer ones up to 40 limbs the row lanes from a
+  // quotient that grows with the divisor (with the quotient only up to 19
+  // limbs on the portable profile).
   constexpr auto kWhole = TDivisionRule::kWhole;
   constexpr auto kRemainder = TDivisionRule::kRemainder;
   constexpr auto kInside = TDivisionRule::kInside;
@@ -200,19 +202,50 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kBelowIfma, 6, 199, kWhole, D::kSchoolbook, 1000000},
       {kBelowIfma, 6, 200, kWhole, D::kInterleaved, 1000000},
       {kAll, 2, 5000, kInside, D::kSchoolbook},
-      {kAll, 12, 50000, kWhole, D::kWideSchoolbook},
+      {kAll, 12, 50000, kWhole, D::kRowLanes},
+      {kAll, 41, 50000, kWhole, D::kWideSchoolbook},
       {kAll, 12, 1999, kRemainder, D::kWideSchoolbook},
       {kAll, 12, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 40, 2000, kRemainder, D::kInterleaved},
       {kAvx512Up, 41, 50000, kRemainder, D::kWideSchoolbook},
       {kAvx2Only, 30, 2000, kRemainder, D::kInterleaved},
-      {kAvx2Only, 31, 50000, kRemainder, D::kWideSchoolbook},
+      {kAvx2Only, 31, 5000, kRemainder, D::kWideSchoolbook},
       {kPortableOnly, 24, 2000, kRemainder, D::kInterleaved},
-      {kPortableOnly, 25, 50000, kRemainder, D::kWideSchoolbook},
+      {kPortableOnly, 25, 5000, kRemainder, D::kWideSchoolbook},
+      {kAll, 3, 500, kWhole, D::kWordDivisor},
+      {kAll, 1, 500, kRemainder, D::kWordDivisor},
+      {kAll, 4, 50000, kWhole, D::kRowLanes},
+      {kAll, 4, 50000, kInside, D::kSchoolbook},
+      {kAvx512Up, 12, 8759, kRemainder, D::kInterleaved},
+      {kAvx512Up, 12, 8760, kRemainder, D::kRowLanes},
+      {kAvx512Up, 40, 73999, kWhole, D::kWideSchoolbook},
+      {kAvx512Up, 40, 74000, kWhole, D::kRowLanes},
+      // Where the small divisor takes the divisor two limbs a step, the
+      // lanes start later on the AVX-512 and portable profiles.
+      {kAvx512Up, 5, 2249, kRemainder, D::kInterleaved},
+      {kAvx512Up, 5, 2250, kRemainder, D::kRowLanes},
+      {kAvx512Up, 4, 3199, kWhole, D::kSmallDivisor},
+      {kAvx512Up, 4, 3200, kWhole, D::kRowLanes},
+      {kAvx512Up, 3, 3199, kWhole, D::kSmallDivisor, 1000000},
+      {kAvx512Up, 3, 3200, kWhole, D::kRowLanes, 1000000},
+      {kAvx512Up, 16, 6659, kRemainder, D::kInterleaved, 10},
+      {kAvx512Up, 16, 6660, kRemainder, D::kRowLanes, 10},
+      {kAvx2Only, 4, 1319, kWhole, D::kSmallDivisor},
+      {kAvx2Only, 4, 1320, kWhole, D::kRowLanes},
+      {kAvx2Only, 40, 41999, kWhole, D::kWideSchoolbook},
+      {kAvx2Only, 40, 42000, kWhole, D::kRowLanes},
+      {kPortableOnly, 4, 3199, kWhole, D::kSmallDivisor},
+      {kPortableOnly, 4, 3200, kWhole, D::kRowLanes},
+      {kPortableOnly, 5, 1999, kRemainder, D::kInterleaved},
+      {kPortableOnly, 5, 2000, kRemainder, D::kRowLanes},
+      {kPortableOnly, 19, 7599, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 19, 7600, kWhole, D::kRowLanes},
+      {kPortableOnly, 20, 50000, kWhole, D::kWideSchoolbook},
+      {kPortableOnly, 40, 15999, kRemainder, D::kWideSchoolbook},
+      {kPortableOnly, 40, 16000, kRemainder, D::kRowLanes},
       {kAll, 3, 499, kWhole, D::kSmallDivisor},
       {kAll, 3, 500, kWhole, D::kWordDivisor},
       {kAll, 1, 500, kRemainder, D::kWordDivisor},
-      {kAll, 4, 50000, kWhole, D::kSmallDivisor},
       {kAll, 2, 500, kWhole, D::kWordDivisor, 1000000},
       {kAll, 3, 500, kWhole, D::kSmallDivisor, 1000000},
       {kAll, 15, 500, kRemainder, D::kWordDivisor, 10},
@@ -220,12 +253,12 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAll, 16, 1201, kRemainder, D::kInterleaved, 10},
       {kAll, 3, 50000, kInside, D::kSchoolbook},
       // Divisors below 10^30 as one number: up to five limbs (four in base
-      // 10^6) two limbs a step at any length, six limbs one a step up to 300
-      // quotient limbs; never inside. A remainder alone goes to the pieces
+      // 10^6) two limbs a step at any length below the row lanes, six limbs
+      // one a step up to 300 quotient limbs; never inside. A remainder alone goes to the pieces
       // past 1200 quotient limbs (two a step) or 200 (one a step), where the
       // pieces take it at all.
       {kAll, 2, 1, kWhole, D::kSmallDivisor},
-      {kAll, 5, 100000, kWhole, D::kSmallDivisor},
+      {kAll, 5, 100000, kWhole, D::kRowLanes},
       {kAll, 4, 1200, kRemainder, D::kSmallDivisor},
       {kAll, 5, 1201, kRemainder, D::kInterleaved},
       {kAll, 6, 200, kRemainder, D::kSmallDivisor},
@@ -235,7 +268,7 @@ TEST(EnginePaths, DivisionsAtTheirCrossovers) {
       {kAll, 6, 301, kWhole, D::kInterleaved},
       {kIfma, 7, 10, kWhole, D::kSchoolbook},
       {kBelowIfma, 7, 10, kWhole, D::kWideSchoolbook},
-      {kAll, 4, 100000, kWhole, D::kSmallDivisor, 1000000},
+      {kAll, 4, 100000, kWhole, D::kRowLanes, 1000000},
       {kAll, 5, 300, kWhole, D::kSmallDivisor, 1000000},
       {kAll, 6, 10, kWhole, D::kSchoolbook, 1000000},
   };
@@ -282,7 +315,8 @@ TEST(EnginePaths, WhichPathsEachProfileReaches) {
       EXPECT_EQ(limbs, (std::set<L>{L::kPair, L::kShort, L::kWideSchoolbook, L::kTransform})) << Name(p);
     // The recursive entry lies above Newton's, so no division goes by blocks.
     EXPECT_EQ(divisions, (std::set<D>{D::kSchoolbook, D::kWideSchoolbook, D::kInterleaved,
-                                      D::kWordDivisor, D::kSmallDivisor, D::kShortQuotient,
+                                      D::kWordDivisor, D::kRowLanes, D::kSmallDivisor,
+                                      D::kShortQuotient,
                                       D::kNewton}))
         << Name(p);
     if (p == P::kAvx512Ifma)
